@@ -1,0 +1,27 @@
+// Every CLAP declaration vel uses.
+#pragma once
+
+#include "vel/clap/abi.h"
+#include "vel/clap/audio_buffer.h"
+#include "vel/clap/entry.h"
+#include "vel/clap/events.h"
+#include "vel/clap/factory.h"
+#include "vel/clap/fixedpoint.h"
+#include "vel/clap/host.h"
+#include "vel/clap/id.h"
+#include "vel/clap/plugin.h"
+#include "vel/clap/plugin_features.h"
+#include "vel/clap/process.h"
+#include "vel/clap/stream.h"
+#include "vel/clap/string_sizes.h"
+#include "vel/clap/version.h"
+
+#include "vel/clap/ext/audio_ports.h"
+#include "vel/clap/ext/context_menu.h"
+#include "vel/clap/ext/gui.h"
+#include "vel/clap/ext/latency.h"
+#include "vel/clap/ext/note_ports.h"
+#include "vel/clap/ext/params.h"
+#include "vel/clap/ext/render.h"
+#include "vel/clap/ext/state.h"
+#include "vel/clap/ext/timer_support.h"
