@@ -1,0 +1,49 @@
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace vel {
+
+enum class ParamKind : uint32_t {
+    Plain = 0,
+    Decibels = 1,
+    Percent = 2,
+    Hertz = 3,
+    Milliseconds = 4,
+    Balance = 5,
+    OnOff = 6,
+    Selection = 7,
+};
+
+// One constant definition per parameter; tables of them are static data.
+struct ParamDef {
+    uint32_t id = 0;
+    std::string_view key;
+    std::string_view name;
+    ParamKind kind = ParamKind::Plain;
+    double min = 0.0;
+    double max = 1.0;
+    double defaultValue = 0.0;
+    std::span<const std::string_view> labels;
+    bool logarithmic = false;
+    bool minusInfAtMin = false;
+    std::string_view help;
+    bool hidden = false;
+};
+
+// Toggles and choices hold whole numbers only.
+constexpr bool isStepped(ParamKind kind) { return kind == ParamKind::OnOff || kind == ParamKind::Selection; }
+
+// Into [min, max], then to a whole step for the stepped kinds (halves away from zero).
+// A value that is not a number lands on min, so whatever comes out is in range.
+double clamp(const ParamDef& def, double x);
+
+// The normalised travel 0..1 that widgets and the display mapping use.
+double toNormalised(const ParamDef& def, double x);
+double fromNormalised(const ParamDef& def, double n);
+
+// True when showing or typing through `display` needs the normalised detour.
+bool needsMapping(const ParamDef& def, const ParamDef& display);
+
+} // namespace vel
