@@ -1,0 +1,1 @@
+#include "ivra/ivra.h"

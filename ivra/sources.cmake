@@ -1,0 +1,2 @@
+# Extra sources of the ivra library, one line each.
+target_sources(ivra PRIVATE icon.cpp)

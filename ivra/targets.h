@@ -1,0 +1,28 @@
+#pragma once
+
+namespace hox {
+
+// What the nine smoothers glide towards, worked out once per stretch from the parameters.
+// The defaults are those of the parameters' defaults: unity, centred, stereo.
+struct Targets {
+    float master = 1.0f;
+    float leftGain = 1.0f;
+    float rightGain = 1.0f;
+    float width = 1.0f;
+    float leftPolarity = 1.0f;
+    float rightPolarity = 1.0f;
+    float swap = 0.0f;
+    float full = 0.0f;
+    float bass = 0.0f;
+
+    // The target of a smoother role (hox::role::Master ... hox::role::Bass).
+    float operator[](int role) const;
+};
+
+// In double precision, then stored as floats. gainLevelDb is Gain's display value (the capped
+// level when "0 dB Max" is on); balance -100..100, widthPercent 0..200, the switches 0/1 and
+// mono 0 Off, 1 Full, 2 Bass. [any-thread]
+Targets makeTargets(double gainLevelDb, double balance, double widthPercent, double phaseLeft,
+                    double phaseRight, double swap, double mono, double mute);
+
+} // namespace hox

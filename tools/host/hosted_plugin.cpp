@@ -1,0 +1,348 @@
+#include "tools/host/hosted_plugin.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+namespace vel::hosting {
+
+// --- events ---
+
+void InputEvents::addRaw(const clap_event_header& header)
+{
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&header);
+    std::vector<uint8_t> copy(bytes, bytes + header.size);
+    // Stable insertion keeps equal times in the order they were added.
+    auto at = std::upper_bound(events_.begin(), events_.end(), header.time, [](uint32_t time, const auto& event) {
+        return time < reinterpret_cast<const clap_event_header*>(event.data())->time;
+    });
+    events_.insert(at, std::move(copy));
+}
+
+void InputEvents::addParamValue(uint32_t time, clap_id id, double value)
+{
+    clap_event_param_value event{};
+    event.header = {sizeof event, time, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE, 0};
+    event.param_id = id;
+    event.note_id = -1;
+    event.port_index = -1;
+    event.channel = -1;
+    event.key = -1;
+    event.value = value;
+    addRaw(event.header);
+}
+
+void InputEvents::addParamGesture(uint32_t time, clap_id id, bool begin)
+{
+    clap_event_param_gesture event{};
+    uint16_t type = begin ? CLAP_EVENT_PARAM_GESTURE_BEGIN : CLAP_EVENT_PARAM_GESTURE_END;
+    event.header = {sizeof event, time, CLAP_CORE_EVENT_SPACE_ID, type, 0};
+    event.param_id = id;
+    addRaw(event.header);
+}
+
+uint32_t CLAP_ABI InputEvents::sizeOf(const clap_input_events* list)
+{
+    return static_cast<const InputEvents*>(list->ctx)->size();
+}
+
+const clap_event_header* CLAP_ABI InputEvents::get(const clap_input_events* list, uint32_t index)
+{
+    auto* self = static_cast<const InputEvents*>(list->ctx);
+    if (index >= self->events_.size())
+        return nullptr;
+    return reinterpret_cast<const clap_event_header*>(self->events_[index].data());
+}
+
+bool CLAP_ABI OutputEvents::tryPush(const clap_output_events* list, const clap_event_header* header)
+{
+    auto* self = static_cast<OutputEvents*>(list->ctx);
+    Event event;
+    event.type = header->type;
+    if (header->space_id == CLAP_CORE_EVENT_SPACE_ID) {
+        if (header->type == CLAP_EVENT_PARAM_VALUE) {
+            auto* value = reinterpret_cast<const clap_event_param_value*>(header);
+            event.paramId = value->param_id;
+            event.value = value->value;
+        } else if (header->type == CLAP_EVENT_PARAM_GESTURE_BEGIN || header->type == CLAP_EVENT_PARAM_GESTURE_END) {
+            event.paramId = reinterpret_cast<const clap_event_param_gesture*>(header)->param_id;
+        }
+    }
+    self->events.push_back(event);
+    return true;
+}
+
+// --- the host record ---
+
+namespace {
+
+HostRecord* recordOf(const clap_host* host) { return static_cast<HostRecord*>(host->host_data); }
+
+const void* CLAP_ABI hostGetExtension(const clap_host* host, const char* id)
+{
+    HostRecord* record = recordOf(host);
+    std::string_view name(id ? id : "");
+    if (name == CLAP_EXT_PARAMS && record->offerParams)
+        return &record->params;
+    if (name == CLAP_EXT_LATENCY && record->offerLatency)
+        return &record->latency;
+    if (name == CLAP_EXT_STATE)
+        return &record->state;
+    return nullptr;
+}
+
+void CLAP_ABI hostRequestRestart(const clap_host* host) { ++recordOf(host)->restartCount; }
+void CLAP_ABI hostRequestProcess(const clap_host*) {}
+void CLAP_ABI hostRequestCallback(const clap_host*) {}
+
+void CLAP_ABI paramsRescan(const clap_host* host, clap_param_rescan_flags flags)
+{
+    ++recordOf(host)->rescanCount;
+    recordOf(host)->lastRescanFlags = flags;
+}
+void CLAP_ABI paramsClear(const clap_host*, clap_id, clap_param_clear_flags) {}
+void CLAP_ABI paramsRequestFlush(const clap_host* host) { ++recordOf(host)->requestFlushCount; }
+void CLAP_ABI latencyChanged(const clap_host* host) { ++recordOf(host)->latencyChangedCount; }
+void CLAP_ABI stateMarkDirty(const clap_host* host) { ++recordOf(host)->markDirtyCount; }
+
+struct WriteBuffer {
+    std::string bytes;
+};
+
+int64_t CLAP_ABI writeToString(const clap_ostream* stream, const void* buffer, uint64_t size)
+{
+    static_cast<WriteBuffer*>(stream->ctx)->bytes.append(static_cast<const char*>(buffer), size);
+    return static_cast<int64_t>(size);
+}
+
+struct ReadBuffer {
+    std::string_view bytes;
+    size_t at = 0;
+};
+
+int64_t CLAP_ABI readFromString(const clap_istream* stream, void* buffer, uint64_t size)
+{
+    auto* source = static_cast<ReadBuffer*>(stream->ctx);
+    size_t n = std::min<size_t>(size, source->bytes.size() - source->at);
+    std::memcpy(buffer, source->bytes.data() + source->at, n);
+    source->at += n;
+    return static_cast<int64_t>(n);
+}
+
+std::string lowered(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+} // namespace
+
+HostRecord::HostRecord()
+{
+    host = {CLAP_VERSION_INIT, this, "vel-host", "Kavlo", "", "1.0.0",
+            hostGetExtension, hostRequestRestart, hostRequestProcess, hostRequestCallback};
+    params = {paramsRescan, paramsClear, paramsRequestFlush};
+    latency = {latencyChanged};
+    state = {stateMarkDirty};
+}
+
+// --- the hosted plug-in ---
+
+std::unique_ptr<HostedPlugin> HostedPlugin::load(const std::string& path, std::string& error)
+{
+    std::unique_ptr<HostedPlugin> hosted(new HostedPlugin());
+    hosted->library_ = platform::DynamicLibrary::open(path, error);
+    if (!hosted->library_)
+        return nullptr;
+    hosted->entry_ = static_cast<const clap_plugin_entry*>(hosted->library_->symbol("clap_entry"));
+    if (!hosted->entry_) {
+        error = path + " is not a CLAP plug-in (no clap_entry)";
+        hosted->library_.reset();
+        return nullptr;
+    }
+    if (!clap_version_is_compatible(hosted->entry_->clap_version)) {
+        error = path + " speaks an incompatible CLAP version";
+        hosted->entry_ = nullptr;
+        return nullptr;
+    }
+    if (!hosted->entry_->init(path.c_str())) {
+        error = path + ": the entry's init failed";
+        hosted->entry_ = nullptr;
+        return nullptr;
+    }
+    hosted->factory_ = static_cast<const clap_plugin_factory*>(hosted->entry_->get_factory(CLAP_PLUGIN_FACTORY_ID));
+    if (!hosted->factory_ || hosted->factory_->get_plugin_count(hosted->factory_) == 0) {
+        error = path + " offers no plug-in";
+        return nullptr;
+    }
+    hosted->record_ = std::make_unique<HostRecord>();
+    hosted->plugin_ = hosted->createAnother(error);
+    if (!hosted->plugin_)
+        return nullptr;
+    hosted->others_.clear();
+    return hosted;
+}
+
+const clap_plugin* HostedPlugin::createAnother(std::string& error)
+{
+    const clap_plugin_descriptor* descriptor = factory_->get_plugin_descriptor(factory_, 0);
+    if (!descriptor || !descriptor->id) {
+        error = "the factory has no descriptor for plug-in 0";
+        return nullptr;
+    }
+    const clap_plugin* plugin = factory_->create_plugin(factory_, &record_->host, descriptor->id);
+    if (!plugin || !plugin->init(plugin)) {
+        if (plugin)
+            plugin->destroy(plugin);
+        error = std::string("cannot create ") + descriptor->id;
+        return nullptr;
+    }
+    others_.push_back(plugin);
+    return plugin;
+}
+
+HostedPlugin::~HostedPlugin()
+{
+    deactivate();
+    for (const clap_plugin* plugin : others_)
+        if (plugin != plugin_)
+            plugin->destroy(plugin);
+    if (plugin_)
+        plugin_->destroy(plugin_);
+    if (entry_)
+        entry_->deinit();
+}
+
+bool HostedPlugin::activate(double sampleRate, uint32_t maxFrames)
+{
+    deactivate();
+    if (!plugin_->activate(plugin_, sampleRate, 1, maxFrames))
+        return false;
+    active_ = true;
+    processing_ = plugin_->start_processing(plugin_);
+    return processing_;
+}
+
+void HostedPlugin::deactivate()
+{
+    if (!active_)
+        return;
+    if (processing_)
+        plugin_->stop_processing(plugin_);
+    processing_ = false;
+    plugin_->deactivate(plugin_);
+    active_ = false;
+}
+
+clap_process_status HostedPlugin::process(float* const* in, uint32_t inChannels, float* const* out,
+                                          uint32_t outChannels, uint32_t frames, const InputEvents* events,
+                                          OutputEvents* outEvents, const clap_event_transport* transport)
+{
+    static const InputEvents kNoEvents;
+    OutputEvents discarded;
+    clap_audio_buffer input{const_cast<float**>(in), nullptr, inChannels, 0, 0};
+    clap_audio_buffer output{const_cast<float**>(out), nullptr, outChannels, 0, 0};
+    clap_process call{};
+    call.steady_time = steadyTime_;
+    call.frames_count = frames;
+    call.transport = transport;
+    call.audio_inputs = inChannels ? &input : nullptr;
+    call.audio_inputs_count = inChannels ? 1 : 0;
+    call.audio_outputs = &output;
+    call.audio_outputs_count = 1;
+    call.in_events = (events ? events : &kNoEvents)->list();
+    call.out_events = (outEvents ? outEvents : &discarded)->list();
+    steadyTime_ += frames;
+    return plugin_->process(plugin_, &call);
+}
+
+std::vector<clap_param_info> HostedPlugin::paramInfos() const
+{
+    std::vector<clap_param_info> infos;
+    auto* params = extension<clap_plugin_params>(CLAP_EXT_PARAMS);
+    if (!params)
+        return infos;
+    uint32_t count = params->count(plugin_);
+    for (uint32_t i = 0; i < count; ++i) {
+        clap_param_info info{};
+        if (params->get_info(plugin_, i, &info))
+            infos.push_back(info);
+    }
+    return infos;
+}
+
+std::optional<clap_param_info> HostedPlugin::findParam(std::string_view nameOrId) const
+{
+    std::vector<clap_param_info> infos = paramInfos();
+    std::string wanted = lowered(nameOrId);
+    for (const auto& info : infos)
+        if (lowered(info.name) == wanted)
+            return info;
+    // Keys as the state text writes them, "mono_below" for "Mono Below".
+    for (const auto& info : infos) {
+        std::string key = lowered(info.name);
+        std::replace(key.begin(), key.end(), ' ', '_');
+        if (key == wanted)
+            return info;
+    }
+    if (!nameOrId.empty() && std::all_of(nameOrId.begin(), nameOrId.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        unsigned long id = std::stoul(std::string(nameOrId));
+        for (const auto& info : infos)
+            if (info.id == id)
+                return info;
+    }
+    return std::nullopt;
+}
+
+std::optional<double> HostedPlugin::value(clap_id id) const
+{
+    auto* params = extension<clap_plugin_params>(CLAP_EXT_PARAMS);
+    double v = 0.0;
+    if (!params || !params->get_value(plugin_, id, &v))
+        return std::nullopt;
+    return v;
+}
+
+std::string HostedPlugin::valueText(clap_id id, double v) const
+{
+    auto* params = extension<clap_plugin_params>(CLAP_EXT_PARAMS);
+    char buffer[256] = {};
+    if (!params || !params->value_to_text(plugin_, id, v, buffer, sizeof buffer))
+        return {};
+    return buffer;
+}
+
+std::optional<double> HostedPlugin::textToValue(clap_id id, const std::string& text) const
+{
+    auto* params = extension<clap_plugin_params>(CLAP_EXT_PARAMS);
+    double v = 0.0;
+    if (!params || !params->text_to_value(plugin_, id, text.c_str(), &v))
+        return std::nullopt;
+    return v;
+}
+
+std::optional<std::string> HostedPlugin::saveState() const
+{
+    auto* state = extension<clap_plugin_state>(CLAP_EXT_STATE);
+    if (!state)
+        return std::nullopt;
+    WriteBuffer buffer;
+    clap_ostream stream{&buffer, writeToString};
+    if (!state->save(plugin_, &stream))
+        return std::nullopt;
+    return buffer.bytes;
+}
+
+bool HostedPlugin::loadState(std::string_view text) const
+{
+    auto* state = extension<clap_plugin_state>(CLAP_EXT_STATE);
+    if (!state)
+        return false;
+    ReadBuffer buffer{text, 0};
+    clap_istream stream{&buffer, readFromString};
+    return state->load(plugin_, &stream);
+}
+
+} // namespace vel::hosting

@@ -1,0 +1,118 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vel/clap/clap.h"
+#include "vel/platform/dynamic_library.h"
+
+namespace vel::hosting {
+
+// Input events for one process call, kept in time order.
+class InputEvents {
+public:
+    void addParamValue(uint32_t time, clap_id id, double value);
+    void addParamGesture(uint32_t time, clap_id id, bool begin);
+    void addRaw(const clap_event_header& header); // any event, copied by its size
+    void clear() { events_.clear(); }
+    const clap_input_events* list() const { return &list_; }
+    uint32_t size() const { return static_cast<uint32_t>(events_.size()); }
+
+private:
+    static uint32_t CLAP_ABI sizeOf(const clap_input_events* list);
+    static const clap_event_header* CLAP_ABI get(const clap_input_events* list, uint32_t index);
+    std::vector<std::vector<uint8_t>> events_;
+    clap_input_events list_{this, sizeOf, get};
+};
+
+// Collects what the plug-in pushes to the host during process or flush.
+class OutputEvents {
+public:
+    struct Event {
+        uint16_t type = 0;
+        clap_id paramId = CLAP_INVALID_ID;
+        double value = 0.0;
+    };
+    std::vector<Event> events;
+    const clap_output_events* list() const { return &list_; }
+
+private:
+    static bool CLAP_ABI tryPush(const clap_output_events* list, const clap_event_header* event);
+    clap_output_events list_{this, tryPush};
+};
+
+// The host side as a plug-in sees it: a clap_host with the params and latency extensions,
+// counting the notices it receives.
+struct HostRecord {
+    HostRecord();
+    clap_host host;
+    clap_host_params params;
+    clap_host_latency latency;
+    clap_host_state state;
+    bool offerParams = true;
+    bool offerLatency = true;
+    int requestFlushCount = 0;
+    int rescanCount = 0;
+    uint32_t lastRescanFlags = 0;
+    int restartCount = 0;
+    int latencyChangedCount = 0;
+    int markDirtyCount = 0;
+};
+
+// One plug-in loaded from its file and created through clap_entry, as a host does it.
+class HostedPlugin {
+public:
+    // Loads the library, checks and inits its entry and creates plug-in 0 of its factory.
+    // Null with a one-line reason in error on any failure.
+    static std::unique_ptr<HostedPlugin> load(const std::string& path, std::string& error);
+    ~HostedPlugin();
+
+    const clap_plugin_entry* entry() const { return entry_; }
+    const clap_plugin_factory* factory() const { return factory_; }
+    const clap_plugin* plugin() const { return plugin_; }
+    HostRecord& hostRecord() { return *record_; }
+
+    // A second, independent instance from the same factory.
+    const clap_plugin* createAnother(std::string& error);
+
+    template <typename T> const T* extension(const char* id) const
+    {
+        return static_cast<const T*>(plugin_->get_extension(plugin_, id));
+    }
+
+    bool activate(double sampleRate, uint32_t maxFrames);
+    void deactivate();
+
+    // One process call over non-interleaved float channels (in may equal out for in-place).
+    clap_process_status process(float* const* in, uint32_t inChannels, float* const* out, uint32_t outChannels,
+                                uint32_t frames, const InputEvents* events = nullptr, OutputEvents* outEvents = nullptr,
+                                const clap_event_transport* transport = nullptr);
+
+    // Parameters through "clap.params".
+    std::vector<clap_param_info> paramInfos() const;
+    std::optional<clap_param_info> findParam(std::string_view nameOrId) const; // by name, key-insensitive, or id
+    std::optional<double> value(clap_id id) const;
+    std::string valueText(clap_id id, double value) const;
+    std::optional<double> textToValue(clap_id id, const std::string& text) const;
+
+    // State through "clap.state" as one byte string; none when the plug-in refuses.
+    std::optional<std::string> saveState() const;
+    bool loadState(std::string_view text) const;
+
+private:
+    HostedPlugin() = default;
+    std::unique_ptr<platform::DynamicLibrary> library_;
+    const clap_plugin_entry* entry_ = nullptr;
+    const clap_plugin_factory* factory_ = nullptr;
+    std::unique_ptr<HostRecord> record_;
+    const clap_plugin* plugin_ = nullptr;
+    std::vector<const clap_plugin*> others_;
+    bool active_ = false;
+    bool processing_ = false;
+    int64_t steadyTime_ = 0;
+};
+
+} // namespace vel::hosting
