@@ -1,0 +1,2 @@
+// NanoVG itself, with its font stash and TrueType rasteriser. The C source is valid C++ only.
+#include <nanovg.c>
