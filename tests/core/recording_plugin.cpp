@@ -1,0 +1,37 @@
+#include "tests/core/recording_plugin.h"
+
+namespace vel::testing {
+
+const clap_plugin_descriptor& recordingDescriptor()
+{
+    static const char* const features[] = {"audio-effect", nullptr};
+    static const clap_plugin_descriptor descriptor = {
+        CLAP_VERSION_INIT, "com.example.recorder", "Recorder", "Example", "", "", "", "0.1", "records stretches",
+        features};
+    return descriptor;
+}
+
+RecordingPlugin::RecordingPlugin(const clap_host* host, std::span<const ParamDef> defs, uint32_t pluginKind)
+    : Plugin(host, &recordingDescriptor(), defs)
+{
+    kind = pluginKind;
+}
+
+void RecordingPlugin::process(const ProcessBlock& block)
+{
+    Stretch stretch;
+    stretch.offset = static_cast<uint32_t>(block.outL - const_cast<float*>(blockStart));
+    stretch.frames = block.frames;
+    stretch.value = params.valueAt(0);
+    stretch.notes.assign(block.notes, block.notes + block.noteCount);
+    stretch.playing = block.playing;
+    stretch.beat = block.beat;
+    stretch.tempo = block.tempo;
+    stretches.push_back(stretch);
+    for (uint32_t i = 0; i < block.frames; ++i) {
+        block.outL[i] = block.inL[i] * 2.0f;
+        block.outR[i] = block.inR[i] * 2.0f;
+    }
+}
+
+} // namespace vel::testing

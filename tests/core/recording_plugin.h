@@ -1,0 +1,35 @@
+#pragma once
+#include <vector>
+
+#include "vel/core/plugin.h"
+
+namespace vel::testing {
+
+// A plug-in that remembers every stretch the frame hands it, with the parameter value in force.
+class RecordingPlugin : public Plugin {
+public:
+    struct Stretch {
+        uint32_t offset; // frames from the block's start
+        uint32_t frames;
+        double value;    // parameter 0 during the stretch
+        std::vector<NoteEvent> notes;
+        bool playing;
+        double beat;
+        double tempo;
+    };
+
+    RecordingPlugin(const clap_host* host, std::span<const ParamDef> defs, uint32_t pluginKind = Effect);
+
+    void prepareAudio(double rate) override { prepared.push_back(rate); }
+    void process(const ProcessBlock& block) override;
+    std::pair<float, float> editorSize() const override { return {100.0f, 50.0f}; }
+    void buildEditor(ui::WidgetHost&) override {}
+
+    const float* blockStart = nullptr;
+    std::vector<Stretch> stretches;
+    std::vector<double> prepared;
+};
+
+const clap_plugin_descriptor& recordingDescriptor();
+
+} // namespace vel::testing

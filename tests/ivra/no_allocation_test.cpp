@@ -1,0 +1,99 @@
+// Counts heap allocations made anywhere in the process (the plug-in included) while the
+// audio thread's code runs: process must not allocate.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+
+#include "tests/support/plugin_fixture.h"
+
+extern "C" void* __libc_malloc(size_t);
+extern "C" void* __libc_calloc(size_t, size_t);
+extern "C" void* __libc_realloc(void*, size_t);
+extern "C" void* __libc_memalign(size_t, size_t);
+
+namespace {
+std::atomic<bool> counting{false};
+std::atomic<long> allocations{0};
+void note()
+{
+    if (counting.load(std::memory_order_relaxed))
+        allocations.fetch_add(1, std::memory_order_relaxed);
+}
+} // namespace
+
+// glibc lets a program interpose its allocator; the plug-in's calls land here too.
+extern "C" void* malloc(size_t size)
+{
+    note();
+    return __libc_malloc(size);
+}
+extern "C" void* calloc(size_t n, size_t size)
+{
+    note();
+    return __libc_calloc(n, size);
+}
+extern "C" void* realloc(void* p, size_t size)
+{
+    note();
+    return __libc_realloc(p, size);
+}
+extern "C" void* memalign(size_t alignment, size_t size)
+{
+    note();
+    return __libc_memalign(alignment, size);
+}
+extern "C" int posix_memalign(void** out, size_t alignment, size_t size)
+{
+    note();
+    *out = __libc_memalign(alignment, size);
+    return *out ? 0 : 12;
+}
+extern "C" void* aligned_alloc(size_t alignment, size_t size)
+{
+    note();
+    return __libc_memalign(alignment, size);
+}
+
+namespace {
+
+using vel::hosting::InputEvents;
+using vel::hosting::OutputEvents;
+
+class NoAllocation : public vel::testing::PluginFixture {};
+
+TEST_F(NoAllocation, ProcessWithEventsAndEditsAllocatesNothing)
+{
+    ASSERT_TRUE(hosted->activate(48000.0, 256));
+    allocate(256);
+    for (size_t i = 0; i < inL.size(); ++i) {
+        inL[i] = std::sin(0.01f * float(i));
+        inR[i] = std::cos(0.013f * float(i));
+    }
+    // Events and output lists are built before counting starts; only process runs inside.
+    std::vector<InputEvents> blocks(8);
+    for (uint32_t b = 0; b < blocks.size(); ++b) {
+        blocks[b].addParamValue(0, 6, double(b % 3));          // mono: off, full, bass
+        blocks[b].addParamValue(17, 7, 20.0 + 60.0 * b);        // crossover moves
+        blocks[b].addParamValue(64, 2, 25.0 * b);               // width
+        blocks[b].addParamGesture(100, 0, true);
+        blocks[b].addParamValue(100, 0, -6.0 + b);              // gain
+        blocks[b].addParamValue(130, 3, double(b & 1));         // polarity
+        blocks[b].addParamValue(200, 8, double((b >> 1) & 1));  // DC filter
+        blocks[b].addParamValue(255, 9, b == 5 ? 1.0 : 0.0);    // mute
+        blocks[b].addParamValue(300, 1, -30.0);                 // past the end
+    }
+    OutputEvents out;
+    out.events.reserve(4096);
+
+    allocations = 0;
+    counting = true;
+    for (int call = 0; call < 4000; ++call)
+        processStereo(&blocks[call % blocks.size()], &out);
+    counting = false;
+    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_TRUE(std::isfinite(outL[100]));
+}
+
+} // namespace

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <set>
+#include <string>
+
+#include "tests/support/plugin_fixture.h"
+
+namespace {
+
+using vel::hosting::InputEvents;
+using vel::hosting::OutputEvents;
+using vel::testing::PluginFixture;
+
+using IvraBinary = PluginFixture;
+
+TEST_F(IvraBinary, EntryAndFactory)
+{
+    const clap_plugin_entry* entry = hosted->entry();
+    EXPECT_EQ(entry->clap_version.major, 1u);
+    EXPECT_EQ(entry->clap_version.minor, 2u);
+    EXPECT_EQ(entry->clap_version.revision, 6u);
+    EXPECT_EQ(entry->get_factory("clap.plugin-factory-info-as-vst3/0"), nullptr);
+    EXPECT_EQ(entry->get_factory("clap.preset-discovery-factory/2"), nullptr);
+    const clap_plugin_factory* factory = hosted->factory();
+    EXPECT_EQ(entry->get_factory(CLAP_PLUGIN_FACTORY_ID), factory);
+    EXPECT_EQ(factory->get_plugin_count(factory), 1u);
+    EXPECT_EQ(factory->get_plugin_descriptor(factory, 1), nullptr);
+    vel::hosting::HostRecord record;
+    EXPECT_EQ(factory->create_plugin(factory, &record.host, "com.kavlo.IVRA"), nullptr);
+    EXPECT_EQ(factory->create_plugin(factory, &record.host, "com.kavlo.ivra.x"), nullptr);
+}
+
+TEST_F(IvraBinary, Descriptor)
+{
+    const clap_plugin_descriptor* d = hosted->factory()->get_plugin_descriptor(hosted->factory(), 0);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d, hosted->plugin()->desc);
+    EXPECT_STREQ(d->id, "com.kavlo.ivra");
+    EXPECT_STREQ(d->name, "Ivra");
+    EXPECT_STREQ(d->vendor, "Kavlo");
+    EXPECT_STREQ(d->url, "https://kavlo.com/plugins");
+    EXPECT_STREQ(d->manual_url, "");
+    EXPECT_STREQ(d->support_url, "");
+    EXPECT_STREQ(d->version, "1.0.0");
+    EXPECT_STREQ(d->description, "Gain, balance, width, phase, mono and meters");
+    std::vector<std::string> features;
+    for (const char* const* f = d->features; *f; ++f)
+        features.push_back(*f);
+    EXPECT_EQ(features, (std::vector<std::string>{"audio-effect", "utility", "stereo"}));
+}
+
+TEST_F(IvraBinary, ExtensionsAnsweredAndRefused)
+{
+    for (const char* id : {"clap.audio-ports", "clap.latency", "clap.render", "clap.params", "clap.state"})
+        EXPECT_NE(hosted->extension<void>(id), nullptr) << id;
+    for (const char* id : {"clap.note-ports", "clap.plugin-info-as-vst3/0", "clap.audio-ports-config", "", "clap.params2"})
+        EXPECT_EQ(hosted->extension<void>(id), nullptr) << id;
+
+    auto* render = hosted->extension<clap_plugin_render>(CLAP_EXT_RENDER);
+    EXPECT_FALSE(render->has_hard_realtime_requirement(hosted->plugin()));
+    EXPECT_TRUE(render->set(hosted->plugin(), CLAP_RENDER_OFFLINE));
+    auto* latency = hosted->extension<clap_plugin_latency>(CLAP_EXT_LATENCY);
+    EXPECT_EQ(latency->get(hosted->plugin()), 0u);
+}
+
+TEST_F(IvraBinary, AudioPorts)
+{
+    auto* ports = hosted->extension<clap_plugin_audio_ports>(CLAP_EXT_AUDIO_PORTS);
+    const clap_plugin* p = hosted->plugin();
+    ASSERT_EQ(ports->count(p, true), 1u);
+    ASSERT_EQ(ports->count(p, false), 1u);
+    for (bool input : {true, false}) {
+        clap_audio_port_info info{};
+        ASSERT_TRUE(ports->get(p, 0, input, &info));
+        EXPECT_EQ(info.id, 0u);
+        EXPECT_STREQ(info.name, input ? "Input" : "Output");
+        EXPECT_EQ(info.flags, uint32_t(CLAP_AUDIO_PORT_IS_MAIN));
+        EXPECT_EQ(info.channel_count, 2u);
+        EXPECT_STREQ(info.port_type, CLAP_PORT_STEREO);
+        EXPECT_EQ(info.in_place_pair, 0u);
+        EXPECT_FALSE(ports->get(p, 1, input, &info));
+    }
+}
+
+TEST_F(IvraBinary, TwoInstancesAreIndependent)
+{
+    std::string error;
+    const clap_plugin* second = hosted->createAnother(error);
+    ASSERT_NE(second, nullptr) << error;
+    ASSERT_NE(second, hosted->plugin());
+    auto* params = hosted->extension<clap_plugin_params>(CLAP_EXT_PARAMS);
+    InputEvents events;
+    events.addParamValue(0, 2, 150.0);
+    params->flush(hosted->plugin(), events.list(), nullptr);
+    double first = 0, other = 0;
+    params->get_value(hosted->plugin(), 2, &first);
+    params->get_value(second, 2, &other);
+    EXPECT_EQ(first, 150.0);
+    EXPECT_EQ(other, 100.0);
+}
+
+TEST_F(IvraBinary, ParameterInfoAndDefaults)
+{
+    auto infos = hosted->paramInfos();
+    ASSERT_EQ(infos.size(), 11u);
+    const char* names[] = {"Gain", "Balance", "Width", "Phase Left", "Phase Right", "Swap", "Mono", "Mono Below",
+                           "DC Filter", "Mute", "0 dB Max"};
+    const char* texts[] = {"0.0 dB", "C", "100 %", "Off", "Off", "Off", "Off", "120 Hz", "Off", "Off", "Off"};
+    for (uint32_t i = 0; i < 11; ++i) {
+        EXPECT_EQ(infos[i].id, i);
+        EXPECT_STREQ(infos[i].name, names[i]);
+        EXPECT_STREQ(infos[i].module, "");
+        EXPECT_EQ(infos[i].cookie, nullptr);
+        EXPECT_EQ(hosted->valueText(i, infos[i].default_value), texts[i]) << names[i];
+        EXPECT_EQ(*hosted->value(i), infos[i].default_value);
+        uint32_t flags = CLAP_PARAM_IS_AUTOMATABLE;
+        if (i >= 3 && i != 7)
+            flags |= CLAP_PARAM_IS_STEPPED;
+        if (i == 6)
+            flags |= CLAP_PARAM_IS_ENUM;
+        EXPECT_EQ(infos[i].flags, flags) << names[i];
+    }
+    EXPECT_EQ(infos[0].min_value, -60.0);
+    EXPECT_EQ(infos[0].max_value, 24.0);
+    EXPECT_EQ(infos[7].min_value, 20.0);
+    EXPECT_EQ(infos[7].max_value, 500.0);
+    EXPECT_EQ(infos[7].default_value, 120.0);
+    clap_param_info info{};
+    auto* params = hosted->extension<clap_plugin_params>(CLAP_EXT_PARAMS);
+    EXPECT_FALSE(params->get_info(hosted->plugin(), 11, &info));
+    double v = 0;
+    EXPECT_FALSE(params->get_value(hosted->plugin(), 11, &v));
+}
+
+TEST_F(IvraBinary, ValueTextsAndParsing)
+{
+    auto* params = hosted->extension<clap_plugin_params>(CLAP_EXT_PARAMS);
+    const clap_plugin* p = hosted->plugin();
+    char small[4];
+    ASSERT_TRUE(params->value_to_text(p, 0, 6.0, small, sizeof small));
+    EXPECT_STREQ(small, "+6.");
+    EXPECT_FALSE(params->value_to_text(p, 0, 6.0, small, 0));
+    EXPECT_FALSE(params->value_to_text(p, 42, 6.0, small, sizeof small));
+
+    EXPECT_EQ(hosted->textToValue(6, " bASs "), 2.0);
+    EXPECT_EQ(hosted->textToValue(6, "5"), 2.0);
+    EXPECT_EQ(hosted->textToValue(1, "L 30"), -30.0);
+    EXPECT_EQ(hosted->textToValue(7, "0.2k"), 200.0);
+    EXPECT_EQ(hosted->textToValue(0, "30"), 24.0);
+    EXPECT_EQ(hosted->textToValue(0, "nope"), std::nullopt);
+    EXPECT_EQ(hosted->textToValue(42, "1"), std::nullopt);
+}
+
+TEST_F(IvraBinary, ZeroDbMaxMapsGainBothWays)
+{
+    auto* params = hosted->extension<clap_plugin_params>(CLAP_EXT_PARAMS);
+    InputEvents events;
+    events.addParamValue(0, 10, 1.0); // "0 dB Max" on
+    params->flush(hosted->plugin(), events.list(), nullptr);
+
+    EXPECT_EQ(hosted->valueText(0, 24.0), "0.0 dB");
+    EXPECT_EQ(hosted->valueText(0, 0.0), "-17.1 dB");
+    EXPECT_EQ(hosted->valueText(0, -60.0), "-inf dB");
+    EXPECT_NEAR(*hosted->textToValue(0, "0 dB"), 24.0, 1e-9);
+    EXPECT_NEAR(*hosted->textToValue(0, "-60"), -60.0, 1e-9);
+    EXPECT_NEAR(*hosted->textToValue(0, "-30"), -60.0 + 84.0 * 30.0 / 60.0, 1e-9);
+    // The host still sees the full range.
+    EXPECT_EQ(hosted->paramInfos()[0].max_value, 24.0);
+}
+
+TEST_F(IvraBinary, NonStereoPortsPassAudioThrough)
+{
+    ASSERT_TRUE(hosted->activate(48000.0, 512));
+    std::vector<float> in(64, 0.5f), outL(64, 3.0f), outR(64, 3.0f), out3(64, 3.0f);
+    float* inputs[1] = {in.data()};
+    float* outputs[3] = {outL.data(), outR.data(), out3.data()};
+    InputEvents events;
+    events.addParamValue(0, 9, 1.0); // mute: would silence a stereo signal
+    EXPECT_EQ(hosted->process(inputs, 1, outputs, 3, 64, &events), CLAP_PROCESS_CONTINUE);
+    EXPECT_EQ(outL[5], 0.5f);
+    EXPECT_EQ(outR[5], 0.0f);
+    EXPECT_EQ(out3[5], 0.0f);
+    EXPECT_EQ(*hosted->value(9), 1.0); // the value still applied
+}
+
+TEST_F(IvraBinary, NanFromTheHostNeverReachesTheStore)
+{
+    auto* params = hosted->extension<clap_plugin_params>(CLAP_EXT_PARAMS);
+    InputEvents events;
+    events.addParamValue(0, 2, 150.0);
+    events.addParamValue(0, 2, std::nan(""));
+    events.addParamValue(0, 0, -INFINITY);
+    params->flush(hosted->plugin(), events.list(), nullptr);
+    EXPECT_EQ(*hosted->value(2), 150.0);
+    EXPECT_EQ(*hosted->value(0), -60.0);
+}
+
+} // namespace
