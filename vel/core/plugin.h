@@ -81,9 +81,40 @@ public:
     void flushEdits(const clap_output_events* out);
 
     // --- state, presets and history (vel/state) ---
+    // Host state and editor settings, all [main-thread].
+    std::string saveState();
+    bool loadState(std::string_view text); // false, with nothing changed, for a wrong header
+    void applyExtras(const std::vector<StateExtra>& extras, const std::vector<TextItem>& items);
+    void setZoom(double z);
+    // The editor's logical size: the saved one when there is one, else editorSize().
+    std::pair<float, float> editorLogicalSize() const;
+    static const clap_plugin_state* stateExtension();
+
+    // Snapshots, undo and redo, the A/B slots, dice and mutate, all [main-thread].
+    Snapshot takeSnapshot(const Snapshot* base = nullptr); // no base: the newest undo step
+    void applySnapshot(const Snapshot& s, const Snapshot& current);
     void beginChange();
     void endChange();
-    static const clap_plugin_state* stateExtension();
+    void endAllChanges();
+    void undo();
+    void redo();
+    void switchAB();
+    void copyToOther();
+    void dice();
+    void mutate();
+
+    // Presets, all [main-thread].
+    std::string presetText();
+    bool loadPreset(std::string_view name);
+    bool savePreset(std::string_view name);
+    std::vector<std::string> presetNames() const;
+    std::vector<PresetEntry> browserEntries() const;
+
+    // Where a changed zoom or saved size reaches the open editor window and the host.
+    void zoomChanged();
+    void savedSizeChanged();
+    // Asks the host, when it offers "clap.params", to read every value anew.
+    void rescanValues();
     // --- end of state, presets and history ---
 
     // Members, in the framework's order.

@@ -1,5 +1,6 @@
 #include "vel/platform/files.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <new>
@@ -42,9 +43,14 @@ std::string temporaryBeside(const std::string& path, unsigned long processId)
     size_t cut = path.size();
     while (cut > 0 && !isSeparator(path[cut - 1]))
         --cut;
-    std::string name = "." + path.substr(cut) + ".new-" + std::to_string(processId) + "-" +
-                       std::to_string(temporaryCounter.fetch_add(1, std::memory_order_relaxed));
-    return path.substr(0, cut) + name;
+    std::string out(path, 0, cut);
+    out.push_back('.');
+    out.append(path, cut, std::string::npos);
+    out.append(".new-");
+    out.append(std::to_string(processId));
+    out.push_back('-');
+    out.append(std::to_string(temporaryCounter.fetch_add(1, std::memory_order_relaxed)));
+    return out;
 }
 
 char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }

@@ -1,0 +1,76 @@
+#include "tests/state/state_plugin.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace vel::testing {
+
+namespace {
+
+constexpr std::string_view kModes[] = {"One", "Two", "Three"};
+
+const ParamDef kParams[] = {
+    {0, "gain", "Gain", ParamKind::Decibels, -60.0, 24.0, 0.0},
+    {1, "width", "Width", ParamKind::Percent, 0.0, 200.0, 100.0},
+    {2, "on", "On", ParamKind::OnOff, 0.0, 1.0, 0.0},
+    {3, "mode", "Mode", ParamKind::Selection, 0.0, 2.0, 0.0, kModes},
+};
+
+} // namespace
+
+std::span<const ParamDef> stateTestParams() { return kParams; }
+
+const clap_plugin_descriptor& stateTestDescriptor()
+{
+    static const char* const features[] = {"audio-effect", nullptr};
+    static const clap_plugin_descriptor descriptor = {
+        CLAP_VERSION_INIT, "com.example.statetest", "State Test", "hox", "", "", "", "0.1", "state hooks", features};
+    return descriptor;
+}
+
+StatePlugin::StatePlugin(const clap_host* host) : Plugin(host, &stateTestDescriptor(), kParams) {}
+
+void StatePlugin::saveExtras(std::vector<StateExtra>& extras)
+{
+    extras.insert(extras.end(), ownExtras.begin(), ownExtras.end());
+}
+
+void StatePlugin::saveTextItems(std::vector<TextItem>& items)
+{
+    for (const auto& [key, value] : notes)
+        items.push_back({"note." + key, value});
+}
+
+void StatePlugin::loadTextItems(const std::vector<TextItem>& items)
+{
+    ++loadTextItemsCalls;
+    notes.clear();
+    for (const TextItem& item : items)
+        if (item.name.rfind("note.", 0) == 0)
+            notes[item.name.substr(5)] = item.value;
+}
+
+void StatePlugin::diceParams(uint64_t seed)
+{
+    seeds.push_back(seed);
+    params.set(0, -60.0 + double(seed % 85));
+    params.set(1, double((seed >> 8) % 201));
+}
+
+void StatePlugin::mutateParams(uint64_t seed)
+{
+    seeds.push_back(seed);
+    params.set(1, params.value(1) + (seed % 2 ? 1.0 : -1.0));
+}
+
+std::string freshFolder(const std::string& name)
+{
+    const char* base = std::getenv("VEL_TEST_TMP");
+    std::filesystem::path folder = std::filesystem::path(base ? base : "/tmp/vel-state-tests") / name;
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    std::filesystem::create_directories(folder, ignored);
+    return folder.string();
+}
+
+} // namespace vel::testing

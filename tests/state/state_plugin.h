@@ -1,0 +1,51 @@
+#pragma once
+#include <map>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "vel/core/plugin.h"
+#include "vel/state/preset_store.h"
+#include "vel/state/state_text.h"
+
+namespace vel::testing {
+
+// Keys gain, width, on and mode (ids 0 to 3), like a small effect.
+std::span<const ParamDef> stateTestParams();
+const clap_plugin_descriptor& stateTestDescriptor(); // vendor "hox", so the vendor folder is hox/vel
+
+// A plug-in whose state hooks can be set from a test: text items, own extras, a factory
+// table, resizing and randomising.
+class StatePlugin : public Plugin {
+public:
+    explicit StatePlugin(const clap_host* host = nullptr);
+
+    void prepareAudio(double) override {}
+    void process(const ProcessBlock&) override {}
+    std::pair<float, float> editorSize() const override { return {400.0f, 300.0f}; }
+    void buildEditor(ui::WidgetHost&) override {}
+    bool canResize() const override { return resizable; }
+
+    void saveExtras(std::vector<StateExtra>& extras) override;
+    void loadExtras(const std::vector<StateExtra>& extras) override { loadedExtras = extras; }
+    void saveTextItems(std::vector<TextItem>& items) override;
+    void loadTextItems(const std::vector<TextItem>& items) override;
+    std::span<const FactoryPreset> factoryPresets() const override { return factory; }
+    bool canRandomize() const override { return randomizes; }
+    void diceParams(uint64_t seed) override;
+    void mutateParams(uint64_t seed) override;
+
+    bool resizable = false;
+    bool randomizes = false;
+    std::vector<StateExtra> ownExtras;       // added by saveExtras
+    std::vector<StateExtra> loadedExtras;    // as loadExtras last received them
+    std::map<std::string, std::string> notes; // the effect's own text items, "note.<key>"
+    int loadTextItemsCalls = 0;
+    std::vector<uint64_t> seeds;
+    std::span<const FactoryPreset> factory;
+};
+
+// A folder of its own under the test's temporary folder, emptied first.
+std::string freshFolder(const std::string& name);
+
+} // namespace vel::testing

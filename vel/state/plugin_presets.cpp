@@ -1,0 +1,60 @@
+// The plug-in's side of the preset library: the factory table first, then the user's files.
+#include "vel/core/plugin.h"
+#include "vel/state/state_text.h"
+
+namespace vel {
+
+std::string Plugin::presetText()
+{
+    std::vector<TextItem> items;
+    saveTextItems(items);
+    return writeStateText(params, {}, items);
+}
+
+bool Plugin::loadPreset(std::string_view name)
+{
+    std::optional<std::string_view> text;
+    for (const FactoryPreset& preset : factoryPresets())
+        if (preset.name == name)
+            text = preset.text; // the last of equal names wins
+    std::optional<std::string> file;
+    if (!text) {
+        file = presets.readUserPreset(name);
+        if (!file)
+            return false;
+        text = *file;
+    }
+    beginChange();
+    std::vector<StateExtra> extras;
+    std::vector<TextItem> items;
+    bool ok = readStateText(*text, params, extras, &items);
+    if (ok) {
+        applyExtras(extras, items);
+        currentPreset = std::string(name);
+    }
+    endChange();
+    return ok;
+}
+
+bool Plugin::savePreset(std::string_view name)
+{
+    std::string stem = sanitizePresetName(name);
+    if (!presets.writeUserPreset(stem, presetText()))
+        return false;
+    currentPreset = std::move(stem);
+    return true;
+}
+
+std::vector<std::string> Plugin::presetNames() const
+{
+    std::vector<std::string> names;
+    for (const FactoryPreset& preset : factoryPresets())
+        names.emplace_back(preset.name);
+    for (std::string& name : presets.listUserPresets())
+        names.push_back(std::move(name));
+    return names;
+}
+
+std::vector<PresetEntry> Plugin::browserEntries() const { return presets.browserEntries(factoryPresets()); }
+
+} // namespace vel
