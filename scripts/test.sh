@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the plain build, the sanitizer build, the fuzzers,
+# and the Windows build under Wine. One CTest run at the end reports them all.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+
+jobs=$(nproc)
+configure() { cmake -S . -B "$@" -Wno-dev >/dev/null; }
+
+echo "== sanitizer build (AddressSanitizer, UndefinedBehaviorSanitizer)"
+configure build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEL_SANITIZE=ON -DVEL_BENCH=OFF
+cmake --build build-asan -j"$jobs"
+
+if [ -x scripts/fuzz.sh ]; then
+  echo "== fuzzers"
+  scripts/fuzz.sh
+fi
+
+echo "== Windows build"
+configure build-win -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DVEL_TESTS=OFF -DVEL_BENCH=OFF
+cmake --build build-win -j"$jobs"
+
+echo "== plain build"
+configure build -DCMAKE_BUILD_TYPE=Release -DVEL_EXTRA_TEST_DIRS=build-asan -DVEL_WINDOWS_BUILD_DIR=build-win
+cmake --build build -j"$jobs"
+
+echo "== tests"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+ctest --test-dir build --output-on-failure -j"$jobs"
