@@ -1,0 +1,70 @@
+#pragma once
+#include "ivra/biquad.h"
+#include "ivra/dc_filter.h"
+#include "ivra/peak_cells.h"
+#include "ivra/smoother.h"
+#include "ivra/targets.h"
+#include "vel/core/process_block.h"
+
+namespace hox {
+
+// Ivra's audio processing and its state. Per frame, in single precision and in this order:
+// DC filter, polarity, swap, width, full mono, the crossover (on every frame), bass mono,
+// balance and gain, with every smoother advancing once per frame.
+//
+// The state is kept four lanes wide so that the loop runs on whole SIMD registers: the
+// crossover's four chains (left low, left high, right low, right high) side by side, the
+// smoothers in groups of four, and the memoryless stages on four frames at once. The
+// arithmetic of each lane is exactly the scalar order, so the samples are the same.
+class SignalPath {
+public:
+    SignalPath();
+
+    // New coefficients for the rate, then reset. [main-thread]
+    void prepare(double sampleRate, const Targets& targets);
+
+    // Smoothers jump to their targets; DC and crossover states are cleared, coefficients stay.
+    // [audio-thread]
+    void reset(const Targets& targets);
+
+    // One stretch of frames with constant parameters. Input and output may be the same
+    // buffers. Raises the input cells before and the output cells after processing.
+    // [audio-thread]
+    void process(const vel::ProcessBlock& block, const Targets& targets, double monoBelow,
+                 bool dcOn, PeakCells& peaks);
+
+    double sampleRate = 48000.0;
+    // The crossover frequency the filter coefficients were last made for (0: none yet).
+    double lastMonoBelow = 0.0;
+
+    // The state as plain records, by smoother role, channel (0 left, 1 right) and stage.
+    Smoother smoother(int role) const;
+    DcFilter dc(int channel) const;
+    Biquad crossover(int stage) const;
+
+    struct alignas(16) Lanes {
+        float v[4];
+    };
+    struct SmootherLanes {
+        Lanes coef, current, target;
+    };
+    struct BiquadLanes {
+        Lanes b0, b1, b2, a1, a2, z1, z2;
+    };
+    struct DcLanes {
+        Lanes pole, x1, y1; // lanes 0 and 1: left and right
+    };
+
+private:
+    void setTargets(const Targets& targets);
+    void designCrossover(double frequency);
+
+    // Group 0: left polarity, right polarity, swap, width; group 1: full, bass, left gain,
+    // right gain; group 2: master gain in every lane.
+    SmootherLanes smoothers_[3];
+    DcLanes dc_;
+    // [0]: the first section of each chain (stages 0, 2, 4, 6); [1]: the second (1, 3, 5, 7).
+    BiquadLanes crossover_[2];
+};
+
+} // namespace hox
