@@ -216,6 +216,55 @@ TEST(PluginFrame, InstrumentOutputsAreClearedFirst)
     EXPECT_EQ(frame.outL[0], 0.0f); // cleared, then doubled by the effect
 }
 
+TEST(PluginFrame, ALatencyChangeAsksForOneRestartPerActivation)
+{
+    Frame frame;
+    frame.plugin->latencyNow = 64;
+    frame.run(InputEvents{});
+    frame.run(InputEvents{});
+    EXPECT_EQ(frame.host.restartCount, 1);
+    frame.clap->deactivate(frame.clap);
+    frame.clap->activate(frame.clap, 48000.0, 1, 512);
+    auto* latency = static_cast<const clap_plugin_latency*>(frame.clap->get_extension(frame.clap, CLAP_EXT_LATENCY));
+    EXPECT_EQ(latency->get(frame.clap), 64u);
+    frame.run(InputEvents{});
+    EXPECT_EQ(frame.host.restartCount, 1);
+}
+
+TEST(PluginFrame, SidechainIsTheSecondInputPort)
+{
+    Frame frame;
+    frame.plugin->sidechain = true;
+    auto* ports = static_cast<const clap_plugin_audio_ports*>(frame.clap->get_extension(frame.clap, CLAP_EXT_AUDIO_PORTS));
+    ASSERT_EQ(ports->count(frame.clap, true), 2u);
+    clap_audio_port_info info{};
+    ASSERT_TRUE(ports->get(frame.clap, 1, true, &info));
+    EXPECT_STREQ(info.name, "Sidechain");
+    EXPECT_EQ(info.in_place_pair, CLAP_INVALID_ID);
+
+    std::vector<float> side(256, 0.75f);
+    float* in[2] = {frame.inL.data(), frame.inR.data()};
+    float* sideChannels[1] = {side.data()};
+    float* out[2] = {frame.outL.data(), frame.outR.data()};
+    clap_audio_buffer inputs[2] = {{in, nullptr, 2, 0, 0}, {sideChannels, nullptr, 1, 0, 0}};
+    clap_audio_buffer output{out, nullptr, 2, 0, 0};
+    InputEvents events;
+    events.addParamValue(32, 0, 2.0);
+    clap_process call{};
+    call.frames_count = 256;
+    call.audio_inputs = inputs;
+    call.audio_inputs_count = 2;
+    call.audio_outputs = &output;
+    call.audio_outputs_count = 1;
+    call.in_events = events.list();
+    call.out_events = frame.outEvents.list();
+    frame.plugin->blockStart = frame.outL.data();
+    frame.clap->process(frame.clap, &call);
+    ASSERT_EQ(frame.plugin->stretches.size(), 2u);
+    EXPECT_EQ(frame.plugin->stretches[1].sideL, side.data() + 32);
+    EXPECT_EQ(frame.plugin->stretches[1].sideR, side.data() + 32); // one channel serves both sides
+}
+
 // --- editor edits ---
 
 TEST(PluginEdits, GesturesWrapEveryChangeAndReachTheHostInOrder)

@@ -27,6 +27,8 @@ void RecordingPlugin::process(const ProcessBlock& block)
     stretch.playing = block.playing;
     stretch.beat = block.beat;
     stretch.tempo = block.tempo;
+    stretch.sideL = block.sideL;
+    stretch.sideR = block.sideR;
     stretches.push_back(stretch);
     for (uint32_t i = 0; i < block.frames; ++i) {
         block.outL[i] = block.inL[i] * 2.0f;

@@ -16,6 +16,8 @@ public:
         bool playing;
         double beat;
         double tempo;
+        const float* sideL;
+        const float* sideR;
     };
 
     RecordingPlugin(const clap_host* host, std::span<const ParamDef> defs, uint32_t pluginKind = Effect);
@@ -25,6 +27,11 @@ public:
     std::pair<float, float> editorSize() const override { return {100.0f, 50.0f}; }
     void buildEditor(ui::WidgetHost&) override {}
 
+    uint32_t latency() const override { return latencyNow; }
+    bool hasSidechain() const override { return sidechain; }
+
+    uint32_t latencyNow = 0;
+    bool sidechain = false;
     const float* blockStart = nullptr;
     std::vector<Stretch> stretches;
     std::vector<double> prepared;
