@@ -37,11 +37,17 @@ protected:
 };
 
 struct ButtonCase {
+    const char* name;
     bool active;
     bool raised;
     uint32_t face;
     uint32_t caption;
 };
+
+void PrintTo(const ButtonCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class ButtonBox : public Draw, public ::testing::WithParamInterface<ButtonCase> {};
 
@@ -72,10 +78,11 @@ TEST_P(ButtonBox, FaceSitsTwoUnitsAboveItsShadowInTheStateColours)
 }
 
 INSTANTIATE_TEST_SUITE_P(States, ButtonBox,
-                         ::testing::Values(ButtonCase{false, false, palette::face, palette::secondaryText},
-                                           ButtonCase{false, true, palette::faceRaised, palette::primaryText},
-                                           ButtonCase{true, false, 0x00B4BB, 0x0F1213},
-                                           ButtonCase{true, true, 0x00B4BB, 0x0F1213}));
+                         ::testing::Values(ButtonCase{"Rest", false, false, palette::face, palette::secondaryText},
+                                           ButtonCase{"Raised", false, true, palette::faceRaised, palette::primaryText},
+                                           ButtonCase{"Active", true, false, 0x00B4BB, 0x0F1213},
+                                           ButtonCase{"ActiveRaised", true, true, 0x00B4BB, 0x0F1213}),
+                         [](const ::testing::TestParamInfo<ButtonCase>& info) { return info.param.name; });
 
 TEST_F(Draw, LitLampGlowsAroundTheAccentAndUnlitShowsTheDimAccent)
 {
