@@ -1,6 +1,7 @@
 #include "tests/state/state_plugin.h"
 
 #include <cstdlib>
+#include <stdlib.h>
 #include <filesystem>
 
 namespace vel::testing {
@@ -38,7 +39,7 @@ void StatePlugin::saveExtras(std::vector<StateExtra>& extras)
 void StatePlugin::saveTextItems(std::vector<TextItem>& items)
 {
     for (const auto& [key, value] : notes)
-        items.push_back({"note." + key, value});
+        items.push_back({"note." + key, escapeStateValue(value)}); // item values stay on one line
 }
 
 void StatePlugin::loadTextItems(const std::vector<TextItem>& items)
@@ -47,12 +48,14 @@ void StatePlugin::loadTextItems(const std::vector<TextItem>& items)
     notes.clear();
     for (const TextItem& item : items)
         if (item.name.rfind("note.", 0) == 0)
-            notes[item.name.substr(5)] = item.value;
+            notes[item.name.substr(5)] = unescapeStateValue(item.value);
 }
 
 void StatePlugin::diceParams(uint64_t seed)
 {
     seeds.push_back(seed);
+    if (!randomizes)
+        return; // as an effect that does not randomise
     params.set(0, -60.0 + double(seed % 85));
     params.set(1, double((seed >> 8) % 201));
 }
@@ -60,6 +63,8 @@ void StatePlugin::diceParams(uint64_t seed)
 void StatePlugin::mutateParams(uint64_t seed)
 {
     seeds.push_back(seed);
+    if (!randomizes)
+        return;
     params.set(1, params.value(1) + (seed % 2 ? 1.0 : -1.0));
 }
 
@@ -72,5 +77,44 @@ std::string freshFolder(const std::string& name)
     std::filesystem::create_directories(folder, ignored);
     return folder.string();
 }
+
+std::string testFolderName()
+{
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "." + info->name();
+    for (char& c : name)
+        if (c == '/')
+            c = '_';
+    return name;
+}
+
+void StatePluginTest::SetUp()
+{
+    base = freshFolder(testFolderName());
+    ::setenv("VEL_PRESETS", base.c_str(), 1);
+    record = std::make_unique<hosting::HostRecord>();
+    plugin = std::make_unique<StatePlugin>(&record->host);
+}
+
+void StatePluginTest::TearDown()
+{
+    plugin.reset();
+    ::unsetenv("VEL_PRESETS");
+}
+
+void StatePluginTest::gesture(uint32_t id, double value)
+{
+    plugin->beginEdit(id);
+    plugin->performEdit(id, value);
+    plugin->endEdit(id);
+}
+
+void StatePluginTest::remake()
+{
+    plugin.reset();
+    plugin = std::make_unique<StatePlugin>(&record->host);
+}
+
+std::string StatePluginTest::presetFolder() const { return base + "/com.example.statetest"; }
 
 } // namespace vel::testing

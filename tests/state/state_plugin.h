@@ -1,9 +1,13 @@
 #pragma once
+#include <gtest/gtest.h>
+
 #include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "tools/host/hosted_plugin.h"
 #include "vel/core/plugin.h"
 #include "vel/state/preset_store.h"
 #include "vel/state/state_text.h"
@@ -47,5 +51,26 @@ public:
 
 // A folder of its own under the test's temporary folder, emptied first.
 std::string freshFolder(const std::string& name);
+
+// The running test's name as one folder name.
+std::string testFolderName();
+
+// A StatePlugin on a recording host, with VEL_PRESETS set to a fresh folder of this test
+// before the plug-in (and so its preset store) is made.
+class StatePluginTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // One editor gesture that sets a value, as a click or a short drag does.
+    void gesture(uint32_t id, double value);
+    // A new plug-in on the same host and folder, as after a restart.
+    void remake();
+    std::string presetFolder() const; // VEL_PRESETS followed by the plug-in id
+
+    std::string base;
+    std::unique_ptr<hosting::HostRecord> record;
+    std::unique_ptr<StatePlugin> plugin;
+};
 
 } // namespace vel::testing
