@@ -2,10 +2,7 @@
 
 #include <cstring>
 
-#if __has_include("ivra/icon.h")
 #include "ivra/icon.h"
-#define IVRA_HAS_ICON 1
-#endif
 #include "ivra/ivra.h"
 #include "vel/gfx/theme.h"
 
@@ -44,9 +41,7 @@ const clap_plugin* CLAP_ABI createPlugin(const clap_plugin_factory*, const clap_
         return nullptr;
     auto* plugin = new Ivra(host, &kDescriptor);
     plugin->theme = &vel::tealTheme();
-#ifdef IVRA_HAS_ICON
     plugin->icon = ivraIcon();
-#endif
     plugin->kind = vel::Plugin::Effect;
     return plugin->clap();
 }

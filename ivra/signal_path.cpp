@@ -16,13 +16,14 @@ namespace hox {
 namespace {
 
 // Which smoother role sits in which lane of the three groups.
+// Group 0 is used before the crossover, group 1 after it, group 2 is full mono alone.
 constexpr int groupRoles[3][4] = {
     {role::LeftPolarity, role::RightPolarity, role::Swap, role::Width},
-    {role::Full, role::Bass, role::LeftGain, role::RightGain},
-    {role::Master, role::Master, role::Master, role::Master},
+    {role::Bass, role::LeftGain, role::RightGain, role::Master},
+    {role::Full, role::Full, role::Full, role::Full},
 };
-constexpr int roleGroup[role::Count] = {2, 1, 1, 0, 0, 0, 0, 1, 1};
-constexpr int roleLane[role::Count] = {0, 2, 3, 3, 0, 1, 2, 0, 1};
+constexpr int roleGroup[role::Count] = {1, 1, 1, 0, 0, 0, 0, 2, 1};
+constexpr int roleLane[role::Count] = {3, 1, 2, 3, 0, 1, 2, 0, 0};
 
 // The snap distance, compared in single precision.
 constexpr float snapDistance = 0.0001f;
@@ -164,8 +165,15 @@ struct Chain {
 };
 
 // Everything the per-frame loop touches, in registers for the length of one call.
+//
+// The crossover is a recursion through every frame and sets the pace; the rest of the work
+// is independent per group of four frames. So the loop is software-pipelined: while the
+// crossover runs group g, the stages before it work on group g + 1 and the stages after it
+// finish group g - 1, which keeps the processor busy during the crossover's latency.
 struct Kernel {
-    Glide glide[3];
+    Glide before;   // left polarity, right polarity, swap, width
+    Glide after;    // bass, left gain, right gain, master
+    Glide fullMono; // full mono in every lane
     Chain first, second;
     Float4 pole, x1, y1; // DC filter, lanes 0 (left) and 1 (right)
 
@@ -181,89 +189,120 @@ struct Kernel {
     {
         const Float4 f01 = interleaveLow4(l, r); // L0 R0 L1 R1
         const Float4 f23 = interleaveHigh4(l, r);
-        Float4 y0 = dcFrame(f01);
-        Float4 y1v = n > 1 ? dcFrame(highHalves4(f01, f01)) : y0;
-        Float4 y2 = n > 2 ? dcFrame(f23) : y1v;
-        Float4 y3 = n > 3 ? dcFrame(highHalves4(f23, f23)) : y2;
+        const Float4 y0 = dcFrame(f01);
+        const Float4 y1v = n > 1 ? dcFrame(highHalves4(f01, f01)) : y0;
+        const Float4 y2 = n > 2 ? dcFrame(f23) : y1v;
+        const Float4 y3 = n > 3 ? dcFrame(highHalves4(f23, f23)) : y2;
         const Float4 a = lowHalves4(y0, y1v); // yL0 yR0 yL1 yR1
         const Float4 b = lowHalves4(y2, y3);
         l = shuffle4<0, 2, 0, 2>(a, b);
         r = shuffle4<1, 3, 1, 3>(a, b);
     }
 
-    template <int K>
-    HOX_INLINE Float4 crossoverFrame(Float4 l3, Float4 r3)
-    {
-        // lanes: left low, left high, right low, right high
-        return second.step(first.step(shuffle4<K, K, K, K>(l3, r3)));
-    }
-
-    // Four frames (n of them real) from planar left and right to planar outputs.
+    // DC filter, polarity, swap, width and full mono of one group (n real frames), planar.
     template <bool Dc>
-    HOX_INLINE void group(Float4& l, Float4& r, int n)
+    HOX_INLINE void front(const float* inL, const float* inR, int n, Float4& l3, Float4& r3)
     {
-        Float4 g0[4], g1[4];
-        glide[0].frames(g0, n);
-        glide[1].frames(g1, n);
-        const Float4 master = glide[2].framesOfOne(n);
-        const Float4 half = splat4(0.5f);
-
+        Float4 l, r;
+        if (n == 4) {
+            l = load4(inL);
+            r = load4(inR);
+        } else {
+            float bl[4] = {}, br[4] = {};
+            for (int k = 0; k < n; ++k) {
+                bl[k] = inL[k];
+                br[k] = inR[k];
+            }
+            l = load4(bl);
+            r = load4(br);
+        }
         if (Dc)
             dcFilter(l, r, n);
 
-        const Float4 lp = l * g0[0];
-        const Float4 rp = r * g0[1];
-        const Float4 l1 = lp + (rp - lp) * g0[2];
-        const Float4 r1 = rp + (lp - rp) * g0[2];
+        Float4 g[4];
+        before.frames(g, n);
+        const Float4 full = fullMono.framesOfOne(n);
+        const Float4 half = splat4(0.5f);
+        const Float4 lp = l * g[0];
+        const Float4 rp = r * g[1];
+        const Float4 l1 = lp + (rp - lp) * g[2];
+        const Float4 r1 = rp + (lp - rp) * g[2];
         const Float4 mid = (l1 + r1) * half;
-        const Float4 side = (l1 - r1) * half * g0[3];
+        const Float4 side = (l1 - r1) * half * g[3];
         const Float4 l2 = mid + side;
         const Float4 r2 = mid - side;
         const Float4 m2 = (l2 + r2) * half;
-        const Float4 l3 = l2 + (m2 - l2) * g1[0];
-        const Float4 r3 = r2 + (m2 - r2) * g1[0];
+        l3 = l2 + (m2 - l2) * full;
+        r3 = r2 + (m2 - r2) * full;
+    }
 
-        Float4 lowL = crossoverFrame<0>(l3, r3);
-        Float4 highL = n > 1 ? crossoverFrame<1>(l3, r3) : lowL;
-        Float4 lowR = n > 2 ? crossoverFrame<2>(l3, r3) : highL;
-        Float4 highR = n > 3 ? crossoverFrame<3>(l3, r3) : lowR;
+    template <int K>
+    HOX_INLINE Float4 crossoverFrame(Float4 l3, Float4 r3)
+    {
+        return second.step(first.step(shuffle4<K, K, K, K>(l3, r3)));
+    }
+
+    // One row per frame: left low, left high, right low, right high.
+    HOX_INLINE void crossover(Float4 l3, Float4 r3, int n, Float4 (&rows)[4])
+    {
+        rows[0] = crossoverFrame<0>(l3, r3);
+        rows[1] = n > 1 ? crossoverFrame<1>(l3, r3) : rows[0];
+        rows[2] = n > 2 ? crossoverFrame<2>(l3, r3) : rows[1];
+        rows[3] = n > 3 ? crossoverFrame<3>(l3, r3) : rows[2];
+    }
+
+    // Bass mono, balance and gain of one group, planar, into the outputs.
+    HOX_INLINE void back(const Float4 (&rows)[4], Float4 l3, Float4 r3, int n, float* outL, float* outR)
+    {
+        Float4 lowL = rows[0], highL = rows[1], lowR = rows[2], highR = rows[3];
         transpose4(lowL, highL, lowR, highR);
-
-        const Float4 lowMono = (lowL + lowR) * half;
-        const Float4 l4 = l3 + (highL + lowMono - l3) * g1[1];
-        const Float4 r4 = r3 + (highR + lowMono - r3) * g1[1];
-        l = g1[2] * l4 * master;
-        r = g1[3] * r4 * master;
+        Float4 g[4];
+        after.frames(g, n);
+        const Float4 lowMono = (lowL + lowR) * splat4(0.5f);
+        const Float4 l4 = l3 + (highL + lowMono - l3) * g[0];
+        const Float4 r4 = r3 + (highR + lowMono - r3) * g[0];
+        const Float4 l = g[1] * l4 * g[3];
+        const Float4 r = g[2] * r4 * g[3];
+        if (n == 4) {
+            store4(outL, l);
+            store4(outR, r);
+        } else {
+            float bl[4], br[4];
+            store4(bl, l);
+            store4(br, r);
+            for (int k = 0; k < n; ++k) {
+                outL[k] = bl[k];
+                outR[k] = br[k];
+            }
+        }
     }
 
     template <bool Dc>
     void run(const float* inL, const float* inR, float* outL, float* outR, uint32_t frames)
     {
-        uint32_t i = 0;
-        for (; i + 4 <= frames; i += 4) {
-            Float4 l = load4(inL + i);
-            Float4 r = load4(inR + i);
-            group<Dc>(l, r, 4);
-            store4(outL + i, l);
-            store4(outR + i, r);
-        }
-        const int n = static_cast<int>(frames - i);
-        if (n > 0) {
-            float bl[4] = {}, br[4] = {};
-            for (int k = 0; k < n; ++k) {
-                bl[k] = inL[i + k];
-                br[k] = inR[i + k];
+        if (frames == 0)
+            return;
+        const uint32_t groups = (frames + 3) / 4;
+        const int lastN = static_cast<int>(frames - (groups - 1) * 4);
+        auto framesOf = [&](uint32_t g) { return g + 1 == groups ? lastN : 4; };
+
+        // Each frame's inputs are read (in front) before its outputs are written (in back),
+        // three groups apart at most, so input and output may share their buffers.
+        Float4 l3[3], r3[3], rows[2][4];
+        front<Dc>(inL, inR, framesOf(0), l3[0], r3[0]);
+        for (uint32_t g = 0; g < groups; ++g) {
+            if (g + 1 < groups) {
+                const uint32_t i = (g + 1) * 4;
+                front<Dc>(inL + i, inR + i, framesOf(g + 1), l3[(g + 1) % 3], r3[(g + 1) % 3]);
             }
-            Float4 l = load4(bl);
-            Float4 r = load4(br);
-            group<Dc>(l, r, n);
-            store4(bl, l);
-            store4(br, r);
-            for (int k = 0; k < n; ++k) {
-                outL[i + k] = bl[k];
-                outR[i + k] = br[k];
+            crossover(l3[g % 3], r3[g % 3], framesOf(g), rows[g & 1]);
+            if (g > 0) {
+                const uint32_t i = (g - 1) * 4;
+                back(rows[(g - 1) & 1], l3[(g - 1) % 3], r3[(g - 1) % 3], 4, outL + i, outR + i);
             }
         }
+        const uint32_t last = groups - 1;
+        back(rows[last & 1], l3[last % 3], r3[last % 3], lastN, outL + last * 4, outR + last * 4);
     }
 };
 
@@ -350,8 +389,9 @@ void SignalPath::process(const vel::ProcessBlock& block, const Targets& targets,
     }
 
     Kernel k;
-    for (int g = 0; g < 3; ++g)
-        k.glide[g].load(smoothers_[g]);
+    k.before.load(smoothers_[0]);
+    k.after.load(smoothers_[1]);
+    k.fullMono.load(smoothers_[2]);
     k.first.load(crossover_[0]);
     k.second.load(crossover_[1]);
     k.pole = get(dc_.pole);
@@ -371,8 +411,9 @@ void SignalPath::process(const vel::ProcessBlock& block, const Targets& targets,
     k.x1 = and4(k.x1, dcOk);
     k.y1 = and4(k.y1, dcOk);
 
-    for (int g = 0; g < 3; ++g)
-        put(smoothers_[g].current, k.glide[g].current);
+    put(smoothers_[0].current, k.before.current);
+    put(smoothers_[1].current, k.after.current);
+    put(smoothers_[2].current, k.fullMono.current);
     k.first.save(crossover_[0]);
     k.second.save(crossover_[1]);
     put(dc_.x1, k.x1);

@@ -59,8 +59,8 @@ private:
     void setTargets(const Targets& targets);
     void designCrossover(double frequency);
 
-    // Group 0: left polarity, right polarity, swap, width; group 1: full, bass, left gain,
-    // right gain; group 2: master gain in every lane.
+    // Group 0 (used before the crossover): left polarity, right polarity, swap, width;
+    // group 1 (after it): bass, left gain, right gain, master; group 2: full mono in every lane.
     SmootherLanes smoothers_[3];
     DcLanes dc_;
     // [0]: the first section of each chain (stages 0, 2, 4, 6); [1]: the second (1, 3, 5, 7).

@@ -78,8 +78,9 @@ TEST_P(ParseTest, Value)
 {
     auto parsed = vel::parseValue(*GetParam().def, GetParam().text);
     ASSERT_EQ(parsed.has_value(), GetParam().value.has_value()) << GetParam().text;
-    if (parsed)
+    if (parsed) {
         EXPECT_DOUBLE_EQ(*parsed, *GetParam().value) << GetParam().text;
+    }
 }
 
 const std::optional<double> kFails;

@@ -60,7 +60,7 @@ std::string formatValue(const ParamDef& def, double x)
     case ParamKind::Balance:
         if (std::abs(x) < 0.5)
             return "C";
-        return (x < 0.0 ? "L" : "R") + formatFixed(std::abs(x), 0);
+        return std::string(x < 0.0 ? "L" : "R").append(formatFixed(std::abs(x), 0));
     case ParamKind::OnOff:
         return x > 0.5 ? "On" : "Off";
     case ParamKind::Selection:
