@@ -76,7 +76,13 @@ std::string PresetStore::presetFolder(std::string_view pluginId, std::string_vie
             base = platform::temporaryFolder();
         if (base.empty())
             return {};
-        return platform::joinPath(platform::joinPath(base, vendorFolder), pluginId);
+        // "hox/vel" is two levels; each joins with the system's own separator.
+        while (!vendorFolder.empty()) {
+            size_t slash = vendorFolder.find('/');
+            base = platform::joinPath(base, vendorFolder.substr(0, slash));
+            vendorFolder = slash == std::string_view::npos ? std::string_view() : vendorFolder.substr(slash + 1);
+        }
+        return platform::joinPath(base, pluginId);
     } catch (const std::bad_alloc&) {
         return {};
     }

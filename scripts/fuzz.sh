@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang in build-fuzz and runs each for a fixed number of
+# inputs, starting from the seed corpus in fuzz/corpus. A crash stops the script with its
+# input in build-fuzz/artifacts; such inputs become regression cases in tests/state.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+runs=${VEL_FUZZ_RUNS:-30000}
+cmake -S . -B build-fuzz -Wno-dev -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DVEL_FUZZ=ON -DVEL_TESTS=OFF -DVEL_BENCH=OFF >/dev/null
+cmake --build build-fuzz -j"$(nproc)" --target vel_fuzz_state_text vel_fuzz_state_load
+
+mkdir -p build-fuzz/artifacts
+for target in state_text state_load; do
+  corpus=build-fuzz/corpus/$target # grows from run to run; the seeds stay as they are
+  mkdir -p "$corpus"
+  echo "-- $target: $runs runs"
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    build-fuzz/fuzz/vel_fuzz_$target -runs="$runs" -max_len=4096 -print_final_stats=0 \
+    -artifact_prefix=build-fuzz/artifacts/$target- "$corpus" fuzz/corpus/$target 2>&1 | tail -n 3
+  test "${PIPESTATUS[0]}" -eq 0
+done
