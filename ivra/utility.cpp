@@ -1,7 +1,5 @@
 #include "ivra/utility.h"
 
-#include <cstring>
-
 #include "ivra/param_table.h"
 
 namespace hox {
@@ -11,19 +9,30 @@ Utility::Utility(const clap_host* host, const clap_plugin_descriptor* descriptor
 {
 }
 
-void Utility::prepareAudio(double) {}
+Targets Utility::currentTargets() const
+{
+    // Gain goes through its display value, so "0 dB Max" turns the level down, never up.
+    return makeTargets(displayValue(kGain), params.valueAt(kBalance), params.valueAt(kWidth),
+                       params.valueAt(kPhaseLeft), params.valueAt(kPhaseRight), params.valueAt(kSwap),
+                       params.valueAt(kMono), params.valueAt(kMute));
+}
 
-void Utility::resetAudio() {}
+void Utility::prepareAudio(double rate) { signal_.prepare(rate, currentTargets()); }
+
+void Utility::resetAudio() { signal_.reset(currentTargets()); }
 
 void Utility::process(const vel::ProcessBlock& block)
 {
-    if (block.outL != block.inL)
-        std::memmove(block.outL, block.inL, sizeof(float) * block.frames);
-    if (block.outR != block.inR)
-        std::memmove(block.outR, block.inR, sizeof(float) * block.frames);
+    signal_.process(block, currentTargets(), params.valueAt(kMonoBelow), params.valueAt(kDcFilter) > 0.5, peaks);
 }
 
 void Utility::buildEditor(vel::ui::WidgetHost&) {}
+
+std::string_view Utility::description() const
+{
+    return "The channel strip's helpers in one place: level, balance, stereo width, phase and mono, with meters "
+           "for what comes in and what goes out.";
+}
 
 // "0 dB Max" shows and types Gain on a -60..0 scale over the same travel.
 vel::ParamDef Utility::displayDef(const vel::ParamDef& def) const

@@ -1,4 +1,7 @@
 #pragma once
+#include "ivra/peak_cells.h"
+#include "ivra/signal_path.h"
+#include "ivra/targets.h"
 #include "vel/core/plugin.h"
 
 namespace hox {
@@ -8,12 +11,22 @@ class Utility : public vel::Plugin {
 public:
     Utility(const clap_host* host, const clap_plugin_descriptor* descriptor);
 
-    void prepareAudio(double sampleRate) override;
-    void resetAudio() override;
-    void process(const vel::ProcessBlock& block) override;
+    void prepareAudio(double sampleRate) override; // [main-thread]
+    void resetAudio() override;                    // [audio-thread]
+    void process(const vel::ProcessBlock& block) override; // [audio-thread]
     std::pair<float, float> editorSize() const override { return {656.0f, 360.0f}; }
     void buildEditor(vel::ui::WidgetHost& host) override;
+    std::string_view description() const override;
     vel::ParamDef displayDef(const vel::ParamDef& def) const override;
+
+    // What the smoothers glide towards at the current parameter values. [any-thread]
+    Targets currentTargets() const;
+
+    // Raised by the audio thread, taken by the meters.
+    PeakCells peaks;
+
+private:
+    SignalPath signal_;
 };
 
 } // namespace hox

@@ -185,6 +185,100 @@ TEST_F(IvraBinary, NonStereoPortsPassAudioThrough)
     EXPECT_EQ(*hosted->value(9), 1.0); // the value still applied
 }
 
+TEST_F(IvraBinary, AValueAtFrame100TakesEffectExactlyThere)
+{
+    ASSERT_TRUE(hosted->activate(48000.0, 256));
+    allocate(256);
+    for (size_t i = 0; i < inL.size(); ++i)
+        inL[i] = inR[i] = 0.5f;
+    InputEvents events;
+    events.addParamValue(100, 3, 1.0); // Phase Left on
+    processStereo(&events);
+    for (uint32_t i = 0; i < 100; ++i)
+        ASSERT_NEAR(outL[i], 0.5f, 1e-6f) << i;
+    EXPECT_LT(outL[100], 0.5f - 1e-4f); // the glide starts on the event's frame
+    EXPECT_LT(outL[255], outL[101]);
+}
+
+// Frames until a mute glide lands on exactly 0, at a given rate.
+uint32_t muteGlideFrames(vel::hosting::HostedPlugin& plugin, double rate)
+{
+    EXPECT_TRUE(plugin.activate(rate, 256));
+    std::vector<float> inL(256, 0.5f), inR(256, 0.5f), outL(256), outR(256);
+    float* in[2] = {inL.data(), inR.data()};
+    float* out[2] = {outL.data(), outR.data()};
+    InputEvents events;
+    events.addParamValue(0, 9, 1.0);
+    uint32_t frames = 0;
+    for (int block = 0; block < 100; ++block) {
+        plugin.process(in, 2, out, 2, 256, block == 0 ? &events : nullptr);
+        for (uint32_t i = 0; i < 256; ++i, ++frames)
+            if (outL[i] == 0.0f && outR[i] == 0.0f)
+                return frames;
+    }
+    return frames;
+}
+
+TEST_F(IvraBinary, ActivationAtASecondRateIsTheOneInForce)
+{
+    uint32_t at48 = muteGlideFrames(*hosted, 48000.0);
+    auto* params = hosted->extension<clap_plugin_params>(CLAP_EXT_PARAMS);
+    InputEvents unmute;
+    unmute.addParamValue(0, 9, 0.0);
+    params->flush(hosted->plugin(), unmute.list(), nullptr);
+    hosted->deactivate();
+    uint32_t at96 = muteGlideFrames(*hosted, 96000.0);
+    EXPECT_GT(at48, 400u);
+    EXPECT_NEAR(double(at96), 2.0 * at48, 4.0); // the 20 ms glide takes twice the frames
+}
+
+TEST_F(IvraBinary, InPlaceProcessingMatchesSeparateBuffers)
+{
+    std::string error;
+    const clap_plugin* twin = hosted->createAnother(error);
+    ASSERT_NE(twin, nullptr) << error;
+    auto* params = hosted->extension<clap_plugin_params>(CLAP_EXT_PARAMS);
+    InputEvents setting;
+    setting.addParamValue(0, 5, 1.0); // swap
+    setting.addParamValue(0, 2, 160.0);
+    setting.addParamValue(0, 1, 40.0);
+    params->flush(hosted->plugin(), setting.list(), nullptr);
+    params->flush(twin, setting.list(), nullptr);
+    ASSERT_TRUE(hosted->activate(48000.0, 128)); // both start from the same setting
+    twin->activate(twin, 48000.0, 1, 128);
+    twin->start_processing(twin);
+
+    std::vector<float> l(128), r(128);
+    for (size_t i = 0; i < l.size(); ++i) {
+        l[i] = std::sin(0.05f * float(i));
+        r[i] = 0.3f * std::cos(0.021f * float(i));
+    }
+    std::vector<float> outL(128), outR(128), shared[2] = {l, r};
+    float* in[2] = {l.data(), r.data()};
+    float* out[2] = {outL.data(), outR.data()};
+    hosted->process(in, 2, out, 2, 128);
+
+    float* io[2] = {shared[0].data(), shared[1].data()};
+    clap_audio_buffer buffer{io, nullptr, 2, 0, 0};
+    vel::hosting::InputEvents none;
+    OutputEvents ignored;
+    clap_process call{};
+    call.frames_count = 128;
+    call.audio_inputs = &buffer;
+    call.audio_inputs_count = 1;
+    call.audio_outputs = &buffer;
+    call.audio_outputs_count = 1;
+    call.in_events = none.list();
+    call.out_events = ignored.list();
+    twin->process(twin, &call);
+    for (size_t i = 0; i < 128; ++i) {
+        ASSERT_EQ(shared[0][i], outL[i]) << i;
+        ASSERT_EQ(shared[1][i], outR[i]) << i;
+    }
+    twin->stop_processing(twin);
+    twin->deactivate(twin);
+}
+
 TEST_F(IvraBinary, NanFromTheHostNeverReachesTheStore)
 {
     auto* params = hosted->extension<clap_plugin_params>(CLAP_EXT_PARAMS);
