@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstring>
 
 namespace vel::hosting {
@@ -288,7 +289,11 @@ std::optional<clap_param_info> HostedPlugin::findParam(std::string_view nameOrId
             return info;
     }
     if (!nameOrId.empty() && std::all_of(nameOrId.begin(), nameOrId.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        unsigned long id = std::stoul(std::string(nameOrId));
+        // from_chars, not stoul: an id too long for 32 bits is simply no id, not an exception.
+        clap_id id = CLAP_INVALID_ID;
+        auto [end, problem] = std::from_chars(nameOrId.data(), nameOrId.data() + nameOrId.size(), id);
+        if (problem != std::errc() || end != nameOrId.data() + nameOrId.size())
+            return std::nullopt;
         for (const auto& info : infos)
             if (info.id == id)
                 return info;

@@ -1,0 +1,368 @@
+// vel-host as a user runs it: the built program, the built Ivra.clap and WAV files made here.
+#include <gtest/gtest.h>
+
+#include <sndfile.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/plugin_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct HostRun {
+    int status = 0;
+    std::string out, err;
+};
+
+std::string slurp(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A fresh, empty folder for one test.
+fs::path scratch()
+{
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "." + info->name();
+    for (char& c : name)
+        if (c == '/')
+            c = '_';
+    const char* root = std::getenv("VEL_TEST_TMP");
+    fs::path dir = fs::path(root ? root : fs::temp_directory_path().string()) / "vel_host" / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+// Runs vel-host with the arguments, its output caught in files beside the test's own.
+HostRun velHost(const fs::path& dir, const std::vector<std::string>& args)
+{
+    std::string command = std::string("\"") + VEL_HOST_PATH + "\"";
+    for (const std::string& arg : args)
+        command += " \"" + arg + "\"";
+    fs::path capture = dir.parent_path() / (dir.filename().string() + ".capture");
+    fs::create_directories(capture);
+    command += " >\"" + (capture / "out").string() + "\" 2>\"" + (capture / "err").string() + "\"";
+    HostRun run;
+    run.status = std::system(command.c_str());
+    run.out = slurp(capture / "out");
+    run.err = slurp(capture / "err");
+    return run;
+}
+
+struct Audio {
+    SF_INFO info{};
+    std::vector<float> samples; // interleaved
+    float at(sf_count_t frame, int channel) const { return samples[size_t(frame * info.channels + channel)]; }
+};
+
+// A test signal whose channels differ: a sine on the left, another with an offset on the right.
+void writeWav(const fs::path& path, int format, int channels, int rate, sf_count_t frames)
+{
+    SF_INFO info{};
+    info.format = format;
+    info.channels = channels;
+    info.samplerate = rate;
+    SNDFILE* file = sf_open(path.string().c_str(), SFM_WRITE, &info);
+    ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
+    std::vector<float> samples(size_t(frames * channels));
+    for (sf_count_t i = 0; i < frames; ++i)
+        for (int c = 0; c < channels; ++c)
+            samples[size_t(i * channels + c)] =
+                c == 0 ? 0.5f * float(std::sin(0.05 * double(i))) : 0.1f + 0.3f * float(std::sin(0.031 * double(i)));
+    EXPECT_EQ(sf_writef_float(file, samples.data(), frames), frames);
+    sf_close(file);
+}
+
+Audio readWav(const fs::path& path)
+{
+    Audio audio;
+    SNDFILE* file = sf_open(path.string().c_str(), SFM_READ, &audio.info);
+    if (!file) {
+        ADD_FAILURE() << "cannot read " << path << ": " << sf_strerror(nullptr);
+        return audio;
+    }
+    audio.samples.resize(size_t(audio.info.frames * audio.info.channels));
+    EXPECT_EQ(sf_readf_float(file, audio.samples.data(), audio.info.frames), audio.info.frames);
+    sf_close(file);
+    return audio;
+}
+
+std::vector<std::string> folderNames(const fs::path& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool oneLineError(const std::string& err)
+{
+    return err.rfind("vel-host: ", 0) == 0 && err.size() > 11 && err.find('\n') == err.size() - 1;
+}
+
+// --- render keeps the file's shape ---
+
+struct FormatCase {
+    const char* label;
+    int format, channels, rate;
+    sf_count_t frames;
+    const char* block; // does not divide the length, so the last block is short
+    double tolerance;  // defaults pass the signal through; one step of the encoding at most
+};
+
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.label; }
+
+class RenderFormat : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(RenderFormat, KeepsFormatLengthAndRate)
+{
+    const FormatCase& c = GetParam();
+    fs::path dir = scratch();
+    writeWav(dir / "in.wav", c.format, c.channels, c.rate, c.frames);
+    HostRun run = velHost(dir, {"render", vel::testing::pluginPath(), (dir / "in.wav").string(), (dir / "out.wav").string(),
+                            "--block", c.block});
+    ASSERT_EQ(run.status, 0) << run.err;
+    Audio in = readWav(dir / "in.wav"), out = readWav(dir / "out.wav");
+    EXPECT_EQ(out.info.format, in.info.format);
+    EXPECT_EQ(out.info.channels, c.channels);
+    EXPECT_EQ(out.info.samplerate, c.rate);
+    ASSERT_EQ(out.info.frames, c.frames);
+    double worst = 0.0;
+    for (size_t i = 0; i < in.samples.size(); ++i)
+        worst = std::fmax(worst, std::fabs(double(out.samples[i]) - double(in.samples[i])));
+    EXPECT_LE(worst, c.tolerance);
+    EXPECT_EQ(folderNames(dir), (std::vector<std::string>{"in.wav", "out.wav"})) << "a temporary file was left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, RenderFormat,
+                         ::testing::Values(FormatCase{"pcm16_stereo", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 1000,
+                                                      "512", 1.0 / 32768},
+                                           FormatCase{"float_stereo", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 48000, 4097,
+                                                      "100", 1e-6},
+                                           FormatCase{"pcm24_mono", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 1, 96000, 777,
+                                                      "64", 0.0}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// --- settings by name, key, id and value text ---
+
+class RenderWidth : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(RenderWidth, ZeroMakesBothChannelsEqual)
+{
+    fs::path dir = scratch();
+    writeWav(dir / "in.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 48000, 3000);
+    HostRun run = velHost(dir, {"render", vel::testing::pluginPath(), (dir / "in.wav").string(), (dir / "out.wav").string(),
+                            "--set", GetParam()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    Audio out = readWav(dir / "out.wav");
+    ASSERT_EQ(out.info.frames, 3000);
+    double difference = 0.0, level = 0.0;
+    for (sf_count_t i = 0; i < out.info.frames; ++i) {
+        difference = std::fmax(difference, std::fabs(out.at(i, 0) - out.at(i, 1)));
+        level = std::fmax(level, std::fabs(out.at(i, 0)));
+    }
+    EXPECT_LE(difference, 1e-6);
+    EXPECT_GT(level, 0.1); // mono, not silence
+}
+
+INSTANTIATE_TEST_SUITE_P(Spellings, RenderWidth, ::testing::Values("Width=0", "width=0 %", "WIDTH = 0%", "2=0"));
+
+// --- errors ---
+
+struct ErrorCase {
+    const char* label;
+    std::vector<std::string> args; // {plugin}, {in}, {out}, {text}, {dir} stand for the paths
+};
+
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.label; }
+
+class RenderError : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(RenderError, FailsWithOneLineAndWritesNothing)
+{
+    fs::path dir = scratch();
+    writeWav(dir / "in.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 500);
+    std::ofstream(dir / "notes.txt") << "not audio at all\n";
+    const std::map<std::string, std::string> paths = {{"{plugin}", vel::testing::pluginPath()},
+                                                      {"{in}", (dir / "in.wav").string()},
+                                                      {"{out}", (dir / "out.wav").string()},
+                                                      {"{text}", (dir / "notes.txt").string()},
+                                                      {"{dir}", dir.string()}};
+    std::vector<std::string> args;
+    for (std::string arg : GetParam().args) {
+        for (const auto& [key, path] : paths)
+            if (size_t at = arg.find(key); at != std::string::npos)
+                arg.replace(at, key.size(), path);
+        args.push_back(arg);
+    }
+    HostRun run = velHost(dir, args);
+    EXPECT_NE(run.status, 0);
+    EXPECT_TRUE(oneLineError(run.err)) << run.err;
+    EXPECT_EQ(folderNames(dir), (std::vector<std::string>{"in.wav", "notes.txt"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RenderError,
+    ::testing::Values(ErrorCase{"missing_input", {"render", "{plugin}", "{dir}/none.wav", "{out}"}},
+                      ErrorCase{"input_not_audio", {"render", "{plugin}", "{text}", "{out}"}},
+                      ErrorCase{"input_is_folder", {"render", "{plugin}", "{dir}", "{out}"}},
+                      ErrorCase{"unknown_parameter", {"render", "{plugin}", "{in}", "{out}", "--set", "Loudness=3"}},
+                      ErrorCase{"unknown_choice", {"render", "{plugin}", "{in}", "{out}", "--set", "Mono=Sideways"}},
+                      ErrorCase{"unreadable_balance", {"render", "{plugin}", "{in}", "{out}", "--set", "Balance=Q5"}},
+                      ErrorCase{"empty_value", {"render", "{plugin}", "{in}", "{out}", "--set", "Gain="}},
+                      ErrorCase{"huge_id", {"render", "{plugin}", "{in}", "{out}", "--set", "99999999999999999999=1"}},
+                      ErrorCase{"missing_state", {"render", "{plugin}", "{in}", "{out}", "--load-state", "{dir}/s"}},
+                      ErrorCase{"state_is_folder", {"render", "{plugin}", "{in}", "{out}", "--load-state", "{dir}"}},
+                      ErrorCase{"missing_plugin", {"render", "{dir}/none.clap", "{in}", "{out}"}},
+                      ErrorCase{"plugin_not_a_library", {"render", "{text}", "{in}", "{out}"}},
+                      ErrorCase{"output_folder_missing", {"render", "{plugin}", "{in}", "{dir}/no/out.wav"}},
+                      ErrorCase{"block_zero", {"render", "{plugin}", "{in}", "{out}", "--block", "0"}},
+                      ErrorCase{"set_without_equals", {"render", "{plugin}", "{in}", "{out}", "--set", "Gain"}},
+                      ErrorCase{"missing_output_name", {"render", "{plugin}", "{in}"}},
+                      ErrorCase{"info_missing_plugin", {"info", "{dir}/none.clap"}}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(RenderFailure, KeepsAnEarlierOutputAsItWas)
+{
+    fs::path dir = scratch();
+    writeWav(dir / "in.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 500);
+    std::ofstream(dir / "out.wav") << "earlier";
+    HostRun run = velHost(dir, {"render", vel::testing::pluginPath(), (dir / "in.wav").string(), (dir / "out.wav").string(),
+                            "--set", "Mono=Sideways"});
+    EXPECT_NE(run.status, 0);
+    EXPECT_EQ(slurp(dir / "out.wav"), "earlier");
+    EXPECT_EQ(folderNames(dir), (std::vector<std::string>{"in.wav", "out.wav"}));
+}
+
+// --- state files ---
+
+TEST(RenderState, SettingTravelsThroughAStateFile)
+{
+    std::string error;
+    auto hosted = vel::hosting::HostedPlugin::load(vel::testing::pluginPath(), error);
+    ASSERT_TRUE(hosted) << error;
+    if (!hosted->extension<clap_plugin_state>(CLAP_EXT_STATE))
+        GTEST_SKIP() << "the plug-in offers no clap.state yet";
+    hosted.reset();
+
+    fs::path dir = scratch();
+    std::string plugin = vel::testing::pluginPath(), in = (dir / "in.wav").string();
+    writeWav(in, SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 48000, 2000);
+    HostRun first = velHost(dir, {"render", plugin, in, (dir / "set.wav").string(), "--set", "Width=0", "--set",
+                              "Balance=L40", "--save-state", (dir / "narrow.state").string()});
+    ASSERT_EQ(first.status, 0) << first.err;
+    ASSERT_FALSE(slurp(dir / "narrow.state").empty());
+    HostRun second = velHost(dir, {"render", plugin, in, (dir / "loaded.wav").string(), "--load-state",
+                               (dir / "narrow.state").string()});
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(readWav(dir / "loaded.wav").samples, readWav(dir / "set.wav").samples);
+    EXPECT_NE(readWav(dir / "loaded.wav").samples, readWav(dir / "in.wav").samples);
+
+    // A state that cannot be written fails the whole run: no audio either.
+    HostRun unwritable = velHost(dir, {"render", plugin, in, (dir / "lost.wav").string(), "--save-state",
+                                   (dir / "no" / "s.state").string()});
+    EXPECT_NE(unwritable.status, 0);
+    EXPECT_TRUE(oneLineError(unwritable.err)) << unwritable.err;
+    EXPECT_FALSE(fs::exists(dir / "lost.wav"));
+    for (const std::string& name : folderNames(dir))
+        EXPECT_NE(name.front(), '.') << "a temporary file was left: " << name;
+}
+
+// --- info ---
+
+TEST(Info, ListsEveryParameterWithItsDefaultText)
+{
+    std::string error;
+    auto hosted = vel::hosting::HostedPlugin::load(vel::testing::pluginPath(), error);
+    ASSERT_TRUE(hosted) << error;
+    fs::path dir = scratch();
+    HostRun run = velHost(dir, {"info", vel::testing::pluginPath()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find(hosted->plugin()->desc->id), std::string::npos);
+    EXPECT_NE(run.out.find("audio-effect, utility, stereo"), std::string::npos);
+    EXPECT_NE(run.out.find("input  0  id 0  \"Input\"  2 ch  stereo  main"), std::string::npos) << run.out;
+    std::vector<clap_param_info> infos = hosted->paramInfos();
+    ASSERT_FALSE(infos.empty());
+    EXPECT_NE(run.out.find("Parameters: " + std::to_string(infos.size()) + "\n"), std::string::npos);
+    std::istringstream lines(run.out);
+    std::vector<std::string> all;
+    for (std::string line; std::getline(lines, line);)
+        all.push_back(line);
+    for (const clap_param_info& info : infos) {
+        std::string id = std::to_string(info.id), text = hosted->valueText(info.id, info.default_value);
+        bool found = false;
+        for (const std::string& line : all) {
+            std::istringstream words(line);
+            std::string first;
+            words >> first;
+            if (first == id && line.find(std::string("  ") + info.name + "  ") != std::string::npos &&
+                line.find("  " + text + "  ") != std::string::npos)
+                found = true;
+        }
+        EXPECT_TRUE(found) << "no line for parameter " << id << " " << info.name << " with " << text;
+    }
+}
+
+// --- render-test and demo, the commands without input files ---
+
+TEST(RenderTest, PrintsLevelsAndNarrowsToMono)
+{
+    fs::path dir = scratch();
+    HostRun run = velHost(dir, {"render-test", vel::testing::pluginPath(), "--frames", "4800", "--set", "Width=0"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::map<std::string, std::string> levels; // "out L" -> the rest of its line
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);)
+        if (line.size() > 6 && (line.rfind("in  ", 0) == 0 || line.rfind("out ", 0) == 0))
+            levels[line.substr(0, 5)] = line.substr(5);
+    ASSERT_EQ(levels.size(), 4u) << run.out;
+    EXPECT_NE(levels["in  L"], levels["in  R"]);
+    EXPECT_EQ(levels["out L"], levels["out R"]);
+    EXPECT_TRUE(fs::is_empty(dir));
+}
+
+TEST(Demo, WritesAStereoSignalThatRendersThroughThePlugin)
+{
+    fs::path dir = scratch();
+    HostRun demo = velHost(dir, {"demo", (dir / "demo.wav").string(), "--seconds", "0.5", "--rate", "44100"});
+    ASSERT_EQ(demo.status, 0) << demo.err;
+    Audio audio = readWav(dir / "demo.wav");
+    EXPECT_EQ(audio.info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_24);
+    EXPECT_EQ(audio.info.channels, 2);
+    EXPECT_EQ(audio.info.samplerate, 44100);
+    ASSERT_EQ(audio.info.frames, 22050);
+    double peak = 0.0, sides = 0.0, mean = 0.0;
+    for (sf_count_t i = 0; i < audio.info.frames; ++i) {
+        peak = std::fmax(peak, std::fmax(std::fabs(audio.at(i, 0)), std::fabs(audio.at(i, 1))));
+        sides = std::fmax(sides, std::fabs(audio.at(i, 0) - audio.at(i, 1)));
+        mean += audio.at(i, 0);
+    }
+    EXPECT_GT(peak, 0.2);
+    EXPECT_LT(peak, 0.9); // below -1 dBFS
+    EXPECT_GT(sides, 0.05); // a stereo signal
+    EXPECT_GT(mean / double(audio.info.frames), 0.03); // with an offset for the DC filter
+
+    HostRun render = velHost(dir, {"render", vel::testing::pluginPath(), (dir / "demo.wav").string(),
+                               (dir / "out.wav").string(), "--set", "Width=150 %", "--set", "Mono=Bass", "--set",
+                               "DC Filter=On", "--set", "Gain=-3 dB"});
+    ASSERT_EQ(render.status, 0) << render.err;
+    EXPECT_NE(render.out.find("set Width to 150 %"), std::string::npos) << render.out;
+    EXPECT_NE(render.out.find("set Gain to -3.0 dB"), std::string::npos) << render.out;
+    EXPECT_EQ(readWav(dir / "out.wav").info.frames, 22050);
+}
+
+} // namespace

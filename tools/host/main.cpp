@@ -1,0 +1,129 @@
+// vel-host: the project's own CLAP host on the command line. It loads a plug-in the way a DAW
+// does and shows what it offers, or runs audio through it.
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "tools/host/commands.h"
+#include "tools/host/info_report.h"
+#include "tools/host/session.h"
+
+namespace vel::host {
+namespace {
+
+constexpr const char kHelp[] = R"(vel-host: runs a CLAP plug-in outside a DAW, loading it as a DAW does.
+
+Usage:
+  vel-host info PLUGIN.clap
+  vel-host render PLUGIN.clap IN.wav OUT.wav [--block N] [--set NAME=VALUE ...]
+                  [--load-state FILE] [--save-state FILE]
+  vel-host render-test PLUGIN.clap [--frames N] [--rate HZ] [--block N]
+                  [--set NAME=VALUE ...] [--load-state FILE] [--save-state FILE]
+  vel-host demo OUT.wav [--seconds S] [--rate HZ]
+  vel-host --help
+
+Commands:
+  info         The descriptor and its features, the extensions the plug-in answers,
+               its audio and note ports, and every parameter with id, name, range,
+               default, the text of its default and its flags.
+  render       Processes IN.wav at the file's own sample rate, block by block, and
+               writes OUT.wav in the same format: major type, sample encoding,
+               channels, rate and length (integer encodings clip at full scale).
+               The file is fed as it is: a file whose channel count differs from the
+               plug-in's main ports (a mono file for a stereo plug-in) reaches it
+               unchanged, with a note, and the plug-in decides; Ivra passes such
+               audio through untouched.
+  render-test  Runs the demo signal through the plug-in without any file and prints
+               peak, RMS and mean of every input and output channel; fails when the
+               output holds a sample that is not finite. A smoke test for builds
+               without sound files (the Windows build).
+  demo         Writes the demo signal, made here and nowhere downloaded: four bars
+               of chords spread across the stereo field, an off-centre bass line and
+               a DC offset, as a stereo 24-bit WAV.
+
+Options:
+  --block N          Frames per process call, 1 to 65536 (default 512).
+  --set NAME=VALUE   Sets a parameter before the first block; repeat it for more.
+                     Settings apply in the order given, each read with the earlier
+                     ones in place. NAME is the parameter's name in any case ("Mono
+                     Below", "mono below"), that name with underscores ("mono_below")
+                     or its id ("7"). VALUE is read by the plug-in's own text parser
+                     first, as if typed into its editor ("-6 dB", "Bass", "L30",
+                     "150 %", "On", "1.5 kHz"); when the plug-in refuses the text and
+                     it is a plain number, that number is sent as the value itself.
+                     Quote a VALUE with spaces: --set "Gain=-6 dB".
+  --load-state FILE  Loads a state saved with --save-state before the settings apply.
+  --save-state FILE  Writes the plug-in's state ("clap.state") after the render.
+  --frames N         render-test: frames to render (default 48000).
+  --rate HZ          render-test and demo: sample rate (default 48000).
+  --seconds S        demo: length in seconds (default 4).
+
+A progress bar appears on standard error when it is a terminal and a render takes
+more than a moment. Errors are one line on standard error with exit status 1 (2 for
+a wrong command line, 130 when interrupted). Output files appear only when the whole
+run succeeds: they are written beside their names first and renamed at the end, so a
+failed run leaves no partial file behind.
+)";
+
+int help()
+{
+    std::fputs(kHelp, stdout);
+#ifndef VEL_HOST_SOUND_FILES
+    std::fputs("\nThis build has no sound file library: render and demo are not available.\n", stdout);
+#endif
+    return kExitOk;
+}
+
+int run(int argc, char** argv)
+{
+    Options options;
+    std::string error;
+    if (!parseOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "vel-host: %s\n", error.c_str());
+        return kExitUsage;
+    }
+    if (options.command == "help")
+        return help();
+    if (options.command == "info")
+        return runInfo(options);
+    if (options.command == "render-test")
+        return runRenderTest(options);
+#ifdef VEL_HOST_SOUND_FILES
+    if (options.command == "render")
+        return runRender(options);
+    if (options.command == "demo")
+        return runDemo(options);
+#endif
+    std::fprintf(stderr, "vel-host: %s needs sound files, which this build cannot read or write\n",
+                 options.command.c_str());
+    return kExitFailed;
+}
+
+} // namespace
+
+int runInfo(const Options& options)
+{
+    std::string error;
+    std::unique_ptr<hosting::HostedPlugin> plugin = loadPlugin(options.arguments[0], error);
+    if (!plugin) {
+        std::fprintf(stderr, "vel-host: %s\n", error.c_str());
+        return kExitFailed;
+    }
+    std::fputs(infoReport(*plugin).c_str(), stdout);
+    return kExitOk;
+}
+
+} // namespace vel::host
+
+int main(int argc, char** argv)
+{
+    // Nothing may end the tool without its one-line error.
+    try {
+        return vel::host::run(argc, argv);
+    } catch (const std::exception& problem) {
+        std::fprintf(stderr, "vel-host: %s\n", problem.what());
+    } catch (...) {
+        std::fprintf(stderr, "vel-host: unexpected failure\n");
+    }
+    return vel::host::kExitFailed;
+}

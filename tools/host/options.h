@@ -1,0 +1,26 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vel::host {
+
+// One vel-host command line, read but not yet checked against any plug-in or file.
+struct Options {
+    std::string command;                  // "info", "render", "render-test", "demo" or "help"
+    std::vector<std::string> arguments;   // the command's positional arguments, in order
+    uint32_t block = 512;                 // frames per process call
+    std::vector<std::string> settings;    // NAME=VALUE, applied in this order
+    std::string loadState;                // empty: none
+    std::string saveState;                // empty: none
+    uint64_t frames = 48000;              // render-test length
+    double rate = 48000.0;                // render-test and demo sample rate
+    double seconds = 4.0;                 // demo length
+};
+
+// Reads argv into options; false with a one-line reason on a wrong command line (an unknown
+// command or option, an option the command does not take, a missing or extra argument, a
+// number out of its range).
+bool parseOptions(int argc, const char* const* argv, Options& options, std::string& error);
+
+} // namespace vel::host

@@ -1,0 +1,114 @@
+#include "tools/host/session.h"
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "tools/host/param_setting.h"
+#include "tools/host/state_file.h"
+
+namespace vel::host {
+namespace {
+
+volatile std::sig_atomic_t interruptSeen = 0;
+
+extern "C" void onInterrupt(int) { interruptSeen = 1; }
+
+} // namespace
+
+std::unique_ptr<hosting::HostedPlugin> loadPlugin(const std::string& path, std::string& error)
+{
+    std::error_code problem;
+    auto status = std::filesystem::status(path, problem);
+    if (problem || !std::filesystem::exists(status)) {
+        error = "cannot load " + path + ": no such file";
+        return nullptr;
+    }
+    std::filesystem::path absolute = std::filesystem::absolute(path, problem);
+    return hosting::HostedPlugin::load(problem ? path : absolute.string(), error);
+}
+
+std::unique_ptr<hosting::HostedPlugin> preparePlugin(const std::string& path, const Options& options,
+                                                     std::string& error)
+{
+    std::unique_ptr<hosting::HostedPlugin> plugin = loadPlugin(path, error);
+    if (!plugin)
+        return nullptr;
+    if (!options.saveState.empty() && !offersState(*plugin, error))
+        return nullptr;
+    if (!options.loadState.empty() && !loadStateFile(*plugin, options.loadState, error))
+        return nullptr;
+    for (const std::string& assignment : options.settings) {
+        std::optional<ParamSetting> setting = resolveSetting(*plugin, assignment, error);
+        if (!setting)
+            return nullptr;
+        if (!applySetting(*plugin, *setting)) {
+            error = "the plug-in does not offer clap.params, so " + setting->name + " cannot be set";
+            return nullptr;
+        }
+        std::optional<double> now = plugin->value(setting->id);
+        std::string text = now ? plugin->valueText(setting->id, *now) : std::string();
+        if (text.empty() && now)
+            text = std::to_string(*now);
+        std::printf("set %s to %s\n", setting->name.c_str(), text.c_str());
+    }
+    return plugin;
+}
+
+BlockBuffers::BlockBuffers(int channels, uint32_t block)
+    : in_(static_cast<size_t>(channels), std::vector<float>(block)),
+      out_(static_cast<size_t>(channels), std::vector<float>(block))
+{
+    for (int c = 0; c < channels; ++c) {
+        inPointers_.push_back(in_[static_cast<size_t>(c)].data());
+        outPointers_.push_back(out_[static_cast<size_t>(c)].data());
+    }
+}
+
+void BlockBuffers::deinterleave(const float* frames, uint32_t count)
+{
+    size_t channels = in_.size();
+    for (size_t c = 0; c < channels; ++c)
+        for (uint32_t i = 0; i < count; ++i)
+            in_[c][i] = frames[i * channels + c];
+}
+
+void BlockBuffers::interleave(float* frames, uint32_t count) const
+{
+    size_t channels = out_.size();
+    for (size_t c = 0; c < channels; ++c)
+        for (uint32_t i = 0; i < count; ++i)
+            frames[i * channels + c] = out_[c][i];
+}
+
+bool processBlock(hosting::HostedPlugin& plugin, BlockBuffers& buffers, uint32_t frames, std::string& error)
+{
+    uint32_t channels = static_cast<uint32_t>(buffers.channels());
+    clap_process_status status =
+        plugin.process(buffers.inputs(), channels, buffers.outputs(), channels, frames);
+    if (status == CLAP_PROCESS_ERROR) {
+        error = "the plug-in reported an error while processing";
+        return false;
+    }
+    return true;
+}
+
+void noteChannelMismatch(const hosting::HostedPlugin& plugin, int channels, const std::string& what)
+{
+    auto* ports = plugin.extension<clap_plugin_audio_ports>(CLAP_EXT_AUDIO_PORTS);
+    clap_audio_port_info info{};
+    if (!ports || ports->count(plugin.plugin(), true) == 0 || !ports->get(plugin.plugin(), 0, true, &info))
+        return;
+    if (info.channel_count != static_cast<uint32_t>(channels))
+        std::fprintf(stderr,
+                     "vel-host: note: %s has %d channel%s and the plug-in's main input %u; it is fed as it is, "
+                     "and the plug-in may pass it through unprocessed\n",
+                     what.c_str(), channels, channels == 1 ? "" : "s", info.channel_count);
+}
+
+void catchInterrupt() { std::signal(SIGINT, onInterrupt); }
+
+bool interrupted() { return interruptSeen != 0; }
+
+} // namespace vel::host

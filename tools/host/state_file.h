@@ -1,0 +1,21 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "tools/host/hosted_plugin.h"
+
+namespace vel::host {
+
+// State files: the plug-in's "clap.state" bytes, stored exactly as the plug-in writes them.
+
+// True when the plug-in offers "clap.state"; otherwise false with a one-line reason.
+bool offersState(const hosting::HostedPlugin& plugin, std::string& error);
+
+// [main-thread] Reads path and hands it to the plug-in; false with a reason when the file cannot
+// be read or the plug-in refuses it.
+bool loadStateFile(const hosting::HostedPlugin& plugin, const std::string& path, std::string& error);
+
+// [main-thread] The plug-in's state now; none with a reason when it has none to give.
+std::optional<std::string> captureState(const hosting::HostedPlugin& plugin, std::string& error);
+
+} // namespace vel::host

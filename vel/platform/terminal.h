@@ -1,0 +1,9 @@
+#pragma once
+
+namespace vel::platform {
+
+// True when the process's standard error goes to an interactive terminal (not a file or a
+// pipe), so a tool may draw progress there.
+bool standardErrorIsTerminal();
+
+} // namespace vel::platform
