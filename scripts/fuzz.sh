@@ -14,10 +14,15 @@ cmake --build build-fuzz -j"$(nproc)" --target vel_fuzz_state_text vel_fuzz_stat
 mkdir -p build-fuzz/artifacts
 for target in state_text state_load; do
   corpus=build-fuzz/corpus/$target # grows from run to run; the seeds stay as they are
+  log=build-fuzz/$target.log
   mkdir -p "$corpus"
   echo "-- $target: $runs runs"
-  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    build-fuzz/fuzz/vel_fuzz_$target -runs="$runs" -max_len=4096 -print_final_stats=0 \
-    -artifact_prefix=build-fuzz/artifacts/$target- "$corpus" fuzz/corpus/$target 2>&1 | tail -n 3
-  test "${PIPESTATUS[0]}" -eq 0
+  if ! ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+      build-fuzz/fuzz/vel_fuzz_$target -runs="$runs" -max_len=4096 \
+      -artifact_prefix=build-fuzz/artifacts/$target- "$corpus" fuzz/corpus/$target >"$log" 2>&1; then
+    tail -n 60 "$log"
+    echo "fuzz target $target failed; the input is in build-fuzz/artifacts" >&2
+    exit 1
+  fi
+  grep -E '^Done [0-9]+ runs' "$log"
 done
