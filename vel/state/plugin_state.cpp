@@ -2,7 +2,6 @@
 // settings that travel with the state.
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "vel/core/plugin.h"
 #include "vel/state/state_text.h"
