@@ -65,7 +65,12 @@ void StatePlugin::mutateParams(uint64_t seed)
     seeds.push_back(seed);
     if (!randomizes)
         return;
-    params.set(1, params.value(1) + (seed % 2 ? 1.0 : -1.0));
+    // Always a real change: a step that the range would clamp away goes the other way.
+    double step = seed % 2 ? 1.0 : -1.0;
+    const ParamDef& def = *params.find(1);
+    if (params.value(1) + step > def.max || params.value(1) + step < def.min)
+        step = -step;
+    params.set(1, params.value(1) + step);
 }
 
 std::string freshFolder(const std::string& name)
