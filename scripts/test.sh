@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the plain build, the sanitizer build, the fuzzers,
-# and the Windows build under Wine. One CTest run at the end reports them all.
+# and (as tests of the plain build) the Windows cross build under Wine. One CTest run at the
+# end reports them all.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -17,12 +18,8 @@ if [ -x scripts/fuzz.sh ]; then
   scripts/fuzz.sh
 fi
 
-echo "== Windows build"
-configure build-win -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DVEL_TESTS=OFF -DVEL_BENCH=OFF
-cmake --build build-win -j"$jobs"
-
 echo "== plain build"
-configure build -DCMAKE_BUILD_TYPE=Release -DVEL_EXTRA_TEST_DIRS=build-asan -DVEL_WINDOWS_BUILD_DIR=build-win
+configure build -DCMAKE_BUILD_TYPE=Release -DVEL_EXTRA_TEST_DIRS=build-asan
 cmake --build build -j"$jobs"
 
 echo "== tests"
