@@ -2,7 +2,8 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__) || defined(_M_X64) || defined(_M_AMD64)
+// HOX_FLOAT4_PORTABLE forces the plain version, so that it can be tested on x86 as well.
+#if (defined(__SSE2__) || defined(_M_X64) || defined(_M_AMD64)) && !defined(HOX_FLOAT4_PORTABLE)
 #include <emmintrin.h>
 #define HOX_FLOAT4_SSE2 1
 #endif

@@ -7,21 +7,24 @@
 
 #if defined(__GNUC__)
 #define HOX_INLINE inline __attribute__((always_inline))
+#define HOX_LAMBDA_INLINE __attribute__((always_inline))
 #else
 #define HOX_INLINE inline
+#define HOX_LAMBDA_INLINE
+#endif
+
+// The same loop compiled a second time with the AVX encoding: the same 128-bit operations,
+// so the same samples, with fewer register copies. Chosen at run time.
+#if defined(HOX_FLOAT4_SSE2) && defined(__GNUC__) && !defined(__AVX__)
+#define HOX_AVX_COPY 1
 #endif
 
 namespace hox {
 
 namespace {
 
-// Which smoother role sits in which lane of the three groups.
-// Group 0 is used before the crossover, group 1 after it, group 2 is full mono alone.
-constexpr int groupRoles[3][4] = {
-    {role::LeftPolarity, role::RightPolarity, role::Swap, role::Width},
-    {role::Bass, role::LeftGain, role::RightGain, role::Master},
-    {role::Full, role::Full, role::Full, role::Full},
-};
+// The smoother groups. Group 0 is used before the crossover, group 1 after it, group 2 is
+// full mono alone (in every lane).
 constexpr int roleGroup[role::Count] = {1, 1, 1, 0, 0, 0, 0, 2, 1};
 constexpr int roleLane[role::Count] = {3, 1, 2, 3, 0, 1, 2, 0, 0};
 
@@ -41,190 +44,192 @@ HOX_INLINE Float4 snappingStep(Float4 c, Float4 t, Float4 k)
     return select4(less4(abs4(t - u), splat4(snapDistance)), t, u);
 }
 
-// Lanes whose value is neither finite nor kept: inf - inf and NaN - NaN are NaN.
+// All-ones lanes where the value is finite: inf - inf and NaN - NaN are NaN.
 HOX_INLINE Float4 finiteMask(Float4 a) { return equal4(a - a, zero4()); }
 
-// One smoother group in registers for the length of a process call.
-struct Glide {
-    Float4 coef, current, target;
-    bool moving;
-    Float4 still[4]; // while not moving: each lane's value in all four frames
+HOX_INLINE float largestLane(Float4 a)
+{
+    a = maxKeep4(a, shuffle4<2, 3, 2, 3>(a, a));
+    a = maxKeep4(a, shuffle4<1, 1, 1, 1>(a, a));
+    return lane0(a);
+}
 
-    HOX_INLINE void load(const SignalPath::SmootherLanes& s)
-    {
-        coef = get(s.coef);
-        current = get(s.current);
-        target = get(s.target);
-        // A group is still when one more step leaves every lane where it is; from then on
-        // its value cannot change until the targets do.
-        moving = mask4(notEqual4(snappingStep(current, target, coef), current)) != 0;
-        if (!moving)
-            makeStill();
+// The first n lanes kept, the others 0.
+alignas(16) constexpr uint32_t firstLanes[4][4] = {
+    {0, 0, 0, 0}, {~0u, 0, 0, 0}, {~0u, ~0u, 0, 0}, {~0u, ~0u, ~0u, 0}};
+
+HOX_INLINE Float4 keepFirst(Float4 a, int n)
+{
+    return and4(a, load4(reinterpret_cast<const float*>(firstLanes[n])));
+}
+
+HOX_INLINE bool groupMoves(Float4 c, Float4 t, Float4 k)
+{
+    // Still when one more step leaves every lane where it is: then the values cannot change
+    // until the targets do, and the loop takes them as constants.
+    return mask4(notEqual4(snappingStep(c, t, k), c)) != 0;
+}
+
+// Advances a smoother group n frames (1..4) from c and leaves one value per frame in
+// rows[0..3] (lane = role); rows past n repeat the last value. Returns the new current.
+HOX_INLINE Float4 advance(Float4 c, Float4 t, Float4 k, Float4 (&rows)[4], int n)
+{
+    const Float4 start = c;
+    for (int i = 0; i < n; ++i) {
+        c = glideStep(c, t, k);
+        rows[i] = c;
     }
-
-    HOX_INLINE void makeStill()
-    {
-        still[0] = shuffle4<0, 0, 0, 0>(current, current);
-        still[1] = shuffle4<1, 1, 1, 1>(current, current);
-        still[2] = shuffle4<2, 2, 2, 2>(current, current);
-        still[3] = shuffle4<3, 3, 3, 3>(current, current);
-    }
-
-    // Advances n frames (1..4) and leaves one value per frame in rows[0..3] (lane = role);
-    // rows past n repeat the last value.
-    HOX_INLINE void advance(Float4 (&rows)[4], int n)
-    {
-        const Float4 start = current;
-        Float4 c = start;
-        Float4 before = start;
-        for (int k = 0; k < n; ++k) {
-            before = c;
-            c = glideStep(c, target, coef);
-            rows[k] = c;
-        }
-        // The distance to the target never grows along a glide, so a snap can only have
-        // happened when a lane that did not start on its target ends within reach of it.
-        // That is once per glide; then the frames are taken again with the snap test.
-        const Float4 near =
-            and4(less4(abs4(target - c), splat4(snapDistance)), notEqual4(start, target));
-        if (mask4(near) != 0) {
-            c = start;
-            for (int k = 0; k < n; ++k) {
-                before = c;
-                c = snappingStep(c, target, coef);
-                rows[k] = c;
-            }
-        }
-        for (int k = n; k < 4; ++k)
-            rows[k] = c;
-        current = c;
-        if (mask4(notEqual4(c, before)) == 0) {
-            moving = false;
-            makeStill();
+    // The distance to the target never grows along a glide, so a snap can only have
+    // happened when a lane that did not start on its target ends within reach of it. That
+    // is once per glide; then the frames are taken again with the snap test.
+    const Float4 near = and4(less4(abs4(t - c), splat4(snapDistance)), notEqual4(start, t));
+    if (mask4(near) != 0) {
+        c = start;
+        for (int i = 0; i < n; ++i) {
+            c = snappingStep(c, t, k);
+            rows[i] = c;
         }
     }
+    for (int i = n; i < 4; ++i)
+        rows[i] = c;
+    return c;
+}
 
-    // The four roles of the group as four frames each.
-    HOX_INLINE void frames(Float4 (&out)[4], int n)
-    {
-        if (!moving) {
-            for (int j = 0; j < 4; ++j)
-                out[j] = still[j];
-            return;
-        }
-        advance(out, n);
-        transpose4(out[0], out[1], out[2], out[3]);
-    }
+HOX_INLINE void splatLanes(Float4 c, Float4 (&out)[4])
+{
+    out[0] = shuffle4<0, 0, 0, 0>(c, c);
+    out[1] = shuffle4<1, 1, 1, 1>(c, c);
+    out[2] = shuffle4<2, 2, 2, 2>(c, c);
+    out[3] = shuffle4<3, 3, 3, 3>(c, c);
+}
 
-    // For the master group, whose four lanes are one role: that role as four frames.
-    HOX_INLINE Float4 framesOfOne(int n)
-    {
-        if (!moving)
-            return still[0];
-        Float4 rows[4];
-        advance(rows, n);
-        return lowHalves4(interleaveLow4(rows[0], rows[1]), interleaveLow4(rows[2], rows[3]));
-    }
-};
-
-struct Chain {
-    Float4 b0, b1, b2, a1, a2, z1, z2;
-
-    HOX_INLINE void load(const SignalPath::BiquadLanes& s)
-    {
-        b0 = get(s.b0);
-        b1 = get(s.b1);
-        b2 = get(s.b2);
-        a1 = get(s.a1);
-        a2 = get(s.a2);
-        z1 = get(s.z1);
-        z2 = get(s.z2);
-    }
-
-    HOX_INLINE void save(SignalPath::BiquadLanes& s) const
-    {
-        put(s.z1, z1);
-        put(s.z2, z2);
-    }
-
-    HOX_INLINE Float4 step(Float4 x)
-    {
-        const Float4 y = b0 * x + z1;
-        z1 = b1 * x - a1 * y + z2;
-        z2 = b2 * x - a2 * y;
-        return y;
-    }
-
-    // A section whose state is no longer finite starts again from silence.
-    HOX_INLINE void mend()
-    {
-        const Float4 ok = and4(finiteMask(z1), finiteMask(z2));
-        z1 = and4(z1, ok);
-        z2 = and4(z2, ok);
-    }
-};
-
-// Everything the per-frame loop touches, in registers for the length of one call.
+// The per-frame loop for one call. The state that changes from frame to frame lives in
+// local variables (registers); coefficients and targets are read where they are used.
 //
-// The crossover is a recursion through every frame and sets the pace; the rest of the work
-// is independent per group of four frames. So the loop is software-pipelined: while the
-// crossover runs group g, the stages before it work on group g + 1 and the stages after it
-// finish group g - 1, which keeps the processor busy during the crossover's latency.
-struct Kernel {
-    Glide before;   // left polarity, right polarity, swap, width
-    Glide after;    // bass, left gain, right gain, master
-    Glide fullMono; // full mono in every lane
-    Chain first, second;
-    Float4 pole, x1, y1; // DC filter, lanes 0 (left) and 1 (right)
+// The crossover is a recursion through every frame and sets the pace; the rest is
+// independent per group of four frames and runs planar (lane = frame). So the loop is
+// software-pipelined: while the crossover runs group g, the front (input peaks, DC filter,
+// smoothers, polarity, swap, width, full mono) works on group g + 2, since its own latency
+// is longer than one group of the crossover, and the back (bass mono, balance, gain,
+// output peaks) finishes group g - 1; their pieces sit between the crossover's frames so
+// that the processor always has independent work at hand. Each frame's inputs are read
+// before its outputs are written, so input and output may share their buffers.
+//
+// FrontMoving: a smoother group before the crossover glides; BackMoving: the one after it.
+template <bool Dc, bool FrontMoving, bool BackMoving>
+HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, float (&peaks)[4])
+{
+    const float* inL = blk.inL;
+    const float* inR = blk.inR;
+    float* outL = blk.outL;
+    float* outR = blk.outR;
+    const uint32_t frames = blk.frames;
 
-    HOX_INLINE Float4 dcFrame(Float4 x)
-    {
+    const SignalPath::SmootherLanes& gb = s.smoothers[0];
+    const SignalPath::SmootherLanes& ga = s.smoothers[1];
+    const SignalPath::SmootherLanes& gf = s.smoothers[2];
+    const SignalPath::BiquadLanes& c0 = s.crossover[0];
+    const SignalPath::BiquadLanes& c1 = s.crossover[1];
+
+    Float4 before = get(gb.current), after = get(ga.current), full = get(gf.current);
+    const bool beforeMoves = FrontMoving && groupMoves(before, get(gb.target), get(gb.coef));
+    const bool fullMoves = FrontMoving && groupMoves(full, get(gf.target), get(gf.coef));
+    Float4 stillBefore[4], stillAfter[4];
+    splatLanes(before, stillBefore);
+    splatLanes(after, stillAfter);
+    const Float4 stillFull = full;
+
+    Float4 z1a = get(c0.z1), z2a = get(c0.z2), z1b = get(c1.z1), z2b = get(c1.z2);
+    Float4 x1 = get(s.dc.x1), y1 = get(s.dc.y1);
+    Float4 inMaxL = zero4(), inMaxR = zero4(), outMaxL = zero4(), outMaxR = zero4();
+    const Float4 half = splat4(0.5f);
+
+    constexpr uint32_t lead = 2;
+    constexpr uint32_t ring = 4;
+    Float4 l3[ring], r3[ring], rows[2][4];
+
+    const Float4 b0a = get(c0.b0), b1a = get(c0.b1), b2a = get(c0.b2), a1a = get(c0.a1), a2a = get(c0.a2);
+    const Float4 b0b = get(c1.b0), b1b = get(c1.b1), b2b = get(c1.b2), a1b = get(c1.a1), a2b = get(c1.a2);
+    const Float4 pole = get(s.dc.pole);
+
+    auto dcFrame = [&](Float4 x) HOX_LAMBDA_INLINE {
         const Float4 y = pole * y1 + (x - x1);
         x1 = x;
         y1 = y;
         return y;
-    }
+    };
 
-    HOX_INLINE void dcFilter(Float4& l, Float4& r, int n)
-    {
-        const Float4 f01 = interleaveLow4(l, r); // L0 R0 L1 R1
-        const Float4 f23 = interleaveHigh4(l, r);
-        const Float4 y0 = dcFrame(f01);
-        const Float4 y1v = n > 1 ? dcFrame(highHalves4(f01, f01)) : y0;
-        const Float4 y2 = n > 2 ? dcFrame(f23) : y1v;
-        const Float4 y3 = n > 3 ? dcFrame(highHalves4(f23, f23)) : y2;
-        const Float4 a = lowHalves4(y0, y1v); // yL0 yR0 yL1 yR1
-        const Float4 b = lowHalves4(y2, y3);
-        l = shuffle4<0, 2, 0, 2>(a, b);
-        r = shuffle4<1, 3, 1, 3>(a, b);
-    }
+    // lanes: left low, left high, right low, right high
+    auto crossoverFrame = [&](Float4 x) HOX_LAMBDA_INLINE {
+        const Float4 y = b0a * x + z1a;
+        z1a = b1a * x - a1a * y + z2a;
+        z2a = b2a * x - a2a * y;
+        const Float4 w = b0b * y + z1b;
+        z1b = b1b * y - a1b * w + z2b;
+        z2b = b2b * y - a2b * w;
+        return w;
+    };
 
-    // DC filter, polarity, swap, width and full mono of one group (n real frames), planar.
-    template <bool Dc>
-    HOX_INLINE void front(const float* inL, const float* inR, int n, Float4& l3, Float4& r3)
-    {
-        Float4 l, r;
+    struct Front {
+        Float4 l, r, f01, f23, y0, y1;
+        Float4 g[4];
+        Float4 full;
+    };
+
+    auto frontLoad = [&](Front& w, const float* pl, const float* pr, int n) HOX_LAMBDA_INLINE {
         if (n == 4) {
-            l = load4(inL);
-            r = load4(inR);
+            w.l = load4(pl);
+            w.r = load4(pr);
         } else {
             float bl[4] = {}, br[4] = {};
             for (int k = 0; k < n; ++k) {
-                bl[k] = inL[k];
-                br[k] = inR[k];
+                bl[k] = pl[k];
+                br[k] = pr[k];
             }
-            l = load4(bl);
-            r = load4(br);
+            w.l = load4(bl);
+            w.r = load4(br);
         }
-        if (Dc)
-            dcFilter(l, r, n);
+        // maxKeep4 keeps the running maximum where a sample is NaN.
+        inMaxL = maxKeep4(abs4(w.l), inMaxL);
+        inMaxR = maxKeep4(abs4(w.r), inMaxR);
+        if (Dc) {
+            w.f01 = interleaveLow4(w.l, w.r); // L0 R0 L1 R1
+            w.f23 = interleaveHigh4(w.l, w.r);
+            w.y0 = dcFrame(w.f01);
+            w.y1 = n > 1 ? dcFrame(highHalves4(w.f01, w.f01)) : w.y0;
+        }
+    };
 
-        Float4 g[4];
-        before.frames(g, n);
-        const Float4 full = fullMono.framesOfOne(n);
-        const Float4 half = splat4(0.5f);
-        const Float4 lp = l * g[0];
-        const Float4 rp = r * g[1];
+    auto frontGlide = [&](Front& w, int n) HOX_LAMBDA_INLINE {
+        if (Dc) {
+            const Float4 y2 = n > 2 ? dcFrame(w.f23) : w.y1;
+            const Float4 y3 = n > 3 ? dcFrame(highHalves4(w.f23, w.f23)) : y2;
+            const Float4 a = lowHalves4(w.y0, w.y1); // yL0 yR0 yL1 yR1
+            const Float4 b = lowHalves4(y2, y3);
+            w.l = shuffle4<0, 2, 0, 2>(a, b);
+            w.r = shuffle4<1, 3, 1, 3>(a, b);
+        }
+        w.full = stillFull;
+        if (FrontMoving && beforeMoves) {
+            before = advance(before, get(gb.target), get(gb.coef), w.g, n);
+            transpose4(w.g[0], w.g[1], w.g[2], w.g[3]);
+        } else {
+            for (int j = 0; j < 4; ++j)
+                w.g[j] = stillBefore[j];
+        }
+        if (FrontMoving) {
+            if (fullMoves) {
+                Float4 f[4];
+                full = advance(full, get(gf.target), get(gf.coef), f, n);
+                w.full = lowHalves4(interleaveLow4(f[0], f[1]), interleaveLow4(f[2], f[3]));
+            }
+        }
+    };
+
+    auto frontStages = [&](const Front& w, Float4& ol3, Float4& or3) HOX_LAMBDA_INLINE {
+        const Float4 (&g)[4] = w.g;
+        const Float4 lp = w.l * g[0];
+        const Float4 rp = w.r * g[1];
         const Float4 l1 = lp + (rp - lp) * g[2];
         const Float4 r1 = rp + (lp - rp) * g[2];
         const Float4 mid = (l1 + r1) * half;
@@ -232,100 +237,221 @@ struct Kernel {
         const Float4 l2 = mid + side;
         const Float4 r2 = mid - side;
         const Float4 m2 = (l2 + r2) * half;
-        l3 = l2 + (m2 - l2) * full;
-        r3 = r2 + (m2 - r2) * full;
-    }
+        ol3 = l2 + (m2 - l2) * w.full;
+        or3 = r2 + (m2 - r2) * w.full;
+    };
 
-    template <int K>
-    HOX_INLINE Float4 crossoverFrame(Float4 l3, Float4 r3)
-    {
-        return second.step(first.step(shuffle4<K, K, K, K>(l3, r3)));
-    }
+    auto front = [&](const float* pl, const float* pr, int n, Float4& ol3, Float4& or3) HOX_LAMBDA_INLINE {
+        Front w;
+        frontLoad(w, pl, pr, n);
+        frontGlide(w, n);
+        frontStages(w, ol3, or3);
+    };
 
-    // One row per frame: left low, left high, right low, right high.
-    HOX_INLINE void crossover(Float4 l3, Float4 r3, int n, Float4 (&rows)[4])
-    {
-        rows[0] = crossoverFrame<0>(l3, r3);
-        rows[1] = n > 1 ? crossoverFrame<1>(l3, r3) : rows[0];
-        rows[2] = n > 2 ? crossoverFrame<2>(l3, r3) : rows[1];
-        rows[3] = n > 3 ? crossoverFrame<3>(l3, r3) : rows[2];
-    }
+    struct Back {
+        Float4 lowL, highL, lowR, highR;
+        Float4 rows[4];
+        const Float4* g;
+    };
 
-    // Bass mono, balance and gain of one group, planar, into the outputs.
-    HOX_INLINE void back(const Float4 (&rows)[4], Float4 l3, Float4 r3, int n, float* outL, float* outR)
-    {
-        Float4 lowL = rows[0], highL = rows[1], lowR = rows[2], highR = rows[3];
-        transpose4(lowL, highL, lowR, highR);
-        Float4 g[4];
-        after.frames(g, n);
-        const Float4 lowMono = (lowL + lowR) * splat4(0.5f);
-        const Float4 l4 = l3 + (highL + lowMono - l3) * g[0];
-        const Float4 r4 = r3 + (highR + lowMono - r3) * g[0];
+    auto backRows = [&](Back& w, const Float4 (&c)[4]) {
+        w.lowL = c[0];
+        w.highL = c[1];
+        w.lowR = c[2];
+        w.highR = c[3];
+        transpose4(w.lowL, w.highL, w.lowR, w.highR);
+    };
+
+    auto backGlide = [&](Back& w, int n) HOX_LAMBDA_INLINE {
+        w.g = stillAfter;
+        if (BackMoving) {
+            after = advance(after, get(ga.target), get(ga.coef), w.rows, n);
+            transpose4(w.rows[0], w.rows[1], w.rows[2], w.rows[3]);
+            w.g = w.rows;
+        }
+    };
+
+    auto backStages = [&](const Back& w, Float4 il3, Float4 ir3, int n, float* pl, float* pr) HOX_LAMBDA_INLINE {
+        const Float4* g = w.g;
+        const Float4 lowMono = (w.lowL + w.lowR) * half;
+        const Float4 l4 = il3 + (w.highL + lowMono - il3) * g[0];
+        const Float4 r4 = ir3 + (w.highR + lowMono - ir3) * g[0];
         const Float4 l = g[1] * l4 * g[3];
         const Float4 r = g[2] * r4 * g[3];
         if (n == 4) {
-            store4(outL, l);
-            store4(outR, r);
+            store4(pl, l);
+            store4(pr, r);
+            outMaxL = maxKeep4(abs4(l), outMaxL);
+            outMaxR = maxKeep4(abs4(r), outMaxR);
         } else {
             float bl[4], br[4];
             store4(bl, l);
             store4(br, r);
             for (int k = 0; k < n; ++k) {
-                outL[k] = bl[k];
-                outR[k] = br[k];
+                pl[k] = bl[k];
+                pr[k] = br[k];
             }
+            outMaxL = maxKeep4(keepFirst(abs4(l), n), outMaxL);
+            outMaxR = maxKeep4(keepFirst(abs4(r), n), outMaxR);
         }
+    };
+
+    auto back = [&](const Float4 (&c)[4], Float4 il3, Float4 ir3, int n, float* pl, float* pr) {
+        Back w;
+        backRows(w, c);
+        backGlide(w, n);
+        backStages(w, il3, ir3, n, pl, pr);
+    };
+
+    // Group g through the crossover, with the front of group g + 2 (More) and the back of
+    // group g - 1 (Done) between its frames.
+    auto step = [&]<bool More, bool Done>(uint32_t g) HOX_LAMBDA_INLINE {
+        const uint32_t ahead = g + lead;
+        const Float4 xl = l3[g % ring], xr = r3[g % ring];
+        Float4 (&out)[4] = rows[g & 1];
+        Front f;
+        Back w;
+        out[0] = crossoverFrame(shuffle4<0, 0, 0, 0>(xl, xr));
+        if (More)
+            frontLoad(f, inL + ahead * 4, inR + ahead * 4, 4);
+        if (Done)
+            backRows(w, rows[(g - 1) & 1]);
+        out[1] = crossoverFrame(shuffle4<1, 1, 1, 1>(xl, xr));
+        if (More)
+            frontGlide(f, 4);
+        out[2] = crossoverFrame(shuffle4<2, 2, 2, 2>(xl, xr));
+        if (Done)
+            backGlide(w, 4);
+        out[3] = crossoverFrame(shuffle4<3, 3, 3, 3>(xl, xr));
+        if (More)
+            frontStages(f, l3[ahead % ring], r3[ahead % ring]);
+        if (Done) {
+            const uint32_t q = g - 1;
+            backStages(w, l3[q % ring], r3[q % ring], 4, outL + q * 4, outR + q * 4);
+        }
+    };
+
+    const uint32_t groups = frames / 4;
+    for (uint32_t g = 0; g < lead && g < groups; ++g)
+        front(inL + g * 4, inR + g * 4, 4, l3[g], r3[g]);
+    uint32_t g = 0;
+    if (groups > 0) {
+        if (groups > lead)
+            step.template operator()<true, false>(0);
+        else
+            step.template operator()<false, false>(0);
+        g = 1;
+    }
+    for (; g + lead < groups; ++g)
+        step.template operator()<true, true>(g);
+    for (; g < groups; ++g)
+        step.template operator()<false, true>(g);
+    if (groups > 0) {
+        const uint32_t q = groups - 1;
+        back(rows[q & 1], l3[q % ring], r3[q % ring], 4, outL + q * 4, outR + q * 4);
     }
 
-    template <bool Dc>
-    void run(const float* inL, const float* inR, float* outL, float* outR, uint32_t frames)
-    {
-        if (frames == 0)
-            return;
-        const uint32_t groups = (frames + 3) / 4;
-        const int lastN = static_cast<int>(frames - (groups - 1) * 4);
-        auto framesOf = [&](uint32_t g) { return g + 1 == groups ? lastN : 4; };
-
-        // Each frame's inputs are read (in front) before its outputs are written (in back),
-        // three groups apart at most, so input and output may share their buffers.
-        Float4 l3[3], r3[3], rows[2][4];
-        front<Dc>(inL, inR, framesOf(0), l3[0], r3[0]);
-        for (uint32_t g = 0; g < groups; ++g) {
-            if (g + 1 < groups) {
-                const uint32_t i = (g + 1) * 4;
-                front<Dc>(inL + i, inR + i, framesOf(g + 1), l3[(g + 1) % 3], r3[(g + 1) % 3]);
-            }
-            crossover(l3[g % 3], r3[g % 3], framesOf(g), rows[g & 1]);
-            if (g > 0) {
-                const uint32_t i = (g - 1) * 4;
-                back(rows[(g - 1) & 1], l3[(g - 1) % 3], r3[(g - 1) % 3], 4, outL + i, outR + i);
-            }
-        }
-        const uint32_t last = groups - 1;
-        back(rows[last & 1], l3[last % 3], r3[last % 3], lastN, outL + last * 4, outR + last * 4);
+    // The last one to three frames.
+    const int rest = static_cast<int>(frames % 4);
+    if (rest > 0) {
+        const uint32_t i = groups * 4;
+        Float4 l, r, c[4];
+        front(inL + i, inR + i, rest, l, r);
+        c[0] = crossoverFrame(shuffle4<0, 0, 0, 0>(l, r));
+        c[1] = rest > 1 ? crossoverFrame(shuffle4<1, 1, 1, 1>(l, r)) : c[0];
+        c[2] = rest > 2 ? crossoverFrame(shuffle4<2, 2, 2, 2>(l, r)) : c[1];
+        c[3] = c[2];
+        back(c, l, r, rest, outL + i, outR + i);
     }
-};
+
+    // One bad sample must not silence the filters for good: a state that is no longer
+    // finite starts again from 0 at the next stretch.
+    const Float4 okA = and4(finiteMask(z1a), finiteMask(z2a));
+    const Float4 okB = and4(finiteMask(z1b), finiteMask(z2b));
+    const Float4 okDc = and4(finiteMask(x1), finiteMask(y1));
+    put(s.crossover[0].z1, and4(z1a, okA));
+    put(s.crossover[0].z2, and4(z2a, okA));
+    put(s.crossover[1].z1, and4(z1b, okB));
+    put(s.crossover[1].z2, and4(z2b, okB));
+    put(s.dc.x1, and4(x1, okDc));
+    put(s.dc.y1, and4(y1, okDc));
+    put(s.smoothers[0].current, before);
+    put(s.smoothers[1].current, after);
+    put(s.smoothers[2].current, full);
+    peaks[0] = largestLane(inMaxL);
+    peaks[1] = largestLane(inMaxR);
+    peaks[2] = largestLane(outMaxL);
+    peaks[3] = largestLane(outMaxR);
+}
+
+// The eight copies of the loop: DC filter on or off, smoothers before and after the
+// crossover moving or still. A still group stepped along stays exactly where it is, so a
+// glide that lands within the call may go on in the moving copy.
+HOX_INLINE void dispatch(SignalPath::State& s, bool dc, const vel::ProcessBlock& b, float (&peaks)[4])
+{
+    const bool front = groupMoves(get(s.smoothers[0].current), get(s.smoothers[0].target),
+                                  get(s.smoothers[0].coef)) ||
+                       groupMoves(get(s.smoothers[2].current), get(s.smoothers[2].target),
+                                  get(s.smoothers[2].coef));
+    const bool back = groupMoves(get(s.smoothers[1].current), get(s.smoothers[1].target),
+                                 get(s.smoothers[1].coef));
+    switch ((dc ? 4 : 0) | (front ? 2 : 0) | (back ? 1 : 0)) {
+    case 0: runLoop<false, false, false>(s, b, peaks); break;
+    case 1: runLoop<false, false, true>(s, b, peaks); break;
+    case 2: runLoop<false, true, false>(s, b, peaks); break;
+    case 3: runLoop<false, true, true>(s, b, peaks); break;
+    case 4: runLoop<true, false, false>(s, b, peaks); break;
+    case 5: runLoop<true, false, true>(s, b, peaks); break;
+    case 6: runLoop<true, true, false>(s, b, peaks); break;
+    default: runLoop<true, true, true>(s, b, peaks); break;
+    }
+}
+
+void runBaseline(SignalPath::State& s, bool dc, const vel::ProcessBlock& b, float (&peaks)[4])
+{
+    dispatch(s, dc, b, peaks);
+}
+
+#ifdef HOX_AVX_COPY
+__attribute__((target("avx"))) void runAvx(SignalPath::State& s, bool dc, const vel::ProcessBlock& b,
+                                           float (&peaks)[4])
+{
+    dispatch(s, dc, b, peaks);
+}
+#endif
+
+bool processorHasAvx()
+{
+#ifdef HOX_AVX_COPY
+    return __builtin_cpu_supports("avx");
+#else
+    return false;
+#endif
+}
 
 } // namespace
 
 SignalPath::SignalPath()
+    : avx_(processorHasAvx())
 {
-    for (auto& g : smoothers_)
+    for (auto& g : state_.smoothers)
         g = {lanes(1.0f), lanes(0.0f), lanes(0.0f)};
-    dc_ = {lanes(0.999f), lanes(0.0f), lanes(0.0f)};
-    for (auto& s : crossover_)
+    state_.dc = {lanes(0.999f), lanes(0.0f), lanes(0.0f)};
+    for (auto& s : state_.crossover)
         s = {lanes(1.0f), lanes(0.0f), lanes(0.0f), lanes(0.0f), lanes(0.0f), lanes(0.0f), lanes(0.0f)};
 }
+
+void SignalPath::allowAvx(bool allowed) { avx_ = allowed && processorHasAvx(); }
 
 void SignalPath::prepare(double rate, const Targets& targets)
 {
     sampleRate = rate;
     // A one-pole glide with a 20 ms time constant.
     const double a = std::exp(-1000.0 / (20.0 * rate));
-    for (auto& g : smoothers_)
+    for (auto& g : state_.smoothers)
         g.coef = lanes(static_cast<float>(1.0 - a));
     // exp(-2 pi 5 / fs): a 5 Hz DC blocker.
-    dc_.pole = lanes(static_cast<float>(std::exp(-10.0 * std::numbers::pi / rate)));
+    state_.dc.pole = lanes(static_cast<float>(std::exp(-10.0 * std::numbers::pi / rate)));
     lastMonoBelow = 0.0;
     reset(targets);
 }
@@ -333,21 +459,21 @@ void SignalPath::prepare(double rate, const Targets& targets)
 void SignalPath::reset(const Targets& targets)
 {
     setTargets(targets);
-    for (auto& g : smoothers_)
+    for (auto& g : state_.smoothers)
         g.current = g.target;
-    dc_.x1 = lanes(0.0f);
-    dc_.y1 = lanes(0.0f);
-    for (auto& s : crossover_) {
+    state_.dc.x1 = lanes(0.0f);
+    state_.dc.y1 = lanes(0.0f);
+    for (auto& s : state_.crossover) {
         s.z1 = lanes(0.0f);
         s.z2 = lanes(0.0f);
     }
 }
 
-void SignalPath::setTargets(const Targets& targets)
+void SignalPath::setTargets(const Targets& t)
 {
-    for (int g = 0; g < 3; ++g)
-        for (int j = 0; j < 4; ++j)
-            smoothers_[g].target.v[j] = targets[groupRoles[g][j]];
+    state_.smoothers[0].target = {{t.leftPolarity, t.rightPolarity, t.swap, t.width}};
+    state_.smoothers[1].target = {{t.bass, t.leftGain, t.rightGain, t.master}};
+    state_.smoothers[2].target = lanes(t.full);
 }
 
 void SignalPath::designCrossover(double f)
@@ -365,7 +491,7 @@ void SignalPath::designCrossover(double f)
     const float highB0 = static_cast<float>((1.0 + cs) / 2.0 / a0);
     const float highB1 = static_cast<float>(-(1.0 + cs) / a0);
     // lanes: left low, left high, right low, right high
-    for (auto& s : crossover_) {
+    for (auto& s : state_.crossover) {
         s.b0 = {{lowB0, highB0, lowB0, highB0}};
         s.b1 = {{lowB1, highB1, lowB1, highB1}};
         s.b2 = s.b0;
@@ -377,10 +503,6 @@ void SignalPath::designCrossover(double f)
 void SignalPath::process(const vel::ProcessBlock& block, const Targets& targets,
                          double monoBelow, bool dcOn, PeakCells& peaks)
 {
-    // The input is measured before anything touches it (it may be the output buffer).
-    PeakCells::raise(peaks.inPeakL, blockPeak(block.inL, block.frames));
-    PeakCells::raise(peaks.inPeakR, blockPeak(block.inR, block.frames));
-
     setTargets(targets);
     // Any difference, a NaN on either side included.
     if (!(monoBelow == lastMonoBelow)) {
@@ -388,46 +510,25 @@ void SignalPath::process(const vel::ProcessBlock& block, const Targets& targets,
         designCrossover(monoBelow);
     }
 
-    Kernel k;
-    k.before.load(smoothers_[0]);
-    k.after.load(smoothers_[1]);
-    k.fullMono.load(smoothers_[2]);
-    k.first.load(crossover_[0]);
-    k.second.load(crossover_[1]);
-    k.pole = get(dc_.pole);
-    k.x1 = get(dc_.x1);
-    k.y1 = get(dc_.y1);
-
-    if (dcOn)
-        k.run<true>(block.inL, block.inR, block.outL, block.outR, block.frames);
+    float peak[4];
+#ifdef HOX_AVX_COPY
+    if (avx_)
+        runAvx(state_, dcOn, block, peak);
     else
-        k.run<false>(block.inL, block.inR, block.outL, block.outR, block.frames);
+#endif
+        runBaseline(state_, dcOn, block, peak);
 
-    // One bad sample must not silence the filters for good: a state that is no longer
-    // finite starts again from 0 at the next stretch.
-    k.first.mend();
-    k.second.mend();
-    const Float4 dcOk = and4(finiteMask(k.x1), finiteMask(k.y1));
-    k.x1 = and4(k.x1, dcOk);
-    k.y1 = and4(k.y1, dcOk);
-
-    put(smoothers_[0].current, k.before.current);
-    put(smoothers_[1].current, k.after.current);
-    put(smoothers_[2].current, k.fullMono.current);
-    k.first.save(crossover_[0]);
-    k.second.save(crossover_[1]);
-    put(dc_.x1, k.x1);
-    put(dc_.y1, k.y1);
-
-    PeakCells::raise(peaks.outPeakL, blockPeak(block.outL, block.frames));
-    PeakCells::raise(peaks.outPeakR, blockPeak(block.outR, block.frames));
+    // The input peaks were taken from the input as read, before any processing.
+    PeakCells::raise(peaks.inPeakL, peak[0]);
+    PeakCells::raise(peaks.inPeakR, peak[1]);
+    PeakCells::raise(peaks.outPeakL, peak[2]);
+    PeakCells::raise(peaks.outPeakR, peak[3]);
 }
-
 Smoother SignalPath::smoother(int r) const
 {
     if (r < 0 || r >= role::Count)
         return {};
-    const SmootherLanes& g = smoothers_[roleGroup[r]];
+    const SmootherLanes& g = state_.smoothers[roleGroup[r]];
     const int j = roleLane[r];
     return {g.coef.v[j], g.current.v[j], g.target.v[j]};
 }
@@ -435,14 +536,14 @@ Smoother SignalPath::smoother(int r) const
 DcFilter SignalPath::dc(int channel) const
 {
     const int j = channel == 0 ? 0 : 1;
-    return {dc_.pole.v[j], dc_.x1.v[j], dc_.y1.v[j]};
+    return {state_.dc.pole.v[j], state_.dc.x1.v[j], state_.dc.y1.v[j]};
 }
 
 Biquad SignalPath::crossover(int s) const
 {
     if (s < 0 || s >= stage::Count)
         return {};
-    const BiquadLanes& b = crossover_[s & 1];
+    const BiquadLanes& b = state_.crossover[s & 1];
     const int j = s >> 1;
     return {b.b0.v[j], b.b1.v[j], b.b2.v[j], b.a1.v[j], b.a2.v[j], b.z1.v[j], b.z2.v[j]};
 }

@@ -37,6 +37,12 @@ public:
     // The crossover frequency the filter coefficients were last made for (0: none yet).
     double lastMonoBelow = 0.0;
 
+    // The loop also exists in the AVX encoding (the same 128-bit operations, hence the same
+    // samples, with fewer register copies) and uses it where the processor has AVX. Tests
+    // switch it off to check the SSE2 copy as well. [main-thread]
+    void allowAvx(bool allowed);
+    bool usesAvx() const { return avx_; }
+
     // The state as plain records, by smoother role, channel (0 left, 1 right) and stage.
     Smoother smoother(int role) const;
     DcFilter dc(int channel) const;
@@ -54,17 +60,23 @@ public:
     struct DcLanes {
         Lanes pole, x1, y1; // lanes 0 and 1: left and right
     };
+    struct State {
+        // Group 0 (used before the crossover): left polarity, right polarity, swap, width;
+        // group 1 (after it): bass, left gain, right gain, master; group 2: full mono in
+        // every lane.
+        SmootherLanes smoothers[3];
+        DcLanes dc;
+        // [0]: the first section of each chain (stages 0, 2, 4, 6); [1]: the second
+        // (1, 3, 5, 7). Lanes: left low, left high, right low, right high.
+        BiquadLanes crossover[2];
+    };
 
 private:
     void setTargets(const Targets& targets);
     void designCrossover(double frequency);
 
-    // Group 0 (used before the crossover): left polarity, right polarity, swap, width;
-    // group 1 (after it): bass, left gain, right gain, master; group 2: full mono in every lane.
-    SmootherLanes smoothers_[3];
-    DcLanes dc_;
-    // [0]: the first section of each chain (stages 0, 2, 4, 6); [1]: the second (1, 3, 5, 7).
-    BiquadLanes crossover_[2];
+    State state_;
+    bool avx_;
 };
 
 } // namespace hox

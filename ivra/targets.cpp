@@ -1,27 +1,9 @@
 #include "ivra/targets.h"
 
-#include "ivra/smoother.h"
-
 #include <cmath>
 #include <numbers>
 
 namespace hox {
-
-float Targets::operator[](int r) const
-{
-    switch (r) {
-    case role::Master: return master;
-    case role::LeftGain: return leftGain;
-    case role::RightGain: return rightGain;
-    case role::Width: return width;
-    case role::LeftPolarity: return leftPolarity;
-    case role::RightPolarity: return rightPolarity;
-    case role::Swap: return swap;
-    case role::Full: return full;
-    case role::Bass: return bass;
-    default: return 0.0f;
-    }
-}
 
 Targets makeTargets(double gainLevelDb, double balance, double widthPercent, double phaseLeft,
                     double phaseRight, double swap, double mono, double mute)

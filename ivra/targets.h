@@ -14,9 +14,6 @@ struct Targets {
     float swap = 0.0f;
     float full = 0.0f;
     float bass = 0.0f;
-
-    // The target of a smoother role (hox::role::Master ... hox::role::Bass).
-    float operator[](int role) const;
 };
 
 // In double precision, then stored as floats. gainLevelDb is Gain's display value (the capped

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <string>
+#include <tuple>
 
 namespace hox::test {
 namespace {
@@ -20,11 +22,12 @@ bool same(float a, float b)
     return (std::isnan(a) && std::isnan(b)) || std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
 }
 
-class ReferenceMatch : public ::testing::TestWithParam<unsigned> {};
+// Seed, and whether the AVX-encoded copy of the loop may run (where the processor has it).
+class ReferenceMatch : public ::testing::TestWithParam<std::tuple<unsigned, bool>> {};
 
 TEST_P(ReferenceMatch, SamplesPeaksAndStatesAgree)
 {
-    std::mt19937 rng(GetParam());
+    std::mt19937 rng(std::get<0>(GetParam()));
     auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
     auto chance = [&](double p) { return uniform(0.0, 1.0) < p; };
     const double rates[] = {22050.0, 44100.0, 48000.0, 96000.0, 192000.0};
@@ -33,6 +36,7 @@ TEST_P(ReferenceMatch, SamplesPeaksAndStatesAgree)
     Settings s;
     double rate = pickRate();
     Rig rig(rate, s);
+    rig.path.allowAvx(std::get<1>(GetParam()));
     ReferencePath ref;
     ref.prepare(rate, s.targets());
 
@@ -133,7 +137,11 @@ TEST_P(ReferenceMatch, SamplesPeaksAndStatesAgree)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, ReferenceMatch, ::testing::Range(1u, 13u));
+INSTANTIATE_TEST_SUITE_P(Seeds, ReferenceMatch, ::testing::Combine(::testing::Range(1u, 9u), ::testing::Bool()),
+                         [](const auto& info) {
+                             return "Seed" + std::to_string(std::get<0>(info.param)) +
+                                    (std::get<1>(info.param) ? "Avx" : "Sse2");
+                         });
 
 } // namespace
 } // namespace hox::test
