@@ -103,8 +103,8 @@ HOX_INLINE void splatLanes(Float4 c, Float4 (&out)[4])
     out[3] = shuffle4<3, 3, 3, 3>(c, c);
 }
 
-// The per-frame loop for one call. The state that changes from frame to frame lives in
-// local variables (registers); coefficients and targets are read where they are used.
+// The per-frame loop for one call. The filter and smoother states and the coefficients are
+// local variables for its length, so that no output store can be taken to alias them.
 //
 // The crossover is a recursion through every frame and sets the pace; the rest is
 // independent per group of four frames and runs planar (lane = frame). So the loop is
