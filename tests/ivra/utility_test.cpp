@@ -1,0 +1,103 @@
+// The effect in-process, created by its factory, where a test must see inside: the meter cells.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "ivra/factory.h"
+#include "ivra/ivra.h"
+#include "ivra/param_table.h"
+#include "tools/host/hosted_plugin.h"
+#include "vel/gfx/theme.h"
+
+namespace {
+
+using vel::hosting::HostRecord;
+using vel::hosting::InputEvents;
+
+struct Instance {
+    Instance()
+    {
+        const clap_plugin_factory& factory = hox::ivraFactory();
+        clap = factory.create_plugin(&factory, &host.host, hox::kPluginId);
+        utility = static_cast<hox::Utility*>(vel::Plugin::from(clap));
+        clap->init(clap);
+        clap->activate(clap, 48000.0, 1, 512);
+    }
+    ~Instance() { clap->destroy(clap); }
+
+    void run(uint32_t inChannels, uint32_t outChannels, const InputEvents& events = {})
+    {
+        float* in[2] = {inL.data(), inR.data()};
+        float* out[2] = {outL.data(), outR.data()};
+        clap_audio_buffer input{in, nullptr, inChannels, 0, 0};
+        clap_audio_buffer output{out, nullptr, outChannels, 0, 0};
+        vel::hosting::OutputEvents ignored;
+        clap_process call{};
+        call.frames_count = 256;
+        call.audio_inputs = &input;
+        call.audio_inputs_count = 1;
+        call.audio_outputs = &output;
+        call.audio_outputs_count = 1;
+        call.in_events = events.list();
+        call.out_events = ignored.list();
+        clap->process(clap, &call);
+    }
+
+    HostRecord host;
+    const clap_plugin* clap;
+    hox::Utility* utility;
+    std::vector<float> inL = std::vector<float>(256, 0.8f), inR = std::vector<float>(256, -0.4f);
+    std::vector<float> outL = std::vector<float>(256), outR = std::vector<float>(256);
+};
+
+TEST(Utility, FactorySetsThemeIconAndKind)
+{
+    Instance ivra;
+    EXPECT_STREQ(ivra.utility->theme->key, "teal");
+    EXPECT_EQ(ivra.utility->icon.size(), 11u);
+    EXPECT_EQ(ivra.utility->kind, uint32_t(vel::Plugin::Effect));
+    EXPECT_EQ(ivra.utility->description().size(), 136u);
+    EXPECT_EQ(ivra.utility->editorSize(), (std::pair<float, float>{656.0f, 360.0f}));
+}
+
+TEST(Utility, MetersSeeStereoBlocksOnly)
+{
+    Instance ivra;
+    ivra.run(1, 2); // not stereo: the effect is not called
+    EXPECT_EQ(hox::PeakCells::take(ivra.utility->peaks.inPeakL), 0.0f);
+    EXPECT_EQ(hox::PeakCells::take(ivra.utility->peaks.outPeakL), 0.0f);
+    ivra.run(2, 2);
+    EXPECT_FLOAT_EQ(hox::PeakCells::take(ivra.utility->peaks.inPeakL), 0.8f);
+    EXPECT_FLOAT_EQ(hox::PeakCells::take(ivra.utility->peaks.inPeakR), 0.4f);
+    EXPECT_NEAR(hox::PeakCells::take(ivra.utility->peaks.outPeakL), 0.8f, 1e-6f);
+    EXPECT_EQ(hox::PeakCells::take(ivra.utility->peaks.inPeakL), 0.0f); // taken
+}
+
+TEST(Utility, CapOnWithGainAtTheTopPassesAtUnity)
+{
+    Instance ivra;
+    InputEvents events;
+    events.addParamValue(0, hox::kGainCap, 1.0);
+    events.addParamValue(0, hox::kGain, 24.0);
+    for (int block = 0; block < 40; ++block) // let the glide from +24 dB's start settle
+        ivra.run(2, 2, block == 0 ? events : InputEvents{});
+    for (size_t i = 0; i < 256; ++i) {
+        ASSERT_NEAR(ivra.outL[i], 0.8f, 1e-5f);
+        ASSERT_NEAR(ivra.outR[i], -0.4f, 1e-5f);
+    }
+    EXPECT_NEAR(ivra.utility->displayValue(hox::kGain), 0.0, 1e-9);
+}
+
+TEST(Utility, CapMovesTheLevelButNotTheStoredGain)
+{
+    Instance ivra;
+    ivra.utility->params.set(hox::kGain, 0.0);
+    ivra.utility->params.set(hox::kGainCap, 1.0);
+    EXPECT_EQ(ivra.utility->params.value(hox::kGain), 0.0);
+    EXPECT_NEAR(ivra.utility->displayValue(hox::kGain), -60.0 + 60.0 * 60.0 / 84.0, 1e-9);
+    EXPECT_NEAR(ivra.utility->currentTargets().master, std::pow(10.0, (-60.0 + 60.0 * 60.0 / 84.0) / 20.0), 1e-6);
+    EXPECT_TRUE(ivra.utility->editFromText(hox::kGain, "30")); // typed on the -60..0 scale: clamps to 0 dB
+    EXPECT_EQ(ivra.utility->params.value(hox::kGain), 24.0);
+}
+
+} // namespace
