@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <type_traits>
 
 #if defined(__GNUC__)
 #define HOX_INLINE inline __attribute__((always_inline))
@@ -13,8 +14,10 @@
 #define HOX_LAMBDA_INLINE
 #endif
 
-// The same loop compiled a second time with the AVX encoding: the same 128-bit operations,
-// so the same samples, with fewer register copies. Chosen at run time.
+// The same loop compiled a second time with the AVX encoding, chosen at run time. It runs the
+// crossover's two sections in one 256-bit register and both channels of the stages after it
+// at once; every lane does the same operations in the same order (AVX only, no fused
+// multiply-add), so the samples are the same.
 #if defined(HOX_FLOAT4_SSE2) && defined(__GNUC__) && !defined(__AVX__)
 #define HOX_AVX_COPY 1
 #endif
@@ -95,6 +98,32 @@ HOX_INLINE Float4 advance(Float4 c, Float4 t, Float4 k, Float4 (&rows)[4], int n
     return c;
 }
 
+#ifdef HOX_AVX_COPY
+// Eight lanes, for the AVX copy only, laid out so that the crossover's two sections share one
+// register without crossing its halves: in each half the first sections of two chains at
+// frame n, then their second sections at frame n - 1 (low half: left low, left high; high
+// half: right low, right high). Each lane does the same operations as in four-lane form, so
+// the samples are the same. Always inlined into the AVX copy.
+typedef float Float8 __attribute__((vector_size(32)));
+
+// Eight-lane values never pass through a call (all of this is inlined into the AVX copy), so
+// the warning about their calling convention without AVX does not apply. GCC gives it at the
+// end of the file, so it stays off to the end.
+#pragma GCC diagnostic ignored "-Wpsabi"
+// First sections a and second sections b (four-lane layout) into the shared layout.
+HOX_INLINE Float8 sections(Float4 a, Float4 b) { return __builtin_shufflevector(a.v, b.v, 0, 1, 4, 5, 2, 3, 6, 7); }
+HOX_INLINE Float4 firstSections(const Float8& w) { return {__builtin_shufflevector(w, w, 0, 1, 4, 5)}; }
+HOX_INLINE Float4 secondSections(const Float8& w) { return {__builtin_shufflevector(w, w, 2, 3, 6, 7)}; }
+// The first sections' lanes of f with the second sections' lanes of s.
+HOX_INLINE Float8 mixSections(const Float8& f, const Float8& s)
+{
+    return __builtin_shufflevector(f, s, 0, 1, 10, 11, 4, 5, 14, 15);
+}
+HOX_INLINE Float8 join(Float4 lo, Float4 hi) { return __builtin_shufflevector(lo.v, hi.v, 0, 1, 2, 3, 4, 5, 6, 7); }
+HOX_INLINE Float4 lowHalf(const Float8& a) { return {__builtin_shufflevector(a, a, 0, 1, 2, 3)}; }
+HOX_INLINE Float4 highHalf(const Float8& a) { return {__builtin_shufflevector(a, a, 4, 5, 6, 7)}; }
+#endif
+
 HOX_INLINE void splatLanes(Float4 c, Float4 (&out)[4])
 {
     out[0] = shuffle4<0, 0, 0, 0>(c, c);
@@ -116,7 +145,11 @@ HOX_INLINE void splatLanes(Float4 c, Float4 (&out)[4])
 // before its outputs are written, so input and output may share their buffers.
 //
 // FrontMoving: a smoother group before the crossover glides; BackMoving: the one after it.
-template <bool Dc, bool FrontMoving, bool BackMoving>
+// Wide (AVX copy only): the crossover's two sections run in one eight-lane register, the
+// second one frame behind the first, so each step finishes the frame before; and the front's
+// smoothers start at the head of a step, so that their own recursion is done before the
+// stages that need them.
+template <bool Dc, bool FrontMoving, bool BackMoving, bool Wide>
 HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, float (&peaks)[4])
 {
     const float* inL = blk.inL;
@@ -169,6 +202,48 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
         z2b = b2b * y - a2b * w;
         return w;
     };
+
+#ifdef HOX_AVX_COPY
+    // The wide copy's state; the SSE2 copy has none, so that it keeps its own stack layout.
+    struct WideState {
+        Float8 z1, z2, b0, b1, b2, a1, a2;
+        Float8 y; // the last step's output
+        Float8 rows[2][4];
+    };
+    struct NoWideState {};
+    std::conditional_t<Wide, WideState, NoWideState> ws;
+    if constexpr (Wide) {
+        ws.z1 = sections(z1a, z1b);
+        ws.z2 = sections(z2a, z2b);
+        ws.b0 = sections(b0a, b0b);
+        ws.b1 = sections(b1a, b1b);
+        ws.b2 = sections(b2a, b2b);
+        ws.a1 = sections(a1a, a1b);
+        ws.a2 = sections(a2a, a2b);
+        ws.y = Float8{};
+    }
+    // Frame K of four (xlr: [L | R]) into the first sections and the frame before, from the
+    // last step's output, into the second ones; y receives the output. First: there is no
+    // frame before, so the second sections keep their state.
+    auto wideFrame = [&]<int K, bool First>(auto& w, const Float8& xlr, Float8& y) HOX_LAMBDA_INLINE {
+        const Float8 x = __builtin_shufflevector(xlr, w.y, K, K, 8, 9, 4 + K, 4 + K, 12, 13);
+        y = w.b0 * x + w.z1;
+        const Float8 n1 = w.b1 * x - w.a1 * y + w.z2;
+        const Float8 n2 = w.b2 * x - w.a2 * y;
+        w.z1 = First ? mixSections(n1, w.z1) : n1;
+        w.z2 = First ? mixSections(n2, w.z2) : n2;
+        w.y = y;
+    };
+    // The second sections' last frame alone; the first sections keep their state.
+    auto wideFlush = [&](auto& w, Float8& y) HOX_LAMBDA_INLINE {
+        const Float8 x = __builtin_shufflevector(w.y, w.y, 0, 0, 0, 1, 4, 4, 4, 5);
+        y = w.b0 * x + w.z1;
+        const Float8 n1 = w.b1 * x - w.a1 * y + w.z2;
+        const Float8 n2 = w.b2 * x - w.a2 * y;
+        w.z1 = mixSections(w.z1, n1);
+        w.z2 = mixSections(w.z2, n2);
+    };
+#endif
 
     struct Front {
         Float4 l, r, f01, f23, y0, y1;
@@ -253,6 +328,11 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
         Float4 rows[4];
         const Float4* g;
     };
+#ifdef HOX_AVX_COPY
+    struct WideBack : Back {
+        Float8 low, high; // [left | right]
+    };
+#endif
 
     auto backRows = [&](Back& w, const Float4 (&c)[4]) {
         w.lowL = c[0];
@@ -261,6 +341,32 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
         w.highR = c[3];
         transpose4(w.lowL, w.highL, w.lowR, w.highR);
     };
+
+#ifdef HOX_AVX_COPY
+    // Four wide steps' outputs (one frame each) to one row per chain.
+    auto backRowsWide = [&](auto& w, const Float8 (&r)[4]) HOX_LAMBDA_INLINE {
+        const Float8 t0 = __builtin_shufflevector(r[0], r[1], 2, 10, 3, 11, 6, 14, 7, 15);
+        const Float8 t1 = __builtin_shufflevector(r[2], r[3], 2, 10, 3, 11, 6, 14, 7, 15);
+        w.low = __builtin_shufflevector(t0, t1, 0, 1, 8, 9, 4, 5, 12, 13);
+        w.high = __builtin_shufflevector(t0, t1, 2, 3, 10, 11, 6, 7, 14, 15);
+    };
+
+    // The back stages on both channels at once ([left | right]), in the same order.
+    auto backStagesWide = [&](const auto& w, Float4 il3, Float4 ir3, float* pl, float* pr) HOX_LAMBDA_INLINE {
+        const Float4* g = w.g;
+        const Float4 lm = (lowHalf(w.low) + highHalf(w.low)) * half;
+        const Float8 lowMono = join(lm, lm);
+        const Float8 x3 = join(il3, ir3);
+        const Float8 lr4 = x3 + (w.high + lowMono - x3) * join(g[0], g[0]);
+        const Float8 lr = join(g[1], g[2]) * lr4 * join(g[3], g[3]);
+        const Float4 l = lowHalf(lr);
+        const Float4 r = highHalf(lr);
+        store4(pl, l);
+        store4(pr, r);
+        outMaxL = maxKeep4(abs4(l), outMaxL);
+        outMaxR = maxKeep4(abs4(r), outMaxR);
+    };
+#endif
 
     auto backGlide = [&](Back& w, int n) HOX_LAMBDA_INLINE {
         w.g = stillAfter;
@@ -308,26 +414,58 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
     auto step = [&]<bool More, bool Done>(uint32_t g) HOX_LAMBDA_INLINE {
         const uint32_t ahead = g + lead;
         const Float4 xl = l3[g % ring], xr = r3[g % ring];
-        Float4 (&out)[4] = rows[g & 1];
         Front f;
-        Back w;
-        out[0] = crossoverFrame(shuffle4<0, 0, 0, 0>(xl, xr));
-        if (More)
-            frontLoad(f, inL + ahead * 4, inR + ahead * 4, 4);
-        if (Done)
-            backRows(w, rows[(g - 1) & 1]);
-        out[1] = crossoverFrame(shuffle4<1, 1, 1, 1>(xl, xr));
-        if (More)
-            frontGlide(f, 4);
-        out[2] = crossoverFrame(shuffle4<2, 2, 2, 2>(xl, xr));
-        if (Done)
-            backGlide(w, 4);
-        out[3] = crossoverFrame(shuffle4<3, 3, 3, 3>(xl, xr));
-        if (More)
-            frontStages(f, l3[ahead % ring], r3[ahead % ring]);
-        if (Done) {
-            const uint32_t q = g - 1;
-            backStages(w, l3[q % ring], r3[q % ring], 4, outL + q * 4, outR + q * 4);
+#ifdef HOX_AVX_COPY
+        if constexpr (Wide) {
+            // Each step finishes the frame before: frame 3 of group g - 1 comes first.
+            WideBack w;
+            const Float8 xlr = join(xl, xr);
+            Float8 (&done)[4] = ws.rows[(g - 1) & 1];
+            Float8 (&now)[4] = ws.rows[g & 1];
+            if (More) {
+                frontLoad(f, inL + ahead * 4, inR + ahead * 4, 4);
+                frontGlide(f, 4);
+            }
+            if (Done)
+                wideFrame.template operator()<0, false>(ws, xlr, done[3]);
+            else
+                wideFrame.template operator()<0, true>(ws, xlr, now[3]); // no frame before: unused
+            if (Done) {
+                backRowsWide(w, done);
+                backGlide(w, 4);
+            }
+            wideFrame.template operator()<1, false>(ws, xlr, now[0]);
+            if (Done) {
+                const uint32_t q = g - 1;
+                backStagesWide(w, l3[q % ring], r3[q % ring], outL + q * 4, outR + q * 4);
+            }
+            wideFrame.template operator()<2, false>(ws, xlr, now[1]);
+            if (More)
+                frontStages(f, l3[ahead % ring], r3[ahead % ring]);
+            wideFrame.template operator()<3, false>(ws, xlr, now[2]);
+        } else
+#endif
+        {
+            Float4 (&out)[4] = rows[g & 1];
+            Back w;
+            out[0] = crossoverFrame(shuffle4<0, 0, 0, 0>(xl, xr));
+            if (More)
+                frontLoad(f, inL + ahead * 4, inR + ahead * 4, 4);
+            if (Done)
+                backRows(w, rows[(g - 1) & 1]);
+            out[1] = crossoverFrame(shuffle4<1, 1, 1, 1>(xl, xr));
+            if (More)
+                frontGlide(f, 4);
+            out[2] = crossoverFrame(shuffle4<2, 2, 2, 2>(xl, xr));
+            if (Done)
+                backGlide(w, 4);
+            out[3] = crossoverFrame(shuffle4<3, 3, 3, 3>(xl, xr));
+            if (More)
+                frontStages(f, l3[ahead % ring], r3[ahead % ring]);
+            if (Done) {
+                const uint32_t q = g - 1;
+                backStages(w, l3[q % ring], r3[q % ring], 4, outL + q * 4, outR + q * 4);
+            }
         }
     };
 
@@ -348,7 +486,20 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
         step.template operator()<false, true>(g);
     if (groups > 0) {
         const uint32_t q = groups - 1;
-        back(rows[q & 1], l3[q % ring], r3[q % ring], 4, outL + q * 4, outR + q * 4);
+#ifdef HOX_AVX_COPY
+        if constexpr (Wide) {
+            wideFlush(ws, ws.rows[q & 1][3]);
+            z1a = firstSections(ws.z1);
+            z1b = secondSections(ws.z1);
+            z2a = firstSections(ws.z2);
+            z2b = secondSections(ws.z2);
+            WideBack w;
+            backRowsWide(w, ws.rows[q & 1]);
+            backGlide(w, 4);
+            backStagesWide(w, l3[q % ring], r3[q % ring], outL + q * 4, outR + q * 4);
+        } else
+#endif
+            back(rows[q & 1], l3[q % ring], r3[q % ring], 4, outL + q * 4, outR + q * 4);
     }
 
     // The last one to three frames.
@@ -387,6 +538,7 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
 // The eight copies of the loop: DC filter on or off, smoothers before and after the
 // crossover moving or still. A still group stepped along stays exactly where it is, so a
 // glide that lands within the call may go on in the moving copy.
+template <bool Wide>
 HOX_INLINE void dispatch(SignalPath::State& s, bool dc, const vel::ProcessBlock& b, float (&peaks)[4])
 {
     const bool front = groupMoves(get(s.smoothers[0].current), get(s.smoothers[0].target),
@@ -396,27 +548,27 @@ HOX_INLINE void dispatch(SignalPath::State& s, bool dc, const vel::ProcessBlock&
     const bool back = groupMoves(get(s.smoothers[1].current), get(s.smoothers[1].target),
                                  get(s.smoothers[1].coef));
     switch ((dc ? 4 : 0) | (front ? 2 : 0) | (back ? 1 : 0)) {
-    case 0: runLoop<false, false, false>(s, b, peaks); break;
-    case 1: runLoop<false, false, true>(s, b, peaks); break;
-    case 2: runLoop<false, true, false>(s, b, peaks); break;
-    case 3: runLoop<false, true, true>(s, b, peaks); break;
-    case 4: runLoop<true, false, false>(s, b, peaks); break;
-    case 5: runLoop<true, false, true>(s, b, peaks); break;
-    case 6: runLoop<true, true, false>(s, b, peaks); break;
-    default: runLoop<true, true, true>(s, b, peaks); break;
+    case 0: runLoop<false, false, false, Wide>(s, b, peaks); break;
+    case 1: runLoop<false, false, true, Wide>(s, b, peaks); break;
+    case 2: runLoop<false, true, false, Wide>(s, b, peaks); break;
+    case 3: runLoop<false, true, true, Wide>(s, b, peaks); break;
+    case 4: runLoop<true, false, false, Wide>(s, b, peaks); break;
+    case 5: runLoop<true, false, true, Wide>(s, b, peaks); break;
+    case 6: runLoop<true, true, false, Wide>(s, b, peaks); break;
+    default: runLoop<true, true, true, Wide>(s, b, peaks); break;
     }
 }
 
 void runBaseline(SignalPath::State& s, bool dc, const vel::ProcessBlock& b, float (&peaks)[4])
 {
-    dispatch(s, dc, b, peaks);
+    dispatch<false>(s, dc, b, peaks);
 }
 
 #ifdef HOX_AVX_COPY
 __attribute__((target("avx"))) void runAvx(SignalPath::State& s, bool dc, const vel::ProcessBlock& b,
                                            float (&peaks)[4])
 {
-    dispatch(s, dc, b, peaks);
+    dispatch<true>(s, dc, b, peaks);
 }
 #endif
 

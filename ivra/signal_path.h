@@ -37,9 +37,10 @@ public:
     // The crossover frequency the filter coefficients were last made for (0: none yet).
     double lastMonoBelow = 0.0;
 
-    // The loop also exists in the AVX encoding (the same 128-bit operations, hence the same
-    // samples, with fewer register copies) and uses it where the processor has AVX. Tests
-    // switch it off to check the SSE2 copy as well. [main-thread]
+    // The loop also exists in an AVX copy (256-bit registers where they save instructions,
+    // each lane with the same operations in the same order, hence the same samples), used
+    // where the processor has AVX. Tests switch it off to check the SSE2 copy as well.
+    // [main-thread]
     void allowAvx(bool allowed);
     bool usesAvx() const { return avx_; }
 
