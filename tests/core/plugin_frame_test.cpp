@@ -35,20 +35,12 @@ struct Frame {
     {
         float* in[2] = {inL.data(), inR.data()};
         float* out[2] = {outL.data(), outR.data()};
-        clap_audio_buffer input{in, nullptr, inChannels, 0, 0};
-        clap_audio_buffer output{out, nullptr, outChannels, 0, 0};
-        clap_process call{};
-        call.frames_count = static_cast<uint32_t>(outL.size());
-        call.transport = transport;
-        call.audio_inputs = &input;
-        call.audio_inputs_count = 1;
-        call.audio_outputs = &output;
-        call.audio_outputs_count = 1;
-        call.in_events = events.list();
-        call.out_events = outEvents.list();
+        vel::hosting::ProcessCall call(in, inChannels, out, outChannels, static_cast<uint32_t>(outL.size()),
+                                       events.list(), outEvents.list());
+        call.process.transport = transport;
         plugin->blockStart = outL.data();
         plugin->stretches.clear();
-        EXPECT_EQ(clap->process(clap, &call), CLAP_PROCESS_CONTINUE);
+        EXPECT_EQ(clap->process(clap, &call.process), CLAP_PROCESS_CONTINUE);
     }
 
     HostRecord host;

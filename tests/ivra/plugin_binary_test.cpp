@@ -259,18 +259,10 @@ TEST_F(IvraBinary, InPlaceProcessingMatchesSeparateBuffers)
     hosted->process(in, 2, out, 2, 128);
 
     float* io[2] = {shared[0].data(), shared[1].data()};
-    clap_audio_buffer buffer{io, nullptr, 2, 0, 0};
-    vel::hosting::InputEvents none;
+    InputEvents none;
     OutputEvents ignored;
-    clap_process call{};
-    call.frames_count = 128;
-    call.audio_inputs = &buffer;
-    call.audio_inputs_count = 1;
-    call.audio_outputs = &buffer;
-    call.audio_outputs_count = 1;
-    call.in_events = none.list();
-    call.out_events = ignored.list();
-    twin->process(twin, &call);
+    vel::hosting::ProcessCall call(io, 2, io, 2, 128, none.list(), ignored.list()); // in place
+    twin->process(twin, &call.process);
     for (size_t i = 0; i < 128; ++i) {
         ASSERT_EQ(shared[0][i], outL[i]) << i;
         ASSERT_EQ(shared[1][i], outR[i]) << i;

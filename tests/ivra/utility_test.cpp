@@ -29,18 +29,9 @@ struct Instance {
     {
         float* in[2] = {inL.data(), inR.data()};
         float* out[2] = {outL.data(), outR.data()};
-        clap_audio_buffer input{in, nullptr, inChannels, 0, 0};
-        clap_audio_buffer output{out, nullptr, outChannels, 0, 0};
         vel::hosting::OutputEvents ignored;
-        clap_process call{};
-        call.frames_count = 256;
-        call.audio_inputs = &input;
-        call.audio_inputs_count = 1;
-        call.audio_outputs = &output;
-        call.audio_outputs_count = 1;
-        call.in_events = events.list();
-        call.out_events = ignored.list();
-        clap->process(clap, &call);
+        vel::hosting::ProcessCall call(in, inChannels, out, outChannels, 256, events.list(), ignored.list());
+        clap->process(clap, &call.process);
     }
 
     HostRecord host;

@@ -73,6 +73,21 @@ bool CLAP_ABI OutputEvents::tryPush(const clap_output_events* list, const clap_e
     return true;
 }
 
+ProcessCall::ProcessCall(float* const* in, uint32_t inChannels, float* const* out, uint32_t outChannels,
+                         uint32_t frames, const clap_input_events* events, const clap_output_events* outEvents)
+    : input{const_cast<float**>(in), nullptr, inChannels, 0, 0},
+      output{const_cast<float**>(out), nullptr, outChannels, 0, 0},
+      process{}
+{
+    process.frames_count = frames;
+    process.audio_inputs = inChannels ? &input : nullptr;
+    process.audio_inputs_count = inChannels ? 1 : 0;
+    process.audio_outputs = &output;
+    process.audio_outputs_count = 1;
+    process.in_events = events;
+    process.out_events = outEvents;
+}
+
 // --- the host record ---
 
 namespace {
@@ -243,20 +258,12 @@ clap_process_status HostedPlugin::process(float* const* in, uint32_t inChannels,
 {
     static const InputEvents kNoEvents;
     OutputEvents discarded;
-    clap_audio_buffer input{const_cast<float**>(in), nullptr, inChannels, 0, 0};
-    clap_audio_buffer output{const_cast<float**>(out), nullptr, outChannels, 0, 0};
-    clap_process call{};
-    call.steady_time = steadyTime_;
-    call.frames_count = frames;
-    call.transport = transport;
-    call.audio_inputs = inChannels ? &input : nullptr;
-    call.audio_inputs_count = inChannels ? 1 : 0;
-    call.audio_outputs = &output;
-    call.audio_outputs_count = 1;
-    call.in_events = (events ? events : &kNoEvents)->list();
-    call.out_events = (outEvents ? outEvents : &discarded)->list();
+    ProcessCall call(in, inChannels, out, outChannels, frames, (events ? events : &kNoEvents)->list(),
+                     (outEvents ? outEvents : &discarded)->list());
+    call.process.steady_time = steadyTime_;
+    call.process.transport = transport;
     steadyTime_ += frames;
-    return plugin_->process(plugin_, &call);
+    return plugin_->process(plugin_, &call.process);
 }
 
 std::vector<clap_param_info> HostedPlugin::paramInfos() const

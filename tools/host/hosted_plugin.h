@@ -44,6 +44,19 @@ private:
     clap_output_events list_{this, tryPush};
 };
 
+// One process call over one audio port each way, as a host lays it out. The record points into
+// itself, so it is built in place and never copied.
+struct ProcessCall {
+    ProcessCall(float* const* in, uint32_t inChannels, float* const* out, uint32_t outChannels, uint32_t frames,
+                const clap_input_events* events, const clap_output_events* outEvents);
+    ProcessCall(const ProcessCall&) = delete;
+    ProcessCall& operator=(const ProcessCall&) = delete;
+
+    clap_audio_buffer input;
+    clap_audio_buffer output;
+    clap_process process;
+};
+
 // The host side as a plug-in sees it: a clap_host with the params and latency extensions,
 // counting the notices it receives.
 struct HostRecord {

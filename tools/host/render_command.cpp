@@ -74,15 +74,8 @@ int runRender(const Options& options)
         return fail("cannot write " + outPath + ": " + error);
 
     // The state file and the audio appear together or not at all.
-    std::optional<PendingFile> pendingState;
-    if (!options.saveState.empty()) {
-        std::optional<std::string> state = captureState(*plugin, error);
-        if (!state)
-            return fail(error);
-        pendingState.emplace(options.saveState);
-        if (!pendingState->write(*state, error) || !pendingState->commit(error))
-            return fail(error);
-    }
+    if (!options.saveState.empty() && !saveStateFile(*plugin, options.saveState, error))
+        return fail(error);
     if (!pendingOut.commit(error))
         return fail(error);
 

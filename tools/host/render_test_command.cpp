@@ -6,7 +6,6 @@
 #include "tools/host/channel_levels.h"
 #include "tools/host/commands.h"
 #include "tools/host/demo_signal.h"
-#include "tools/host/pending_file.h"
 #include "tools/host/session.h"
 #include "tools/host/state_file.h"
 
@@ -61,15 +60,8 @@ int runRenderTest(const Options& options)
     }
     plugin->deactivate();
 
-    std::optional<PendingFile> pendingState;
-    if (!options.saveState.empty()) {
-        std::optional<std::string> state = captureState(*plugin, error);
-        if (!state)
-            return fail(error);
-        pendingState.emplace(options.saveState);
-        if (!pendingState->write(*state, error) || !pendingState->commit(error))
-            return fail(error);
-    }
+    if (!options.saveState.empty() && !saveStateFile(*plugin, options.saveState, error))
+        return fail(error);
 
     std::printf("render-test: %llu frames of the demo signal at %g Hz in blocks of %u\n",
                 static_cast<unsigned long long>(done), options.rate, options.block);

@@ -1,5 +1,7 @@
 #include "tools/host/state_file.h"
 
+#include "tools/host/pending_file.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -59,6 +61,15 @@ std::optional<std::string> captureState(const hosting::HostedPlugin& plugin, std
     if (!bytes)
         error = "the plug-in could not save its state";
     return bytes;
+}
+
+bool saveStateFile(const hosting::HostedPlugin& plugin, const std::string& path, std::string& error)
+{
+    std::optional<std::string> state = captureState(plugin, error);
+    if (!state)
+        return false;
+    PendingFile file(path);
+    return file.write(*state, error) && file.commit(error);
 }
 
 } // namespace vel::host

@@ -18,4 +18,7 @@ bool loadStateFile(const hosting::HostedPlugin& plugin, const std::string& path,
 // [main-thread] The plug-in's state now; none with a reason when it has none to give.
 std::optional<std::string> captureState(const hosting::HostedPlugin& plugin, std::string& error);
 
+// [main-thread] Writes the plug-in's state now to path, whole or not at all; false with a reason.
+bool saveStateFile(const hosting::HostedPlugin& plugin, const std::string& path, std::string& error);
+
 } // namespace vel::host
