@@ -39,7 +39,12 @@ const clap_plugin* CLAP_ABI createPlugin(const clap_plugin_factory*, const clap_
 {
     if (!pluginId || std::strcmp(pluginId, kDescriptor.id) != 0)
         return nullptr;
-    auto* plugin = new Ivra(host, &kDescriptor);
+    Ivra* plugin = nullptr;
+    try {
+        plugin = new Ivra(host, &kDescriptor);
+    } catch (...) { // out of memory: the host gets no plug-in, never an exception
+        return nullptr;
+    }
     plugin->theme = &vel::tealTheme();
     plugin->icon = ivraIcon();
     plugin->kind = vel::Plugin::Effect;

@@ -164,11 +164,15 @@ bool CLAP_ABI paramsValueToText(const clap_plugin* plugin, clap_id id, double va
     const ParamDef* def = p->params.find(id);
     if (!def || !buffer || size == 0)
         return false;
-    std::string text = p->valueText(*def, value);
-    size_t n = std::min<size_t>(text.size(), size - 1);
-    std::memcpy(buffer, text.data(), n);
-    buffer[n] = 0;
-    return true;
+    try {
+        std::string text = p->valueText(*def, value);
+        size_t n = std::min<size_t>(text.size(), size - 1);
+        std::memcpy(buffer, text.data(), n);
+        buffer[n] = 0;
+        return true;
+    } catch (...) { // out of memory: nothing may cross into the host
+        return false;
+    }
 }
 
 // [main-thread]
@@ -178,11 +182,15 @@ bool CLAP_ABI paramsTextToValue(const clap_plugin* plugin, clap_id id, const cha
     const ParamDef* def = p->params.find(id);
     if (!def || !text || !value)
         return false;
-    auto stored = p->storedFromText(*def, text);
-    if (!stored)
+    try {
+        auto stored = p->storedFromText(*def, text);
+        if (!stored)
+            return false;
+        *value = *stored;
+        return true;
+    } catch (...) {
         return false;
-    *value = *stored;
-    return true;
+    }
 }
 
 // [any-thread] never while process runs
