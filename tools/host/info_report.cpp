@@ -50,6 +50,20 @@ std::string paramFlags(uint32_t flags)
     return out.empty() ? "-" : out;
 }
 
+// Inputs, then outputs, of an audio or note ports extension: "none" for a direction without
+// ports, otherwise describe(input, index) for each.
+template <typename Ports, typename Describe>
+void eachPort(const Ports& ports, const clap_plugin* plugin, std::string& out, Describe describe)
+{
+    for (bool input : {true, false}) {
+        uint32_t count = ports.count(plugin, input);
+        if (count == 0)
+            out += printed("  %-6s none\n", input ? "input" : "output");
+        for (uint32_t i = 0; i < count; ++i)
+            describe(input, i);
+    }
+}
+
 void audioPorts(const hosting::HostedPlugin& plugin, std::string& out)
 {
     auto* ports = plugin.extension<clap_plugin_audio_ports>(CLAP_EXT_AUDIO_PORTS);
@@ -58,27 +72,22 @@ void audioPorts(const hosting::HostedPlugin& plugin, std::string& out)
         out += "  (no clap.audio-ports)\n";
         return;
     }
-    for (bool input : {true, false}) {
-        uint32_t count = ports->count(plugin.plugin(), input);
-        if (count == 0)
-            out += printed("  %-6s none\n", input ? "input" : "output");
-        for (uint32_t i = 0; i < count; ++i) {
-            clap_audio_port_info info{};
-            if (!ports->get(plugin.plugin(), i, input, &info)) {
-                out += printed("  %-6s %u  (no information)\n", input ? "input" : "output", i);
-                continue;
-            }
-            std::string line = printed("  %-6s %u  id %u  \"%s\"  %u ch  %s", input ? "input" : "output", i, info.id,
-                                       info.name, info.channel_count, shown(info.port_type).c_str());
-            if (info.flags & CLAP_AUDIO_PORT_IS_MAIN)
-                line += "  main";
-            if (info.flags & CLAP_AUDIO_PORT_SUPPORTS_64BITS)
-                line += "  64-bit";
-            if (info.in_place_pair != CLAP_INVALID_ID)
-                line += printed("  in place with %u", info.in_place_pair);
-            out += line + "\n";
+    eachPort(*ports, plugin.plugin(), out, [&](bool input, uint32_t i) {
+        clap_audio_port_info info{};
+        if (!ports->get(plugin.plugin(), i, input, &info)) {
+            out += printed("  %-6s %u  (no information)\n", input ? "input" : "output", i);
+            return;
         }
-    }
+        std::string line = printed("  %-6s %u  id %u  \"%s\"  %u ch  %s", input ? "input" : "output", i, info.id,
+                                   info.name, info.channel_count, shown(info.port_type).c_str());
+        if (info.flags & CLAP_AUDIO_PORT_IS_MAIN)
+            line += "  main";
+        if (info.flags & CLAP_AUDIO_PORT_SUPPORTS_64BITS)
+            line += "  64-bit";
+        if (info.in_place_pair != CLAP_INVALID_ID)
+            line += printed("  in place with %u", info.in_place_pair);
+        out += line + "\n";
+    });
 }
 
 void notePorts(const hosting::HostedPlugin& plugin, std::string& out)
@@ -89,27 +98,22 @@ void notePorts(const hosting::HostedPlugin& plugin, std::string& out)
         out += "  none\n";
         return;
     }
-    for (bool input : {true, false}) {
-        uint32_t count = ports->count(plugin.plugin(), input);
-        if (count == 0)
-            out += printed("  %-6s none\n", input ? "input" : "output");
-        for (uint32_t i = 0; i < count; ++i) {
-            clap_note_port_info info{};
-            if (!ports->get(plugin.plugin(), i, input, &info))
-                continue;
-            std::string dialects;
-            if (info.supported_dialects & CLAP_NOTE_DIALECT_CLAP)
-                dialects += " clap";
-            if (info.supported_dialects & CLAP_NOTE_DIALECT_MIDI)
-                dialects += " midi";
-            if (info.supported_dialects & CLAP_NOTE_DIALECT_MIDI_MPE)
-                dialects += " midi-mpe";
-            if (info.supported_dialects & CLAP_NOTE_DIALECT_MIDI2)
-                dialects += " midi2";
-            out += printed("  %-6s %u  id %u  \"%s\"  dialects%s\n", input ? "input" : "output", i, info.id, info.name,
-                           dialects.c_str());
-        }
-    }
+    eachPort(*ports, plugin.plugin(), out, [&](bool input, uint32_t i) {
+        clap_note_port_info info{};
+        if (!ports->get(plugin.plugin(), i, input, &info))
+            return;
+        std::string dialects;
+        if (info.supported_dialects & CLAP_NOTE_DIALECT_CLAP)
+            dialects += " clap";
+        if (info.supported_dialects & CLAP_NOTE_DIALECT_MIDI)
+            dialects += " midi";
+        if (info.supported_dialects & CLAP_NOTE_DIALECT_MIDI_MPE)
+            dialects += " midi-mpe";
+        if (info.supported_dialects & CLAP_NOTE_DIALECT_MIDI2)
+            dialects += " midi2";
+        out += printed("  %-6s %u  id %u  \"%s\"  dialects%s\n", input ? "input" : "output", i, info.id, info.name,
+                       dialects.c_str());
+    });
 }
 
 void parameters(const hosting::HostedPlugin& plugin, std::string& out)

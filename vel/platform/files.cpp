@@ -6,13 +6,7 @@
 #include <new>
 
 #ifdef _WIN32
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN 1
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX 1
-#endif
-#include <windows.h>
+#include "vel/platform/windows_api.h"
 #else
 #include <cerrno>
 #include <dirent.h>

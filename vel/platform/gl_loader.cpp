@@ -1,7 +1,7 @@
 #include "vel/platform/gl_loader.h"
 
 #if defined(_WIN32)
-#include <windows.h>
+#include "vel/platform/windows_api.h"
 #else
 #include <EGL/egl.h>
 #endif

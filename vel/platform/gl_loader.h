@@ -2,14 +2,7 @@
 // The OpenGL entry points the drawing library and the editor call, loaded at run time from the
 // current context. Include this instead of any system GL header: every glFoo below is a macro
 // for a loaded pointer, so a prototype of the same name from another header would not compile.
-#if defined(_WIN32)
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN 1
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX 1
-#endif
-#endif
+#include "vel/platform/windows_api.h"
 #include <GL/glcorearb.h>
 
 #define VEL_GL_FUNCTIONS(X) \

@@ -4,13 +4,7 @@
 #include <chrono>
 
 #ifdef _WIN32
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN 1
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX 1
-#endif
-#include <windows.h>
+#include "vel/platform/windows_api.h"
 #include <bcrypt.h>
 #else
 #include <cerrno>
