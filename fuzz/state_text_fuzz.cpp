@@ -5,19 +5,14 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/fuzz_params.h"
 #include "vel/core/number_text.h"
 #include "vel/core/params.h"
 #include "vel/state/state_text.h"
 
 namespace {
 
-constexpr std::string_view kLabels[] = {"A", "B", "C"};
-const vel::ParamDef kDefs[] = {
-    {0, "gain", "Gain", vel::ParamKind::Decibels, -60.0, 24.0, 0.0},
-    {1, "width", "Width", vel::ParamKind::Percent, 0.0, 200.0, 100.0},
-    {2, "on", "On", vel::ParamKind::OnOff, 0.0, 1.0, 0.0},
-    {3, "mode", "Mode", vel::ParamKind::Selection, 0.0, 2.0, 0.0, kLabels},
-};
+const std::span<const vel::ParamDef> kDefs = vel::fuzz::fuzzParams();
 
 void check(bool ok)
 {
