@@ -26,8 +26,4 @@ struct PeakCells {
 
 static_assert(std::atomic<float>::is_always_lock_free, "meter cells must be lock-free");
 
-// Largest absolute sample of count samples, 0 for none, in one pass four at a time.
-// NaN samples are passed over so a single bad sample cannot blind the meter. [any-thread]
-float blockPeak(const float* samples, uint32_t count);
-
 } // namespace hox

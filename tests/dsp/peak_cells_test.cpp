@@ -10,11 +10,20 @@ namespace {
 
 constexpr float nan = std::numeric_limits<float>::quiet_NaN();
 
+// The input cell of one fresh stretch: exactly the block maximum of what came in.
+float inputPeak(const std::vector<float>& samples)
+{
+    Rig rig;
+    std::vector<float> l = samples, r(samples.size(), 0.0f);
+    rig.run({}, l, r);
+    return rig.peaks.inPeakL.load();
+}
+
 // Every length up to three whole groups of four plus a rest, the loudest sample and a NaN at
 // every position: the result is always the loudest magnitude.
 TEST(BlockPeak, LoudestMagnitudeWhereverItAndANanSit)
 {
-    EXPECT_EQ(blockPeak(nullptr, 0), 0.0f);
+    EXPECT_EQ(inputPeak({}), 0.0f);
     for (uint32_t n = 1; n <= 15; ++n)
         for (uint32_t loud = 0; loud < n; ++loud)
             for (int bad = -1; bad < static_cast<int>(n); ++bad) {
@@ -26,16 +35,15 @@ TEST(BlockPeak, LoudestMagnitudeWhereverItAndANanSit)
                 v[loud] = -0.9f;
                 if (bad >= 0)
                     v[static_cast<uint32_t>(bad)] = nan;
-                ASSERT_EQ(blockPeak(v.data(), n), 0.9f) << "n " << n << " loud " << loud << " nan " << bad;
+                ASSERT_EQ(inputPeak(v), 0.9f) << "n " << n << " loud " << loud << " nan " << bad;
             }
 }
 
 TEST(BlockPeak, OnlyNansGiveZeroAndInfinityCounts)
 {
-    const float nans[] = {nan, nan, nan, nan, nan, nan};
-    EXPECT_EQ(blockPeak(nans, 6), 0.0f);
-    const float inf[] = {0.5f, nan, -std::numeric_limits<float>::infinity(), 0.1f, 0.2f};
-    EXPECT_EQ(blockPeak(inf, 5), std::numeric_limits<float>::infinity());
+    EXPECT_EQ(inputPeak({nan, nan, nan, nan, nan, nan}), 0.0f);
+    EXPECT_EQ(inputPeak({0.5f, nan, -std::numeric_limits<float>::infinity(), 0.1f, 0.2f}),
+              std::numeric_limits<float>::infinity());
 }
 
 TEST(PeakCells, RaiseKeepsTheLargestAndTakeLeavesZero)
