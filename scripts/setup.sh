@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsndfile1-dev libstb-dev
   libx11-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0
-  dpf-source
+  dpf-source juce-modules-source-data
   fonts-jetbrains-mono
   clang libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine wine64
