@@ -1,0 +1,39 @@
+// VST3's normalised 0..1 values against a CLAP parameter's own range. Stepped parameters take
+// VST3's convention for discrete values: step i of n is i / n, and a normalised x selects step
+// min(n, floor(x * (n + 1))), so every step owns an equal share of the range.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+
+#include "vel/clap/ext/params.h"
+
+namespace vel::vst3 {
+
+inline int32_t stepCountOf(const clap_param_info& info)
+{
+    if (!(info.flags & CLAP_PARAM_IS_STEPPED))
+        return 0;
+    const double steps = std::round(info.max_value - info.min_value);
+    return steps > 0 && steps < 2147483647.0 ? static_cast<int32_t>(steps) : 0;
+}
+
+inline double toPlain(const clap_param_info& info, double normalized)
+{
+    if (!(normalized >= 0.0))
+        normalized = 0.0; // NaN too
+    normalized = std::min(normalized, 1.0);
+    if (const int32_t steps = stepCountOf(info))
+        return info.min_value + std::min<double>(steps, std::floor(normalized * (steps + 1)));
+    return info.min_value + normalized * (info.max_value - info.min_value);
+}
+
+inline double toNormalized(const clap_param_info& info, double plain)
+{
+    const double range = info.max_value - info.min_value;
+    if (!(range > 0.0) || std::isnan(plain))
+        return 0.0;
+    return std::clamp((plain - info.min_value) / range, 0.0, 1.0);
+}
+
+} // namespace vel::vst3

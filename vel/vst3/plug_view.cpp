@@ -1,0 +1,252 @@
+#include "vel/vst3/plug_view.h"
+
+#include <cstring>
+
+#include "vel/vst3/guard.h"
+
+namespace vel::vst3 {
+
+PlugView::PlugView(Wrapper* owner) : owner_(owner)
+{
+    owner_->addRef();
+    owner_->viewOpened(this);
+}
+
+PlugView::~PlugView()
+{
+    closeFor(owner_);
+    owner_->release();
+}
+
+const char* PlugView::windowApi()
+{
+#ifdef _WIN32
+    return CLAP_WINDOW_API_WIN32;
+#else
+    return CLAP_WINDOW_API_X11;
+#endif
+}
+
+const char* PlugView::platformType()
+{
+#ifdef _WIN32
+    return kPlatformTypeHWND;
+#else
+    return kPlatformTypeX11EmbedWindowID;
+#endif
+}
+
+tresult PlugView::queryInterface(const TUID iid, void** obj)
+{
+    if (!obj)
+        return kInvalidArgument;
+    *obj = nullptr;
+    if (FUnknown::iid.equals(iid) || IPlugView::iid.equals(iid))
+        *obj = static_cast<IPlugView*>(this);
+    else if (IPlugViewContentScaleSupport::iid.equals(iid))
+        *obj = static_cast<IPlugViewContentScaleSupport*>(this);
+    else
+        return kNoInterface;
+    addRef();
+    return kResultOk;
+}
+
+uint32 PlugView::addRef() { return refs_.fetch_add(1, std::memory_order_relaxed) + 1; }
+
+uint32 PlugView::release()
+{
+    const uint32 left = refs_.fetch_sub(1, std::memory_order_acq_rel) - 1;
+    if (left == 0)
+        delete this;
+    return left;
+}
+
+// The plug-in's window exists from the first question that needs it (hosts ask the size
+// before they make the parent window) until removed() or the end of the view.
+bool PlugView::ensureCreated()
+{
+    const clap_plugin* plugin = owner_ ? owner_->clapPlugin() : nullptr;
+    if (!plugin || !owner_->gui())
+        return false;
+    if (created_)
+        return true;
+    created_ = owner_->gui()->create(plugin, windowApi(), false);
+    if (created_ && scale_ > 0.0)
+        owner_->gui()->set_scale(plugin, scale_);
+    return created_;
+}
+
+void PlugView::destroyGui()
+{
+    const clap_plugin* plugin = owner_ ? owner_->clapPlugin() : nullptr;
+    if (created_ && plugin && owner_->gui())
+        owner_->gui()->destroy(plugin);
+    created_ = false;
+    attached_ = false;
+}
+
+void PlugView::closeFor(Wrapper* owner)
+{
+    if (owner != owner_)
+        return;
+    destroyGui();
+    if (frame_) {
+        frame_->release();
+        frame_ = nullptr;
+    }
+    owner_->setRunLoop(nullptr);
+    owner_->viewClosed(this);
+}
+
+tresult PlugView::isPlatformTypeSupported(FIDString type)
+{
+    return type && std::strcmp(type, platformType()) == 0 ? kResultTrue : kResultFalse;
+}
+
+tresult PlugView::attached(void* parent, FIDString type)
+{
+    return guarded<tresult>(kInternalError, [&] {
+        if (!parent || isPlatformTypeSupported(type) != kResultTrue)
+            return kInvalidArgument;
+        if (attached_ || !ensureCreated())
+            return kResultFalse;
+        clap_window window{};
+        window.api = windowApi();
+#ifdef _WIN32
+        window.win32 = parent;
+#else
+        window.x11 = static_cast<clap_xwnd>(reinterpret_cast<uintptr_t>(parent));
+#endif
+        const clap_plugin* plugin = owner_->clapPlugin();
+        if (!owner_->gui()->set_parent(plugin, &window)) {
+            destroyGui();
+            return kResultFalse;
+        }
+        owner_->gui()->show(plugin);
+        attached_ = true;
+        owner_->viewOpened(this);
+        return kResultOk;
+    });
+}
+
+tresult PlugView::removed()
+{
+    return guarded<tresult>(kInternalError, [&] {
+        if (!attached_)
+            return kResultFalse;
+        const clap_plugin* plugin = owner_->clapPlugin();
+        if (plugin && owner_->gui())
+            owner_->gui()->hide(plugin);
+        destroyGui();
+        owner_->serviceMainThread();
+        return kResultOk;
+    });
+}
+
+tresult PlugView::onWheel(float) { return kResultFalse; }
+tresult PlugView::onKeyDown(char16, int16, int16) { return kResultFalse; }
+tresult PlugView::onKeyUp(char16, int16, int16) { return kResultFalse; }
+tresult PlugView::onFocus(TBool) { return kResultOk; }
+
+tresult PlugView::getSize(ViewRect* size)
+{
+    return guarded<tresult>(kInternalError, [&] {
+        if (!size)
+            return kInvalidArgument;
+        uint32_t width = 0, height = 0;
+        if (!ensureCreated() || !owner_->gui()->get_size(owner_->clapPlugin(), &width, &height))
+            return kResultFalse;
+        size->left = 0;
+        size->top = 0;
+        size->right = static_cast<int32>(width);
+        size->bottom = static_cast<int32>(height);
+        return kResultOk;
+    });
+}
+
+tresult PlugView::onSize(ViewRect* newSize)
+{
+    return guarded<tresult>(kInternalError, [&] {
+        if (!newSize || newSize->getWidth() <= 0 || newSize->getHeight() <= 0)
+            return kInvalidArgument;
+        if (!ensureCreated())
+            return kResultFalse;
+        const clap_plugin* plugin = owner_->clapPlugin();
+        const auto width = static_cast<uint32_t>(newSize->getWidth());
+        const auto height = static_cast<uint32_t>(newSize->getHeight());
+        uint32_t current = 0, currentHeight = 0;
+        // A fixed-size editor answers every size with its own; the host has no other choice.
+        if (owner_->gui()->get_size(plugin, &current, &currentHeight) && current == width && currentHeight == height)
+            return kResultOk;
+        return owner_->gui()->set_size(plugin, width, height) ? kResultOk : kResultFalse;
+    });
+}
+
+tresult PlugView::setFrame(IPlugFrame* frame)
+{
+    return guarded<tresult>(kInternalError, [&] {
+        if (frame)
+            frame->addRef();
+        if (frame_)
+            frame_->release();
+        frame_ = frame;
+#ifndef _WIN32
+        // Timers on Linux run in the host's loop, found on the frame.
+        IRunLoop* loop = nullptr;
+        if (frame && frame->queryInterface(IRunLoop::iid.bytes, reinterpret_cast<void**>(&loop)) == kResultOk && loop) {
+            owner_->setRunLoop(loop);
+            loop->release();
+        }
+#endif
+        return kResultOk;
+    });
+}
+
+tresult PlugView::canResize()
+{
+    return guarded<tresult>(kInternalError, [&] {
+        return ensureCreated() && owner_->gui()->can_resize(owner_->clapPlugin()) ? kResultTrue : kResultFalse;
+    });
+}
+
+tresult PlugView::checkSizeConstraint(ViewRect* rect)
+{
+    return guarded<tresult>(kInternalError, [&] {
+        if (!rect)
+            return kInvalidArgument;
+        if (!ensureCreated())
+            return kResultFalse;
+        uint32_t width = static_cast<uint32_t>(std::max(rect->getWidth(), 0));
+        uint32_t height = static_cast<uint32_t>(std::max(rect->getHeight(), 0));
+        if (!owner_->gui()->adjust_size(owner_->clapPlugin(), &width, &height))
+            return kResultFalse;
+        rect->right = rect->left + static_cast<int32>(width);
+        rect->bottom = rect->top + static_cast<int32>(height);
+        return kResultTrue;
+    });
+}
+
+tresult PlugView::setContentScaleFactor(ScaleFactor factor)
+{
+    return guarded<tresult>(kInternalError, [&] {
+        if (!(factor > 0.0f))
+            return kInvalidArgument;
+        scale_ = factor;
+        if (!created_)
+            return kResultOk;
+        return owner_->gui()->set_scale(owner_->clapPlugin(), factor) ? kResultOk : kResultFalse;
+    });
+}
+
+bool PlugView::requestResize(uint32_t width, uint32_t height)
+{
+    if (!frame_ || resizing_)
+        return false;
+    ViewRect rect{0, 0, static_cast<int32>(width), static_cast<int32>(height)};
+    resizing_ = true; // the host usually calls onSize from inside resizeView
+    const bool accepted = frame_->resizeView(this, &rect) == kResultTrue;
+    resizing_ = false;
+    return accepted;
+}
+
+} // namespace vel::vst3

@@ -1,0 +1,248 @@
+// One CLAP plug-in as one VST3 object: IComponent, IAudioProcessor and IEditController in a
+// single instance. The plug-in is one object with one parameter store, so a split into a
+// processor and a controller talking through messages would only copy what is already shared;
+// the common hosts all accept a component that is its own controller.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "vel/clap/clap.h"
+#include "vel/platform/main_thread_timer.h"
+#include "vel/vst3/output_queue.h"
+#include "vel/vst3/vst3.h"
+
+namespace vel::vst3 {
+
+class PlugView;
+
+// The two IBStream users with the same method names get a side each, so that the component's
+// state and the controller's state stay apart.
+class ComponentSide : public IComponent {
+public:
+    tresult VST3_API setState(IBStream* state) final { return setComponentSideState(state); }
+    tresult VST3_API getState(IBStream* state) final { return getComponentSideState(state); }
+
+protected:
+    virtual tresult setComponentSideState(IBStream* state) = 0;
+    virtual tresult getComponentSideState(IBStream* state) = 0;
+};
+
+class ControllerSide : public IEditController {
+public:
+    tresult VST3_API setState(IBStream* state) final { return setControllerSideState(state); }
+    tresult VST3_API getState(IBStream* state) final { return getControllerSideState(state); }
+
+protected:
+    virtual tresult setControllerSideState(IBStream* state) = 0;
+    virtual tresult getControllerSideState(IBStream* state) = 0;
+};
+
+class Wrapper final : public ComponentSide,
+                      public IAudioProcessor,
+                      public ControllerSide,
+                      public IEditController2,
+                      public IProcessContextRequirements {
+public:
+    Wrapper(const clap_plugin_factory* factory, const clap_plugin_descriptor* descriptor);
+
+    // FUnknown [any-thread]
+    tresult VST3_API queryInterface(const TUID iid, void** obj) override;
+    uint32 VST3_API addRef() override;
+    uint32 VST3_API release() override;
+
+    // IPluginBase [main-thread]
+    tresult VST3_API initialize(FUnknown* context) override;
+    tresult VST3_API terminate() override;
+
+    // IComponent [main-thread]
+    tresult VST3_API getControllerClassId(TUID classId) override;
+    tresult VST3_API setIoMode(IoMode mode) override;
+    int32 VST3_API getBusCount(MediaType type, BusDirection dir) override;
+    tresult VST3_API getBusInfo(MediaType type, BusDirection dir, int32 index, BusInfo& bus) override;
+    tresult VST3_API getRoutingInfo(RoutingInfo& inInfo, RoutingInfo& outInfo) override;
+    tresult VST3_API activateBus(MediaType type, BusDirection dir, int32 index, TBool state) override;
+    tresult VST3_API setActive(TBool state) override;
+
+    // IAudioProcessor: process [audio-thread], setProcessing [audio-thread] or [main-thread],
+    // the rest [main-thread]
+    tresult VST3_API setBusArrangements(SpeakerArrangement* inputs, int32 numIns, SpeakerArrangement* outputs,
+                                        int32 numOuts) override;
+    tresult VST3_API getBusArrangement(BusDirection dir, int32 index, SpeakerArrangement& arr) override;
+    tresult VST3_API canProcessSampleSize(int32 symbolicSampleSize) override;
+    uint32 VST3_API getLatencySamples() override;
+    tresult VST3_API setupProcessing(ProcessSetup& setup) override;
+    tresult VST3_API setProcessing(TBool state) override;
+    tresult VST3_API process(ProcessData& data) override;
+    uint32 VST3_API getTailSamples() override;
+
+    // IEditController [main-thread]
+    tresult VST3_API setComponentState(IBStream* state) override;
+    int32 VST3_API getParameterCount() override;
+    tresult VST3_API getParameterInfo(int32 paramIndex, ParameterInfo& info) override;
+    tresult VST3_API getParamStringByValue(ParamID id, ParamValue valueNormalized, String128 string) override;
+    tresult VST3_API getParamValueByString(ParamID id, TChar* string, ParamValue& valueNormalized) override;
+    ParamValue VST3_API normalizedParamToPlain(ParamID id, ParamValue valueNormalized) override;
+    ParamValue VST3_API plainParamToNormalized(ParamID id, ParamValue plainValue) override;
+    ParamValue VST3_API getParamNormalized(ParamID id) override;
+    tresult VST3_API setParamNormalized(ParamID id, ParamValue value) override;
+    tresult VST3_API setComponentHandler(IComponentHandler* handler) override;
+    IPlugView* VST3_API createView(FIDString name) override;
+
+    // IEditController2 [main-thread]
+    tresult VST3_API setKnobMode(KnobMode mode) override;
+    tresult VST3_API openHelp(TBool onlyCheck) override;
+    tresult VST3_API openAboutBox(TBool onlyCheck) override;
+
+    // IProcessContextRequirements [main-thread]
+    uint32 VST3_API getProcessContextRequirements() override;
+
+    // For the view [main-thread].
+    const clap_plugin* clapPlugin() const { return plugin_; }
+    const clap_plugin_gui* gui() const { return gui_; }
+    void viewOpened(PlugView* view);
+    void viewClosed(PlugView* view);
+    void setRunLoop(IRunLoop* runLoop);
+
+    // [main-thread] Hands what waits for the main thread to the host: parameter edits from the
+    // plug-in, a requested restart, a requested main-thread callback.
+    void serviceMainThread();
+
+private:
+    ~Wrapper();
+    Wrapper(const Wrapper&) = delete;
+    Wrapper& operator=(const Wrapper&) = delete;
+
+    tresult setComponentSideState(IBStream* state) override;
+    tresult getComponentSideState(IBStream* state) override;
+    tresult setControllerSideState(IBStream* state) override;
+    tresult getControllerSideState(IBStream* state) override;
+
+    bool initialized() const { return plugin_ != nullptr; }
+    void readParams();
+    const clap_param_info* findParam(ParamID id) const; // [any-thread], no allocation
+    void readPorts();
+    bool loadStateText(const std::string& text);
+    bool saveStateText(std::string& text) const;
+    bool activateClap();
+    void deactivateClap();
+    void stopClapProcessing();
+    bool mayFlushOnMainThread() const;
+    void flushOnMainThread(const clap_event_param_value* event);
+    void deliverEdits();
+    void restart(int32 flags);
+    uint32 collectParamChanges(IParameterChanges* changes, int32 frames);
+    void fillTransport(const ProcessContext* context);
+    tresult processAudio(ProcessData& data);
+
+    // The clap_host and its extensions, answered for the plug-in.
+    static Wrapper* self(const clap_host* host) { return static_cast<Wrapper*>(host->host_data); }
+    static const void* CLAP_ABI hostGetExtension(const clap_host* host, const char* id);
+    static void CLAP_ABI hostRequestRestart(const clap_host* host);
+    static void CLAP_ABI hostRequestProcess(const clap_host* host);
+    static void CLAP_ABI hostRequestCallback(const clap_host* host);
+    static void CLAP_ABI hostParamsRescan(const clap_host* host, clap_param_rescan_flags flags);
+    static void CLAP_ABI hostParamsClear(const clap_host* host, clap_id id, clap_param_clear_flags flags);
+    static void CLAP_ABI hostParamsRequestFlush(const clap_host* host);
+    static void CLAP_ABI hostLatencyChanged(const clap_host* host);
+    static void CLAP_ABI hostStateMarkDirty(const clap_host* host);
+    static void CLAP_ABI hostGuiResizeHintsChanged(const clap_host* host);
+    static bool CLAP_ABI hostGuiRequestResize(const clap_host* host, uint32_t width, uint32_t height);
+    static bool CLAP_ABI hostGuiRequestShow(const clap_host* host);
+    static bool CLAP_ABI hostGuiRequestHide(const clap_host* host);
+    static void CLAP_ABI hostGuiClosed(const clap_host* host, bool wasDestroyed);
+    static bool CLAP_ABI hostRegisterTimer(const clap_host* host, uint32_t periodMs, clap_id* timerId);
+    static bool CLAP_ABI hostUnregisterTimer(const clap_host* host, clap_id timerId);
+
+    // The input events of one process call or flush, sorted by time.
+    static uint32_t CLAP_ABI inputSize(const clap_input_events* list);
+    static const clap_event_header* CLAP_ABI inputGet(const clap_input_events* list, uint32_t index);
+    static bool CLAP_ABI outputTryPush(const clap_output_events* list, const clap_event_header* event);
+
+    // One timer the plug-in registered, or the wrapper's own service timer (id kServiceTimer).
+    class Timer final : public ITimerHandler {
+    public:
+        tresult VST3_API queryInterface(const TUID iid, void** obj) override;
+        uint32 VST3_API addRef() override { return 1; } // lives inside its wrapper
+        uint32 VST3_API release() override { return 1; }
+        void VST3_API onTimer() override;
+        static void fire(void* context) { static_cast<Timer*>(context)->onTimer(); }
+
+        Wrapper* owner = nullptr;
+        clap_id id = CLAP_INVALID_ID;
+        uint32_t periodMs = 0;
+        bool used = false;
+        bool onRunLoop = false;
+        platform::MainThreadTimer systemTimer;
+    };
+    static constexpr clap_id kServiceTimer = 0xFFFFFFFEu;
+    static constexpr uint32_t kServicePeriodMs = 16;
+    void startTimer(Timer& timer);
+    void stopTimer(Timer& timer);
+    void onTimer(clap_id id);
+
+    std::atomic<uint32> refs_{1};
+    const clap_plugin_factory* factory_;
+    const clap_plugin_descriptor* descriptor_;
+    clap_host host_{};
+    clap_host_params hostParams_{};
+    clap_host_latency hostLatency_{};
+    clap_host_state hostState_{};
+    clap_host_gui hostGui_{};
+    clap_host_timer_support hostTimers_{};
+
+    const clap_plugin* plugin_ = nullptr;
+    const clap_plugin_params* params_ = nullptr;
+    const clap_plugin_state* state_ = nullptr;
+    const clap_plugin_audio_ports* ports_ = nullptr;
+    const clap_plugin_latency* latency_ = nullptr;
+    const clap_plugin_gui* gui_ = nullptr;
+    const clap_plugin_timer_support* timerSupport_ = nullptr;
+
+    FUnknown* hostContext_ = nullptr;
+    IComponentHandler* handler_ = nullptr;
+    IRunLoop* runLoop_ = nullptr;
+    PlugView* view_ = nullptr;
+
+    std::vector<clap_param_info> paramInfos_; // sorted by id
+    struct Port {
+        uint32_t channels = 0;
+        bool main = false;
+        std::string name;
+    };
+    std::vector<Port> inputs_, outputs_;
+
+    // Processing set-up and state.
+    double sampleRate_ = 44100.0;
+    uint32_t maxFrames_ = 0; // 0 until setupProcessing
+    bool active_ = false;
+    std::atomic<bool> processing_{false};
+    bool clapProcessing_ = false; // start_processing called, stop_processing not yet
+    int64_t steadyTime_ = 0;
+    uint32 reportedLatency_ = 0;
+    bool loadingState_ = false;
+
+    // Events of one call: the host's parameter points turned into CLAP events.
+    static constexpr uint32_t kMaxInputEvents = 4096;
+    std::vector<clap_event_param_value> inputEvents_; // kMaxInputEvents, allocated on the main thread
+    uint32_t inputCount_ = 0;
+    uint32_t inputFirst_ = 0; // the slice the current chunk sees
+    clap_input_events inputList_{};
+    clap_output_events outputList_{};
+    clap_event_transport transport_{};
+    bool hasTransport_ = false;
+    OutputQueue edits_;
+
+    // Requests from any thread, served on the main thread.
+    std::atomic<bool> flushWanted_{false};
+    std::atomic<bool> restartWanted_{false};
+    std::atomic<bool> callbackWanted_{false};
+
+    std::array<Timer, 16> timers_{};
+    Timer serviceTimer_{};
+    clap_id nextTimerId_ = 1;
+};
+
+} // namespace vel::vst3
