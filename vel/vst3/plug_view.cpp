@@ -9,7 +9,7 @@ namespace vel::vst3 {
 PlugView::PlugView(Wrapper* owner) : owner_(owner)
 {
     owner_->addRef();
-    owner_->viewOpened(this);
+    owner_->viewCreated(this);
 }
 
 PlugView::~PlugView()
@@ -124,7 +124,7 @@ tresult PlugView::attached(void* parent, FIDString type)
         }
         owner_->gui()->show(plugin);
         attached_ = true;
-        owner_->viewOpened(this);
+        owner_->viewAttached(this);
         return kResultOk;
     });
 }
@@ -138,7 +138,7 @@ tresult PlugView::removed()
         if (plugin && owner_->gui())
             owner_->gui()->hide(plugin);
         destroyGui();
-        owner_->serviceMainThread();
+        owner_->viewRemoved(this);
         return kResultOk;
     });
 }

@@ -1022,7 +1022,7 @@ void Wrapper::setRunLoop(IRunLoop* runLoop)
     for (Timer& timer : timers_)
         if (timer.used)
             startTimer(timer);
-    if (view_)
+    if (attachedView_)
         startTimer(serviceTimer_);
 }
 
@@ -1056,19 +1056,29 @@ bool Wrapper::hostUnregisterTimer(const clap_host* host, clap_id timerId)
     return false;
 }
 
-void Wrapper::viewOpened(PlugView* view)
+void Wrapper::viewCreated(PlugView* view) { view_ = view; }
+
+void Wrapper::viewAttached(PlugView* view)
 {
     view_ = view;
+    attachedView_ = true;
     startTimer(serviceTimer_);
+}
+
+void Wrapper::viewRemoved(PlugView* view)
+{
+    if (view_ != view)
+        return;
+    attachedView_ = false;
+    stopTimer(serviceTimer_);
+    serviceMainThread();
 }
 
 void Wrapper::viewClosed(PlugView* view)
 {
-    if (view_ != view)
-        return;
-    view_ = nullptr;
-    stopTimer(serviceTimer_);
-    serviceMainThread();
+    viewRemoved(view);
+    if (view_ == view)
+        view_ = nullptr;
 }
 
 } // namespace vel::vst3

@@ -102,7 +102,9 @@ public:
     // For the view [main-thread].
     const clap_plugin* clapPlugin() const { return plugin_; }
     const clap_plugin_gui* gui() const { return gui_; }
-    void viewOpened(PlugView* view);
+    void viewCreated(PlugView* view);
+    void viewAttached(PlugView* view);
+    void viewRemoved(PlugView* view);
     void viewClosed(PlugView* view);
     void setRunLoop(IRunLoop* runLoop);
 
@@ -205,6 +207,7 @@ private:
     IComponentHandler* handler_ = nullptr;
     IRunLoop* runLoop_ = nullptr;
     PlugView* view_ = nullptr;
+    bool attachedView_ = false;
 
     std::vector<clap_param_info> paramInfos_; // sorted by id
     struct Port {

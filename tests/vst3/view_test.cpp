@@ -1,0 +1,239 @@
+// The wrapper's IPlugView and its timers over a plug-in's "clap.gui", with a host frame and run
+// loop of our own, and editor gestures reaching IComponentHandler on the main thread while
+// the audio thread processes.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "tools/host/vst3_plugin.h"
+
+namespace {
+
+using namespace vel::vst3;
+using vel::hosting::HostObject;
+
+class RecordingHandler final : public HostObject<IComponentHandler> {
+public:
+    struct Call {
+        char kind;
+        ParamID id;
+        ParamValue value;
+        std::thread::id thread;
+    };
+    tresult VST3_API queryInterface(const TUID iid, void** obj) override
+    {
+        *obj = FUnknown::iid.equals(iid) || IComponentHandler::iid.equals(iid) ? this : nullptr;
+        return *obj ? kResultOk : kNoInterface;
+    }
+    tresult VST3_API beginEdit(ParamID id) override { return record('b', id, 0); }
+    tresult VST3_API performEdit(ParamID id, ParamValue v) override { return record('p', id, v); }
+    tresult VST3_API endEdit(ParamID id) override { return record('e', id, 0); }
+    tresult VST3_API restartComponent(int32 flags) override { return record('r', static_cast<ParamID>(flags), 0); }
+    std::vector<Call> calls;
+
+private:
+    tresult record(char kind, ParamID id, ParamValue v)
+    {
+        calls.push_back({kind, id, v, std::this_thread::get_id()});
+        return kResultOk;
+    }
+};
+
+class FakeRunLoop final : public HostObject<IRunLoop> {
+public:
+    tresult VST3_API queryInterface(const TUID iid, void** obj) override
+    {
+        *obj = FUnknown::iid.equals(iid) || IRunLoop::iid.equals(iid) ? this : nullptr;
+        return *obj ? kResultOk : kNoInterface;
+    }
+    tresult VST3_API registerEventHandler(IEventHandler*, FileDescriptor) override { return kResultOk; }
+    tresult VST3_API unregisterEventHandler(IEventHandler*) override { return kResultOk; }
+    tresult VST3_API registerTimer(ITimerHandler* handler, TimerInterval ms) override
+    {
+        timers.push_back({handler, ms});
+        return kResultOk;
+    }
+    tresult VST3_API unregisterTimer(ITimerHandler* handler) override
+    {
+        std::erase_if(timers, [&](const auto& t) { return t.first == handler; });
+        return kResultOk;
+    }
+    void fireAll()
+    {
+        const auto now = timers; // a handler may unregister itself
+        for (const auto& t : now)
+            t.first->onTimer();
+    }
+    std::vector<std::pair<ITimerHandler*, TimerInterval>> timers;
+};
+
+class FakeFrame final : public HostObject<IPlugFrame> {
+public:
+    explicit FakeFrame(FakeRunLoop* loop) : loop_(loop) {}
+    tresult VST3_API queryInterface(const TUID iid, void** obj) override
+    {
+        if (IRunLoop::iid.equals(iid))
+            return loop_->queryInterface(iid, obj);
+        *obj = FUnknown::iid.equals(iid) || IPlugFrame::iid.equals(iid) ? this : nullptr;
+        return *obj ? kResultOk : kNoInterface;
+    }
+    tresult VST3_API resizeView(IPlugView* view, ViewRect* size) override
+    {
+        resizes.push_back(*size);
+        view->onSize(size);
+        return kResultTrue;
+    }
+    std::vector<ViewRect> resizes;
+
+private:
+    FakeRunLoop* loop_;
+};
+
+#ifdef _WIN32
+constexpr const char* kType = kPlatformTypeHWND;
+#else
+constexpr const char* kType = kPlatformTypeX11EmbedWindowID;
+#endif
+
+class Vst3View : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        plugin = vel::hosting::Vst3Plugin::load(VEL_GUI_PLUGIN_PATH, error);
+        ASSERT_TRUE(plugin) << error;
+        plugin->controller()->setComponentHandler(&handler);
+    }
+    void TearDown() override { plugin.reset(); }
+
+    IPlugView* openView()
+    {
+        IPlugView* view = plugin->controller()->createView(ViewType::kEditor);
+        EXPECT_TRUE(view);
+        if (!view)
+            return nullptr;
+        EXPECT_EQ(view->setFrame(&frame), kResultOk);
+        EXPECT_EQ(view->attached(reinterpret_cast<void*>(uintptr_t{0x1234}), kType), kResultOk);
+        return view;
+    }
+
+    RecordingHandler handler;
+    FakeRunLoop loop;
+    FakeFrame frame{&loop};
+    std::unique_ptr<vel::hosting::Vst3Plugin> plugin;
+};
+
+TEST_F(Vst3View, SizesAndPlatformComeFromTheGuiExtension)
+{
+    IPlugView* view = plugin->controller()->createView(ViewType::kEditor);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->isPlatformTypeSupported(kType), kResultTrue);
+    EXPECT_EQ(view->isPlatformTypeSupported("NSView"), kResultFalse);
+    ViewRect size{};
+    ASSERT_EQ(view->getSize(&size), kResultOk); // before attached, as hosts ask
+    EXPECT_EQ(size.getWidth(), 320);
+    EXPECT_EQ(size.getHeight(), 200);
+    EXPECT_EQ(view->canResize(), kResultFalse);
+    ViewRect asked{10, 10, 900, 700};
+    EXPECT_EQ(view->checkSizeConstraint(&asked), kResultTrue);
+    EXPECT_EQ(asked.getWidth(), 320);
+    EXPECT_EQ(asked.getHeight(), 200);
+    ViewRect other{0, 0, 500, 500};
+    EXPECT_NE(view->onSize(&other), kResultOk);
+    EXPECT_EQ(view->onSize(&size), kResultOk);
+    IPlugViewContentScaleSupport* scale = nullptr;
+    ASSERT_EQ(view->queryInterface(IPlugViewContentScaleSupport::iid.bytes, reinterpret_cast<void**>(&scale)), kResultOk);
+    EXPECT_EQ(scale->setContentScaleFactor(2.0f), kResultOk);
+    scale->release();
+    EXPECT_NE(view->attached(nullptr, kType), kResultOk);
+    EXPECT_NE(view->attached(reinterpret_cast<void*>(uintptr_t{1}), "NSView"), kResultOk);
+    view->release();
+}
+
+TEST_F(Vst3View, TimersRunInTheHostsLoopAndTheEditorResizesThroughTheFrame)
+{
+    IPlugView* view = openView();
+    ASSERT_TRUE(view);
+    // The plug-in's 16 ms timer, and the wrapper's own for handing edits to the host.
+    ASSERT_EQ(loop.timers.size(), 2u);
+    for (const auto& t : loop.timers)
+        EXPECT_EQ(t.second, 16u);
+    loop.fireAll(); // the gesture
+    loop.fireAll(); // the resize request
+    ASSERT_EQ(frame.resizes.size(), 1u);
+    EXPECT_EQ(frame.resizes[0].getWidth(), 400);
+    EXPECT_EQ(frame.resizes[0].getHeight(), 250);
+    ViewRect size{};
+    ASSERT_EQ(view->getSize(&size), kResultOk);
+    EXPECT_EQ(size.getWidth(), 400);
+    EXPECT_EQ(view->removed(), kResultOk);
+    EXPECT_TRUE(loop.timers.empty());
+    EXPECT_EQ(view->removed(), kResultFalse);
+    // A host may attach the same view again.
+    EXPECT_EQ(view->attached(reinterpret_cast<void*>(uintptr_t{0x1234}), kType), kResultOk);
+    EXPECT_FALSE(loop.timers.empty());
+    view->release();
+    EXPECT_TRUE(loop.timers.empty());
+}
+
+TEST_F(Vst3View, AnEditorGestureReachesTheHostOnTheMainThreadOnly)
+{
+    const std::thread::id mainThread = std::this_thread::get_id();
+    ASSERT_TRUE(plugin->activate(48000.0, 64));
+    IPlugView* view = openView();
+    ASSERT_TRUE(view);
+
+    std::atomic<bool> stop{false};
+    std::thread audio([&] {
+        std::vector<float> l(64, 0.5f), r(64, 0.5f), ol(64), orr(64);
+        float* in[2] = {l.data(), r.data()};
+        float* out[2] = {ol.data(), orr.data()};
+        while (!stop.load()) {
+            plugin->process(in, 2, out, 2, 64);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+    for (int tick = 0; tick < 500 && handler.calls.size() < 3; ++tick) {
+        loop.fireAll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    stop.store(true);
+    audio.join();
+
+    ASSERT_EQ(handler.calls.size(), 3u);
+    EXPECT_EQ(handler.calls[0].kind, 'b');
+    EXPECT_EQ(handler.calls[1].kind, 'p');
+    EXPECT_DOUBLE_EQ(handler.calls[1].value, 0.25);
+    EXPECT_EQ(handler.calls[2].kind, 'e');
+    for (const auto& call : handler.calls) {
+        EXPECT_EQ(call.id, 0u);
+        EXPECT_EQ(call.thread, mainThread);
+    }
+    view->release();
+}
+
+TEST_F(Vst3View, AGestureWhileNothingProcessesIsFlushedOnTheMainThread)
+{
+    IPlugView* view = openView();
+    ASSERT_TRUE(view);
+    loop.fireAll();
+    ASSERT_EQ(handler.calls.size(), 3u);
+    EXPECT_EQ(handler.calls[1].kind, 'p');
+    EXPECT_DOUBLE_EQ(plugin->controller()->getParamNormalized(0), 0.25);
+    view->release();
+}
+
+TEST_F(Vst3View, TerminatingWithTheViewOpenClosesIt)
+{
+    IPlugView* view = openView();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(plugin->component()->terminate(), kResultOk);
+    EXPECT_TRUE(loop.timers.empty());
+    ViewRect size{};
+    EXPECT_NE(view->getSize(&size), kResultOk);
+    view->release();
+}
+
+} // namespace
