@@ -365,4 +365,40 @@ TEST(Demo, WritesAStereoSignalThatRendersThroughThePlugin)
     EXPECT_EQ(readWav(dir / "out.wav").info.frames, 22050);
 }
 
+// --- the same commands on the VST3 bundle of the same library ---
+
+TEST(Vst3Bundle, RendersTheSamplesOfTheClapFileAndKeepsItsState)
+{
+    fs::path dir = scratch();
+    std::string in = (dir / "in.wav").string();
+    writeWav(in, SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 48000, 3000);
+    const std::vector<std::string> settings = {"--block", "300",      "--set", "Width=150 %", "--set", "Mono=Bass",
+                                               "--set",   "Gain=-3 dB", "--set", "Balance=L30"};
+    auto render = [&](const std::string& plugin, const std::string& out, std::vector<std::string> extra) {
+        std::vector<std::string> args = {"render", plugin, in, (dir / out).string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return velHost(dir, args);
+    };
+    std::vector<std::string> withState = settings;
+    withState.insert(withState.end(), {"--save-state", (dir / "vst3.state").string()});
+    HostRun clap = render(vel::testing::pluginPath(), "clap.wav", settings);
+    HostRun vst3 = render(IVRA_VST3_PATH, "vst3.wav", withState);
+    ASSERT_EQ(clap.status, 0) << clap.err;
+    ASSERT_EQ(vst3.status, 0) << vst3.err;
+    EXPECT_EQ(vst3.out.substr(0, vst3.out.find("rendered")), clap.out.substr(0, clap.out.find("rendered")));
+    const Audio a = readWav(dir / "clap.wav");
+    EXPECT_EQ(readWav(dir / "vst3.wav").samples, a.samples);
+    EXPECT_NE(a.samples, readWav(dir / "in.wav").samples);
+
+    HostRun loaded = render(IVRA_VST3_PATH, "loaded.wav", {"--block", "300", "--load-state", (dir / "vst3.state").string()});
+    ASSERT_EQ(loaded.status, 0) << loaded.err;
+    EXPECT_EQ(readWav(dir / "loaded.wav").samples, a.samples);
+
+    HostRun info = velHost(dir, {"info", IVRA_VST3_PATH});
+    ASSERT_EQ(info.status, 0) << info.err;
+    EXPECT_NE(info.out.find("Ivra 1.0.0 by Kavlo (VST3)"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("Parameters: 11\n"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("subcategories Fx|Tools"), std::string::npos) << info.out;
+}
+
 } // namespace

@@ -283,7 +283,11 @@ std::vector<clap_param_info> HostedPlugin::paramInfos() const
 
 std::optional<clap_param_info> HostedPlugin::findParam(std::string_view nameOrId) const
 {
-    std::vector<clap_param_info> infos = paramInfos();
+    return findParamIn(paramInfos(), nameOrId);
+}
+
+std::optional<clap_param_info> findParamIn(const std::vector<clap_param_info>& infos, std::string_view nameOrId)
+{
     std::string wanted = lowered(nameOrId);
     for (const auto& info : infos)
         if (lowered(info.name) == wanted)

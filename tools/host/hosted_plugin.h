@@ -75,6 +75,9 @@ struct HostRecord {
     int markDirtyCount = 0;
 };
 
+// A parameter by its name (any case), that name with underscores for spaces, or its id.
+std::optional<clap_param_info> findParamIn(const std::vector<clap_param_info>& infos, std::string_view nameOrId);
+
 // One plug-in loaded from its file and created through clap_entry, as a host does it.
 class HostedPlugin {
 public:

@@ -122,29 +122,7 @@ void parameters(const hosting::HostedPlugin& plugin, std::string& out)
         out += "Parameters: none (no clap.params)\n";
         return;
     }
-    std::vector<clap_param_info> infos = plugin.paramInfos();
-    struct Row {
-        std::string id, name, min, max, def, text, flags;
-    };
-    std::vector<Row> rows{{"id", "name", "min", "max", "default", "default text", "flags"}};
-    for (const clap_param_info& info : infos) {
-        std::string name = info.module[0] ? std::string(info.module) + "/" + info.name : std::string(info.name);
-        std::string text = plugin.valueText(info.id, info.default_value);
-        rows.push_back({std::to_string(info.id), name, number(info.min_value), number(info.max_value),
-                        number(info.default_value), text.empty() ? "(no text)" : text, paramFlags(info.flags)});
-    }
-    size_t width[6] = {};
-    for (const Row& row : rows) {
-        const std::string* cells[6] = {&row.id, &row.name, &row.min, &row.max, &row.def, &row.text};
-        for (int c = 0; c < 6; ++c)
-            width[c] = std::max(width[c], cells[c]->size());
-    }
-    out += printed("Parameters: %zu\n", infos.size());
-    for (const Row& row : rows)
-        out += printed("  %*s  %-*s  %*s  %*s  %*s  %-*s  %s\n", static_cast<int>(width[0]), row.id.c_str(),
-                       static_cast<int>(width[1]), row.name.c_str(), static_cast<int>(width[2]), row.min.c_str(),
-                       static_cast<int>(width[3]), row.max.c_str(), static_cast<int>(width[4]), row.def.c_str(),
-                       static_cast<int>(width[5]), row.text.c_str(), row.flags.c_str());
+    out += parameterTable(plugin.paramInfos(), [&](clap_id id, double value) { return plugin.valueText(id, value); });
 }
 
 } // namespace
@@ -179,6 +157,35 @@ std::string infoReport(const hosting::HostedPlugin& plugin)
     audioPorts(plugin, out);
     notePorts(plugin, out);
     parameters(plugin, out);
+    return out;
+}
+
+std::string parameterTable(const std::vector<clap_param_info>& infos,
+                           const std::function<std::string(clap_id, double)>& valueText)
+{
+    std::string out;
+    struct Row {
+        std::string id, name, min, max, def, text, flags;
+    };
+    std::vector<Row> rows{{"id", "name", "min", "max", "default", "default text", "flags"}};
+    for (const clap_param_info& info : infos) {
+        std::string name = info.module[0] ? std::string(info.module) + "/" + info.name : std::string(info.name);
+        std::string text = valueText(info.id, info.default_value);
+        rows.push_back({std::to_string(info.id), name, number(info.min_value), number(info.max_value),
+                        number(info.default_value), text.empty() ? "(no text)" : text, paramFlags(info.flags)});
+    }
+    size_t width[6] = {};
+    for (const Row& row : rows) {
+        const std::string* cells[6] = {&row.id, &row.name, &row.min, &row.max, &row.def, &row.text};
+        for (int c = 0; c < 6; ++c)
+            width[c] = std::max(width[c], cells[c]->size());
+    }
+    out += printed("Parameters: %zu\n", infos.size());
+    for (const Row& row : rows)
+        out += printed("  %*s  %-*s  %*s  %*s  %*s  %-*s  %s\n", static_cast<int>(width[0]), row.id.c_str(),
+                       static_cast<int>(width[1]), row.name.c_str(), static_cast<int>(width[2]), row.min.c_str(),
+                       static_cast<int>(width[3]), row.max.c_str(), static_cast<int>(width[4]), row.def.c_str(),
+                       static_cast<int>(width[5]), row.text.c_str(), row.flags.c_str());
     return out;
 }
 

@@ -1,4 +1,4 @@
-// vel-host: the project's own CLAP host on the command line. It loads a plug-in the way a DAW
+// vel-host: the project's own CLAP and VST3 host on the command line. It loads a plug-in the way a DAW
 // does and shows what it offers, or runs audio through it.
 #include <cstdio>
 #include <exception>
@@ -11,16 +11,19 @@
 namespace vel::host {
 namespace {
 
-constexpr const char kHelp[] = R"(vel-host: runs a CLAP plug-in outside a DAW, loading it as a DAW does.
+constexpr const char kHelp[] = R"(vel-host: runs a CLAP or VST3 plug-in outside a DAW, loading it as a DAW does.
 
 Usage:
-  vel-host info PLUGIN.clap
-  vel-host render PLUGIN.clap IN.wav OUT.wav [--block N] [--set NAME=VALUE ...]
+  vel-host info PLUGIN
+  vel-host render PLUGIN IN.wav OUT.wav [--block N] [--set NAME=VALUE ...]
                   [--load-state FILE] [--save-state FILE]
-  vel-host render-test PLUGIN.clap [--frames N] [--rate HZ] [--block N]
+  vel-host render-test PLUGIN [--frames N] [--rate HZ] [--block N]
                   [--set NAME=VALUE ...] [--load-state FILE] [--save-state FILE]
   vel-host demo OUT.wav [--seconds S] [--rate HZ]
   vel-host --help
+
+PLUGIN is a .clap file, or a .vst3 bundle (or the binary inside one), which is loaded
+through GetPluginFactory as a VST3 host does; every command works the same with either.
 
 Commands:
   info         The descriptor and its features, the extensions the plug-in answers,
@@ -53,7 +56,8 @@ Options:
                      it is a plain number, that number is sent as the value itself.
                      Quote a VALUE with spaces: --set "Gain=-6 dB".
   --load-state FILE  Loads a state saved with --save-state before the settings apply.
-  --save-state FILE  Writes the plug-in's state ("clap.state") after the render.
+  --save-state FILE  Writes the plug-in's state after the render ("clap.state", or
+                     the VST3 component state).
   --frames N         render-test: frames to render (default 48000).
   --rate HZ          render-test and demo: sample rate (default 48000).
   --seconds S        demo: length in seconds (default 4).
@@ -104,12 +108,12 @@ int run(int argc, char** argv)
 int runInfo(const Options& options)
 {
     std::string error;
-    std::unique_ptr<hosting::HostedPlugin> plugin = loadPlugin(options.arguments[0], error);
+    std::unique_ptr<PluginSession> plugin = loadPlugin(options.arguments[0], error);
     if (!plugin) {
         std::fprintf(stderr, "vel-host: %s\n", error.c_str());
         return kExitFailed;
     }
-    std::fputs(infoReport(*plugin).c_str(), stdout);
+    std::fputs(plugin->infoReport().c_str(), stdout);
     return kExitOk;
 }
 

@@ -29,7 +29,7 @@ std::optional<double> plainNumber(std::string_view text)
 
 } // namespace
 
-std::optional<ParamSetting> resolveSetting(const hosting::HostedPlugin& plugin, std::string_view assignment,
+std::optional<ParamSetting> resolveSetting(const PluginSession& plugin, std::string_view assignment,
                                            std::string& error)
 {
     size_t equals = assignment.find('=');
@@ -53,16 +53,6 @@ std::optional<ParamSetting> resolveSetting(const hosting::HostedPlugin& plugin, 
     return std::nullopt;
 }
 
-bool applySetting(const hosting::HostedPlugin& plugin, const ParamSetting& setting)
-{
-    auto* params = plugin.extension<clap_plugin_params>(CLAP_EXT_PARAMS);
-    if (!params || !params->flush)
-        return false;
-    hosting::InputEvents events;
-    events.addParamValue(0, setting.id, setting.value);
-    hosting::OutputEvents sent;
-    params->flush(plugin.plugin(), events.list(), sent.list());
-    return true;
-}
+bool applySetting(PluginSession& plugin, const ParamSetting& setting) { return plugin.setValue(setting.id, setting.value); }
 
 } // namespace vel::host

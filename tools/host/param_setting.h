@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "tools/host/hosted_plugin.h"
+#include "tools/host/plugin_session.h"
 
 namespace vel::host {
 
@@ -18,11 +18,11 @@ struct ParamSetting {
 // or its id. VALUE goes through the plug-in's text_to_value first, as if typed into its editor;
 // when the plug-in refuses it and it is a plain finite number, the number is the value itself.
 // None with a one-line reason for an unknown parameter or a text nothing can read.
-std::optional<ParamSetting> resolveSetting(const hosting::HostedPlugin& plugin, std::string_view assignment,
+std::optional<ParamSetting> resolveSetting(const PluginSession& plugin, std::string_view assignment,
                                            std::string& error);
 
-// [main-thread] Hands the value to the plug-in through the params flush, as a host does while
-// the plug-in is not processing. False when the plug-in has no params extension.
-bool applySetting(const hosting::HostedPlugin& plugin, const ParamSetting& setting);
+// [main-thread] Hands the value to the plug-in as a host does while the plug-in is not
+// processing. False when the plug-in has no parameters to set.
+bool applySetting(PluginSession& plugin, const ParamSetting& setting);
 
 } // namespace vel::host

@@ -31,7 +31,7 @@ int runRender(const Options& options)
     if (!in)
         return fail(error);
     const SoundFormat format = in->format();
-    std::unique_ptr<hosting::HostedPlugin> plugin = preparePlugin(pluginPath, options, error);
+    std::unique_ptr<PluginSession> plugin = preparePlugin(pluginPath, options, error);
     if (!plugin)
         return fail(error);
     noteChannelMismatch(*plugin, format.channels, inPath);

@@ -33,7 +33,7 @@ void printLevels(const char* side, const char* channel, const ChannelLevels& lev
 int runRenderTest(const Options& options)
 {
     std::string error;
-    std::unique_ptr<hosting::HostedPlugin> plugin = preparePlugin(options.arguments[0], options, error);
+    std::unique_ptr<PluginSession> plugin = preparePlugin(options.arguments[0], options, error);
     if (!plugin)
         return fail(error);
     if (!plugin->activate(options.rate, options.block))

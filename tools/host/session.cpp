@@ -17,7 +17,7 @@ extern "C" void onInterrupt(int) { interruptSeen = 1; }
 
 } // namespace
 
-std::unique_ptr<hosting::HostedPlugin> loadPlugin(const std::string& path, std::string& error)
+std::unique_ptr<PluginSession> loadPlugin(const std::string& path, std::string& error)
 {
     std::error_code problem;
     auto status = std::filesystem::status(path, problem);
@@ -26,13 +26,13 @@ std::unique_ptr<hosting::HostedPlugin> loadPlugin(const std::string& path, std::
         return nullptr;
     }
     std::filesystem::path absolute = std::filesystem::absolute(path, problem);
-    return hosting::HostedPlugin::load(problem ? path : absolute.string(), error);
+    return openSession(problem ? path : absolute.string(), error);
 }
 
-std::unique_ptr<hosting::HostedPlugin> preparePlugin(const std::string& path, const Options& options,
+std::unique_ptr<PluginSession> preparePlugin(const std::string& path, const Options& options,
                                                      std::string& error)
 {
-    std::unique_ptr<hosting::HostedPlugin> plugin = loadPlugin(path, error);
+    std::unique_ptr<PluginSession> plugin = loadPlugin(path, error);
     if (!plugin)
         return nullptr;
     if (!options.saveState.empty() && !offersState(*plugin, error))
@@ -44,7 +44,7 @@ std::unique_ptr<hosting::HostedPlugin> preparePlugin(const std::string& path, co
         if (!setting)
             return nullptr;
         if (!applySetting(*plugin, *setting)) {
-            error = "the plug-in does not offer clap.params, so " + setting->name + " cannot be set";
+            error = "the plug-in has no parameters to set, so " + setting->name + " cannot be set";
             return nullptr;
         }
         std::optional<double> now = plugin->value(setting->id);
@@ -82,29 +82,24 @@ void BlockBuffers::interleave(float* frames, uint32_t count) const
             frames[i * channels + c] = out_[c][i];
 }
 
-bool processBlock(hosting::HostedPlugin& plugin, BlockBuffers& buffers, uint32_t frames, std::string& error)
+bool processBlock(PluginSession& plugin, BlockBuffers& buffers, uint32_t frames, std::string& error)
 {
     uint32_t channels = static_cast<uint32_t>(buffers.channels());
-    clap_process_status status =
-        plugin.process(buffers.inputs(), channels, buffers.outputs(), channels, frames);
-    if (status == CLAP_PROCESS_ERROR) {
+    if (!plugin.process(buffers.inputs(), buffers.outputs(), channels, frames)) {
         error = "the plug-in reported an error while processing";
         return false;
     }
     return true;
 }
 
-void noteChannelMismatch(const hosting::HostedPlugin& plugin, int channels, const std::string& what)
+void noteChannelMismatch(const PluginSession& plugin, int channels, const std::string& what)
 {
-    auto* ports = plugin.extension<clap_plugin_audio_ports>(CLAP_EXT_AUDIO_PORTS);
-    clap_audio_port_info info{};
-    if (!ports || ports->count(plugin.plugin(), true) == 0 || !ports->get(plugin.plugin(), 0, true, &info))
-        return;
-    if (info.channel_count != static_cast<uint32_t>(channels))
+    const std::optional<uint32_t> inputChannels = plugin.mainInputChannels();
+    if (inputChannels && *inputChannels != static_cast<uint32_t>(channels))
         std::fprintf(stderr,
                      "vel-host: note: %s has %d channel%s and the plug-in's main input %u; it is fed as it is, "
                      "and the plug-in may pass it through unprocessed\n",
-                     what.c_str(), channels, channels == 1 ? "" : "s", info.channel_count);
+                     what.c_str(), channels, channels == 1 ? "" : "s", *inputChannels);
 }
 
 void catchInterrupt() { std::signal(SIGINT, onInterrupt); }

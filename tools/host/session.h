@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/host/hosted_plugin.h"
+#include "tools/host/plugin_session.h"
 #include "tools/host/options.h"
 
 namespace vel::host {
@@ -15,15 +15,16 @@ constexpr int kExitUsage = 2;
 constexpr int kExitInterrupted = 130;
 
 // [main-thread] Loads a plug-in file as a host does, by its absolute path (a bare file name
-// would send the system loader searching its library folders). None with a reason.
-std::unique_ptr<hosting::HostedPlugin> loadPlugin(const std::string& path, std::string& error);
+// would send the system loader searching its library folders): a .vst3 bundle or binary as
+// VST3, anything else as CLAP. None with a reason.
+std::unique_ptr<PluginSession> loadPlugin(const std::string& path, std::string& error);
 
 // [main-thread] Loads the plug-in and brings it to where a render starts: the state file of
 // --load-state first, then every --set in order (each is read with the values before it
 // already in place, as typing into an editor would be). Each setting is reported on standard
 // output with the value text the plug-in now shows. When --save-state is asked for, the state
 // extension must exist, so a run that cannot save fails before any work. None with a reason.
-std::unique_ptr<hosting::HostedPlugin> preparePlugin(const std::string& path, const Options& options,
+std::unique_ptr<PluginSession> preparePlugin(const std::string& path, const Options& options,
                                                      std::string& error);
 
 // Non-interleaved buffers for one process call of a given channel count and block size.
@@ -44,11 +45,11 @@ private:
 };
 
 // Runs one block through the plug-in; false with a reason when it reports an error.
-bool processBlock(hosting::HostedPlugin& plugin, BlockBuffers& buffers, uint32_t frames, std::string& error);
+bool processBlock(PluginSession& plugin, BlockBuffers& buffers, uint32_t frames, std::string& error);
 
 // A note on standard error when the plug-in's main ports differ from the channel count it
 // is fed, because then the plug-in may leave the audio as it is.
-void noteChannelMismatch(const hosting::HostedPlugin& plugin, int channels, const std::string& what);
+void noteChannelMismatch(const PluginSession& plugin, int channels, const std::string& what);
 
 // Ctrl+C ends a render cleanly (its output files are removed) instead of killing the process.
 void catchInterrupt();

@@ -8,15 +8,15 @@
 
 namespace vel::host {
 
-bool offersState(const hosting::HostedPlugin& plugin, std::string& error)
+bool offersState(PluginSession& plugin, std::string& error)
 {
-    if (plugin.extension<clap_plugin_state>(CLAP_EXT_STATE))
+    if (plugin.offersState())
         return true;
-    error = "the plug-in does not offer clap.state, so it has no state to load or save";
+    error = std::string("the plug-in does not offer ") + plugin.stateName() + ", so it has no state to load or save";
     return false;
 }
 
-bool loadStateFile(const hosting::HostedPlugin& plugin, const std::string& path, std::string& error)
+bool loadStateFile(PluginSession& plugin, const std::string& path, std::string& error)
 {
     std::error_code problem;
     auto status = std::filesystem::status(path, problem);
@@ -53,7 +53,7 @@ bool loadStateFile(const hosting::HostedPlugin& plugin, const std::string& path,
     return true;
 }
 
-std::optional<std::string> captureState(const hosting::HostedPlugin& plugin, std::string& error)
+std::optional<std::string> captureState(PluginSession& plugin, std::string& error)
 {
     if (!offersState(plugin, error))
         return std::nullopt;
@@ -63,7 +63,7 @@ std::optional<std::string> captureState(const hosting::HostedPlugin& plugin, std
     return bytes;
 }
 
-bool saveStateFile(const hosting::HostedPlugin& plugin, const std::string& path, std::string& error)
+bool saveStateFile(PluginSession& plugin, const std::string& path, std::string& error)
 {
     std::optional<std::string> state = captureState(plugin, error);
     if (!state)
