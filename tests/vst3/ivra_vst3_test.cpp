@@ -88,6 +88,7 @@ TEST(IvraVst3Module, ClassInformationComesFromTheDescriptor)
     // pinned here and must never change.
     EXPECT_EQ(classIdText("com.kavlo.ivra"), "4ED758BCADC167140619AF96D4F426BE");
     EXPECT_TRUE(classId("com.kavlo.ivra").equals(info.cid));
+    EXPECT_EQ(uidText(info.cid), "4ED758BCADC167140619AF96D4F426BE");
 
     PClassInfoW wide{};
     ASSERT_EQ(module->factory3()->getClassInfoUnicode(0, &wide), kResultOk);

@@ -105,11 +105,7 @@ public:
         const PClassInfo2& c = plugin_->classInfo();
         std::string out = bounded(c.name, sizeof c.name) + " " + bounded(c.version, sizeof c.version) + " by " +
                           bounded(c.vendor, sizeof c.vendor) + " (VST3)\n";
-        char cid[40];
-        const auto* b = reinterpret_cast<const unsigned char*>(c.cid);
-        for (int i = 0; i < 16; ++i)
-            std::snprintf(cid + 2 * i, 3, "%02X", b[i]);
-        out += "  class id      " + std::string(cid) + "\n";
+        out += "  class id      " + uidText(c.cid) + "\n";
         out += "  category      " + bounded(c.category, sizeof c.category) + "\n";
         out += "  subcategories " + bounded(c.subCategories, sizeof c.subCategories) + "\n";
         out += "  sdk version   " + bounded(c.sdkVersion, sizeof c.sdkVersion) + "\n";

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "tools/host/vst3_plugin.h"
-#include "vel/vst3/text16.h"
+#include "vel/vst3/class_id.h"
 
 namespace {
 
@@ -37,25 +37,6 @@ std::string bounded(const char* text, size_t capacity)
     while (n < capacity && text[n])
         ++n;
     return std::string(text, n);
-}
-
-// The 32 hex digits of a class id as four words, whatever byte order the platform uses.
-std::string cidText(const char* bytes)
-{
-    const auto* b = reinterpret_cast<const unsigned char*>(bytes);
-    uint32_t w[4];
-#ifdef _WIN32
-    w[0] = b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24);
-    w[1] = (static_cast<uint32_t>(b[5]) << 24) | (b[4] << 16) | (b[7] << 8) | b[6];
-#else
-    w[0] = (static_cast<uint32_t>(b[0]) << 24) | (b[1] << 16) | (b[2] << 8) | b[3];
-    w[1] = (static_cast<uint32_t>(b[4]) << 24) | (b[5] << 16) | (b[6] << 8) | b[7];
-#endif
-    w[2] = (static_cast<uint32_t>(b[8]) << 24) | (b[9] << 16) | (b[10] << 8) | b[11];
-    w[3] = (static_cast<uint32_t>(b[12]) << 24) | (b[13] << 16) | (b[14] << 8) | b[15];
-    char text[33];
-    std::snprintf(text, sizeof text, "%08X%08X%08X%08X", w[0], w[1], w[2], w[3]);
-    return text;
 }
 
 std::string subCategoryArray(const std::string& joined)
@@ -109,7 +90,7 @@ int main(int argc, char** argv)
             moduleVersion = version;
         }
         classes += std::string(classes.empty() ? "" : ",\n") + "    {\n" +
-                   "      \"CID\": " + quoted(cidText(c.cid)) + ",\n" +
+                   "      \"CID\": " + quoted(uidText(c.cid)) + ",\n" +
                    "      \"Category\": " + quoted(bounded(c.category, sizeof c.category)) + ",\n" +
                    "      \"Name\": " + quoted(name) + ",\n" +
                    "      \"Vendor\": " + quoted(bounded(c.vendor, sizeof c.vendor)) + ",\n" +

@@ -27,13 +27,36 @@ Uid classId(std::string_view pluginId)
     return Uid::make(w[0], w[1], w[2], w[3]);
 }
 
-std::string classIdText(std::string_view pluginId)
+namespace {
+
+std::string wordsText(const std::array<uint32, 4>& w)
 {
-    const std::array<uint32, 4> w = classIdWords(pluginId);
     char text[33];
     std::snprintf(text, sizeof text, "%08X%08X%08X%08X", static_cast<unsigned>(w[0]), static_cast<unsigned>(w[1]),
                   static_cast<unsigned>(w[2]), static_cast<unsigned>(w[3]));
     return text;
+}
+
+uint32 bigEndian(const unsigned char* b)
+{
+    return (static_cast<uint32>(b[0]) << 24) | (static_cast<uint32>(b[1]) << 16) | (static_cast<uint32>(b[2]) << 8) | b[3];
+}
+
+} // namespace
+
+std::string classIdText(std::string_view pluginId) { return wordsText(classIdWords(pluginId)); }
+
+std::string uidText(const char* bytes)
+{
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes);
+    std::array<uint32, 4> w{bigEndian(b), bigEndian(b + 4), bigEndian(b + 8), bigEndian(b + 12)};
+#ifdef _WIN32
+    const unsigned char first[4] = {b[3], b[2], b[1], b[0]};
+    const unsigned char second[4] = {b[5], b[4], b[7], b[6]};
+    w[0] = bigEndian(first);
+    w[1] = bigEndian(second);
+#endif
+    return wordsText(w);
 }
 
 } // namespace vel::vst3

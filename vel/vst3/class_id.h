@@ -19,4 +19,7 @@ std::array<uint32, 4> classIdWords(std::string_view pluginId);
 Uid classId(std::string_view pluginId);
 std::string classIdText(std::string_view pluginId);
 
+// The 32 hex digits of any 16-byte id as its four words, undoing the platform's byte order.
+std::string uidText(const char* bytes);
+
 } // namespace vel::vst3
