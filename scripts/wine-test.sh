@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Cross-builds Ivra.clap and vel-host.exe for 64-bit Windows with MinGW-w64, checks that the
-# DLL exports clap_entry, and runs the Windows host under Wine: it loads the DLL, prints its
-# info and renders a short generated buffer. Fails when any step fails.
+# Cross-builds Ivra.clap, the Ivra.vst3 bundle and vel-host.exe for 64-bit Windows with
+# MinGW-w64, checks that the DLL exports exactly clap_entry and the VST3 entry points and needs
+# no DLL that a plain Windows lacks, and runs under Wine: our VST3 declarations against the
+# SDK headers, and the Windows host loading the DLL as CLAP and the bundle as VST3, printing
+# their info and rendering a short generated buffer. Fails when any step fails.
 #
 #   scripts/wine-test.sh [STEP] [BUILD_DIR]
-#   STEP: build, info, render-test or all (the default); BUILD_DIR defaults to build-win.
+#   STEP: build, info, render-test, vst3-abi or all (the default); BUILD_DIR defaults to build-win.
 #   With VEL_NATIVE_HOST (a native vel-host) and VEL_NATIVE_PLUGIN (a native Ivra.clap) set,
 #   the Windows render-test levels must also match the native ones to within 1e-5: both
 #   builds compute the same samples.
@@ -18,55 +20,51 @@ build=$(cd "$build" && pwd)
 
 fail() { echo "wine-test: $*" >&2; exit 1; }
 
+# System DLLs every Windows installation has; the plug-in may import nothing else.
+readonly kSystemDlls="advapi32.dll bcrypt.dll gdi32.dll kernel32.dll msvcrt.dll ole32.dll oleaut32.dll opengl32.dll
+  shell32.dll user32.dll"
+
 do_build() {
   command -v x86_64-w64-mingw32-g++-posix >/dev/null || fail "MinGW-w64 (g++-mingw-w64-x86-64-posix) is not installed"
+  prepare_prefix
+  # The build runs its own Windows tool (vel-moduleinfo, for the bundle) through Wine.
   cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Release \
-    -DVEL_TESTS=OFF -DVEL_BENCH=OFF >"$build/configure.log" 2>&1 || { cat "$build/configure.log" >&2; fail "configure failed"; }
-  cmake --build "$build" -j8 --target Ivra vel-host
+    -DVEL_TESTS=OFF -DVEL_BENCH=OFF "-DCMAKE_CROSSCOMPILING_EMULATOR=$PWD/scripts/wine-run.sh;$build/wine-prefix" \
+    >"$build/configure.log" 2>&1 || { cat "$build/configure.log" >&2; fail "configure failed"; }
+  cmake --build "$build" -j6 --target Ivra vel-host Ivra_vst3
   x86_64-w64-mingw32-objdump -p "$build/Ivra.clap" >"$build/Ivra.exports.txt"
   grep -q 'PE32+' <(x86_64-w64-mingw32-objdump -f "$build/Ivra.clap") \
     || grep -q 'pei-x86-64' <(x86_64-w64-mingw32-objdump -f "$build/Ivra.clap") || fail "Ivra.clap is not a 64-bit DLL"
-  grep -Eq '^[[:space:]]*\[ *[0-9]+\] clap_entry$' "$build/Ivra.exports.txt" || fail "Ivra.clap does not export clap_entry"
-  echo "wine-test: $build/Ivra.clap is a 64-bit DLL exporting clap_entry; $build/vel-host.exe built"
-  prepare_prefix
-}
-
-# A console program needs no display: no X, and no first-start dialogs for Mono or Gecko.
-find_wine() {
-  for candidate in /usr/lib/wine/wine64 "$(command -v wine64 || true)" "$(command -v wine || true)"; do
-    [ -n "$candidate" ] && [ -x "$candidate" ] && { echo "$candidate"; return; }
+  local exports
+  exports=$(sed -n 's/^[[:space:]]*\[ *[0-9]*\] \([A-Za-z_][A-Za-z0-9_]*\)$/\1/p' "$build/Ivra.exports.txt" | sort | tr '\n' ' ')
+  [ "$exports" = "ExitDll GetPluginFactory InitDll clap_entry " ] \
+    || fail "Ivra.clap exports \"$exports\" instead of exactly clap_entry, GetPluginFactory, InitDll and ExitDll"
+  local dll
+  for dll in $(sed -n 's/^[[:space:]]*DLL Name: //p' "$build/Ivra.exports.txt" | tr 'A-Z' 'a-z'); do
+    grep -qw -- "$dll" <<<"$kSystemDlls" || fail "Ivra.clap needs $dll, which a plain Windows does not have"
   done
-  fail "Wine (wine64) is not installed"
-}
-
-wine_env() {
-  export WINEPREFIX="$build/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
-  unset DISPLAY WAYLAND_DISPLAY
+  local bundle="$build/Ivra.vst3/Contents"
+  cmp -s "$build/Ivra.clap" "$bundle/x86_64-win/Ivra.vst3" || fail "the bundle does not hold the DLL of Ivra.clap"
+  grep -q '"Category": "Audio Module Class"' "$bundle/Resources/moduleinfo.json" || fail "the bundle's moduleinfo.json lacks the class"
+  echo "wine-test: $build/Ivra.clap is a 64-bit DLL exporting exactly $exports and importing only system DLLs;"
+  echo "wine-test: $build/Ivra.vst3 holds it with its moduleinfo.json; $build/vel-host.exe built"
+  local sdk=/usr/share/juce/modules/juce_audio_processors/format_types/VST3_SDK
+  if [ -f "$sdk/pluginterfaces/base/funknown.h" ]; then
+    x86_64-w64-mingw32-g++-posix -std=c++20 -O1 -w -I. -isystem "$sdk" -static \
+      tests/vst3/abi_check_main.cpp tests/vst3/our_abi.cpp tests/vst3/reference_abi.cpp -o "$build/vst3_abi_check.exe"
+  fi
 }
 
 # The first start of a prefix takes several seconds and talks on stderr; do it once, quietly,
-# before any test runs a program in it.
+# before any test runs a program in it (wine-run.sh sets the prefix up on first use).
 prepare_prefix() {
-  local wine
-  wine=$(find_wine)
-  (
-    wine_env
-    [ -f "$WINEPREFIX/system.reg" ] && exit 0
-    "$wine" wineboot --init >"$build/wine-prefix.log" 2>&1 || { cat "$build/wine-prefix.log" >&2; exit 1; }
-    wineserver -w 2>/dev/null || true
-  ) || fail "cannot set up the Wine prefix"
+  mkdir -p "$build"
+  scripts/wine-run.sh "$build/wine-prefix" cmd /c exit >/dev/null 2>&1 || fail "cannot set up the Wine prefix"
 }
 
 run_wine() {
-  local wine
-  wine=$(find_wine)
   [ -f "$build/vel-host.exe" ] && [ -f "$build/Ivra.clap" ] || fail "no Windows build in $build (run the build step)"
-  prepare_prefix
-  (
-    cd "$build"
-    wine_env
-    "$wine" vel-host.exe "$@"
-  )
+  (cd "$build" && "$OLDPWD/scripts/wine-run.sh" "$build/wine-prefix" vel-host.exe "$@")
 }
 
 do_info() {
@@ -75,6 +73,19 @@ do_info() {
   echo "$out"
   grep -q 'com.kavlo.ivra' <<<"$out" || fail "the info lacks the plug-in id"
   grep -q '^Parameters: 11$' <<<"$out" || fail "the info does not list eleven parameters"
+  out=$(run_wine info Ivra.vst3 | tr -d '\r') || { echo "$out"; fail "vel-host.exe info Ivra.vst3 failed"; }
+  echo "$out"
+  grep -q '^Ivra 1.0.0 by Kavlo (VST3)$' <<<"$out" || fail "the VST3 info lacks the class"
+  grep -q 'class id      4ED758BCADC167140619AF96D4F426BE' <<<"$out" || fail "the VST3 class id differs from Linux's"
+  grep -q '^Parameters: 11$' <<<"$out" || fail "the VST3 info does not list eleven parameters"
+}
+
+do_vst3_abi() {
+  [ -f "$build/vst3_abi_check.exe" ] || fail "no vst3_abi_check.exe in $build (the VST3 SDK headers were missing at build time)"
+  local out
+  out=$(cd "$build" && "$OLDPWD/scripts/wine-run.sh" "$build/wine-prefix" vst3_abi_check.exe | tr -d '\r') \
+    || { echo "$out"; fail "our VST3 declarations differ from the SDK's on Windows"; }
+  echo "$out"
 }
 
 # The levels of a render-test output, one number a line: peak, rms and mean of each channel.
@@ -98,12 +109,18 @@ do_render_test() {
       END { exit bad }' || fail "the Windows build renders other levels than the native build"
     echo "wine-test: the Windows levels match the native build's"
   fi
+  local vst3
+  vst3=$(run_wine render-test Ivra.vst3 "${settings[@]}" | tr -d '\r') || { echo "$vst3"; fail "vel-host.exe render-test Ivra.vst3 failed"; }
+  echo "$vst3"
+  [ "$(levels <<<"$vst3")" = "$(levels <<<"$out")" ] || fail "the Windows bundle renders other levels than the Windows Ivra.clap"
+  echo "wine-test: the Windows bundle renders the levels of the Windows Ivra.clap"
 }
 
 case "$step" in
   build) do_build ;;
   info) do_info ;;
   render-test) do_render_test ;;
-  all) do_build; do_info; do_render_test ;;
-  *) fail "unknown step $step (build, info, render-test or all)" ;;
+  vst3-abi) do_vst3_abi ;;
+  all) do_build; do_info; do_render_test; do_vst3_abi ;;
+  *) fail "unknown step $step (build, info, render-test, vst3-abi or all)" ;;
 esac

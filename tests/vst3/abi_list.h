@@ -2,6 +2,21 @@
 // expand them against their own declarations, neither seeing the other's.
 #pragma once
 
+// The run loop and its handlers exist in the SDK for Linux only.
+#ifdef _WIN32
+#define VEL_VST3_RUNLOOP_INTERFACES(X)
+#define VEL_VST3_RUNLOOP_METHODS(X)
+#else
+#define VEL_VST3_RUNLOOP_INTERFACES(X) X(IEventHandler) X(ITimerHandler) X(IRunLoop)
+#define VEL_VST3_RUNLOOP_METHODS(X)                                                                \
+  X(IEventHandler, onFDIsSet)                                                                      \
+  X(ITimerHandler, onTimer)                                                                        \
+  X(IRunLoop, registerEventHandler)                                                                \
+  X(IRunLoop, unregisterEventHandler)                                                              \
+  X(IRunLoop, registerTimer)                                                                       \
+  X(IRunLoop, unregisterTimer)
+#endif
+
 #define VEL_VST3_INTERFACES(X)                                                                     \
   X(FUnknown)                                                                                      \
   X(IBStream)                                                                                      \
@@ -25,9 +40,7 @@
   X(IPlugView)                                                                                     \
   X(IPlugFrame)                                                                                    \
   X(IPlugViewContentScaleSupport)                                                                  \
-  X(IEventHandler)                                                                                 \
-  X(ITimerHandler)                                                                                 \
-  X(IRunLoop)
+  VEL_VST3_RUNLOOP_INTERFACES(X)
 
 // Every method, each with the interface that declares it.
 #define VEL_VST3_METHODS(X)                                                                        \
@@ -125,12 +138,7 @@
   X(IPlugView, checkSizeConstraint)                                                                \
   X(IPlugFrame, resizeView)                                                                        \
   X(IPlugViewContentScaleSupport, setContentScaleFactor)                                           \
-  X(IEventHandler, onFDIsSet)                                                                      \
-  X(ITimerHandler, onTimer)                                                                        \
-  X(IRunLoop, registerEventHandler)                                                                \
-  X(IRunLoop, unregisterEventHandler)                                                              \
-  X(IRunLoop, registerTimer)                                                                       \
-  X(IRunLoop, unregisterTimer)
+  VEL_VST3_RUNLOOP_METHODS(X)
 
 #define VEL_VST3_STRUCTS(X)                                                                        \
   X(PFactoryInfo)                                                                                  \

@@ -18,7 +18,9 @@
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
+#ifndef _WIN32
 using namespace Steinberg::Linux;
+#endif
 
 #define VEL_IID(I) I##_iid
 #include "tests/vst3/abi_collect.h"
