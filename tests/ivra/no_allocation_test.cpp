@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "tests/support/plugin_fixture.h"
+#include "tools/host/vst3_plugin.h"
 
 extern "C" void* __libc_malloc(size_t);
 extern "C" void* __libc_calloc(size_t, size_t);
@@ -94,6 +95,50 @@ TEST_F(NoAllocation, ProcessWithEventsAndEditsAllocatesNothing)
     counting = false;
     EXPECT_EQ(allocations.load(), 0);
     EXPECT_TRUE(std::isfinite(outL[100]));
+}
+
+} // namespace
+
+namespace {
+
+// The VST3 wrapper's process over the same plug-in: changes turned into events, the transport,
+// blocks longer than announced cut to size, silence flags; nothing of it may allocate.
+TEST(NoAllocationVst3, ProcessThroughTheWrapperAllocatesNothing)
+{
+    using namespace vel::vst3;
+    std::string error;
+    auto plugin = vel::hosting::Vst3Plugin::load(IVRA_VST3_PATH, error);
+    ASSERT_TRUE(plugin) << error;
+    ASSERT_TRUE(plugin->activate(48000.0, 128));
+    std::vector<float> l(512), r(512), ol(512), orr(512);
+    for (size_t i = 0; i < l.size(); ++i) {
+        l[i] = std::sin(0.01f * float(i));
+        r[i] = std::cos(0.013f * float(i));
+    }
+    float* in[2] = {l.data(), r.data()};
+    float* out[2] = {ol.data(), orr.data()};
+    std::vector<vel::hosting::ParameterChanges> blocks(4);
+    for (int b = 0; b < 4; ++b) {
+        blocks[b].add(6, 0, (b % 3) / 2.0);
+        blocks[b].add(0, 100, 0.1 * b);
+        blocks[b].add(0, 300, 0.9);
+        blocks[b].add(2, 250, 0.25 * b);
+        blocks[b].add(9, 511, b == 2 ? 1.0 : 0.0);
+    }
+    ProcessContext context{};
+    context.state = ProcessContext::kPlaying | ProcessContext::kTempoValid | ProcessContext::kProjectTimeMusicValid;
+    context.tempo = 128.0;
+    context.sampleRate = 48000.0;
+
+    allocations = 0;
+    counting = true;
+    for (int call = 0; call < 2000; ++call) {
+        context.projectTimeMusic = call * 0.5;
+        plugin->process(in, 2, out, 2, 512, &blocks[call % blocks.size()], &context);
+    }
+    counting = false;
+    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_TRUE(std::isfinite(ol[100]));
 }
 
 } // namespace
