@@ -16,15 +16,15 @@ using shell::copyName;
 
 // --- "clap.params" ---
 
-uint32_t CLAP_ABI paramsCount(const clap_plugin* plugin) { return self(plugin)->params.count(); } // [main-thread]
+uint32_t CLAP_ABI paramsCount(const clap_plugin* plugin) { return self(plugin)->params().count(); } // [main-thread]
 
 // [main-thread]
 bool CLAP_ABI paramsGetInfo(const clap_plugin* plugin, uint32_t index, clap_param_info* info)
 {
     Plugin* p = self(plugin);
-    if (!info || index >= p->params.count())
+    if (!info || index >= p->params().count())
         return false;
-    const ParamDef& def = p->params.defs()[index];
+    const ParamDef& def = p->params().defs()[index];
     std::memset(info, 0, sizeof *info);
     info->id = def.id;
     info->flags = def.hidden ? CLAP_PARAM_IS_HIDDEN : CLAP_PARAM_IS_AUTOMATABLE;
@@ -45,9 +45,9 @@ bool CLAP_ABI paramsGetInfo(const clap_plugin* plugin, uint32_t index, clap_para
 bool CLAP_ABI paramsGetValue(const clap_plugin* plugin, clap_id id, double* value)
 {
     Plugin* p = self(plugin);
-    if (!value || !p->params.find(id))
+    if (!value || !p->params().find(id))
         return false;
-    *value = p->params.value(id);
+    *value = p->params().value(id);
     return true;
 }
 
@@ -55,7 +55,7 @@ bool CLAP_ABI paramsGetValue(const clap_plugin* plugin, clap_id id, double* valu
 bool CLAP_ABI paramsValueToText(const clap_plugin* plugin, clap_id id, double value, char* buffer, uint32_t size)
 {
     Plugin* p = self(plugin);
-    const ParamDef* def = p->params.find(id);
+    const ParamDef* def = p->params().find(id);
     if (!def || !buffer || size == 0)
         return false;
     try {
@@ -73,7 +73,7 @@ bool CLAP_ABI paramsValueToText(const clap_plugin* plugin, clap_id id, double va
 bool CLAP_ABI paramsTextToValue(const clap_plugin* plugin, clap_id id, const char* text, double* value)
 {
     Plugin* p = self(plugin);
-    const ParamDef* def = p->params.find(id);
+    const ParamDef* def = p->params().find(id);
     if (!def || !text || !value)
         return false;
     try {
@@ -91,7 +91,7 @@ bool CLAP_ABI paramsTextToValue(const clap_plugin* plugin, clap_id id, const cha
 void CLAP_ABI paramsFlush(const clap_plugin* plugin, const clap_input_events* in, const clap_output_events* out)
 {
     Plugin* p = self(plugin);
-    shell::applyParamValues(p->params, in, 0);
+    shell::applyParamValues(p->params(), in, 0);
     p->flushEdits(out);
 }
 
@@ -106,9 +106,9 @@ const clap_plugin_params* shell::paramsExtension() { return &kParams; }
 
 void Plugin::pushEdit(EditEvent event)
 {
-    editQueue.push(event); // a full queue drops the event; the value is in force already
+    editQueue_.push(event); // a full queue drops the event; the value is in force already
     if (auto* hostParams = hostExtension<clap_host_params>(CLAP_EXT_PARAMS); hostParams && hostParams->request_flush)
-        hostParams->request_flush(host);
+        hostParams->request_flush(host_);
 }
 
 void Plugin::beginEdit(uint32_t id)
@@ -119,14 +119,14 @@ void Plugin::beginEdit(uint32_t id)
 
 void Plugin::performEdit(uint32_t id, double x)
 {
-    const ParamDef* def = params.find(id);
+    const ParamDef* def = params_.find(id);
     if (!def)
         return;
-    params.set(id, x);
-    pushEdit({EditEvent::Value, id, params.value(id)});
+    params_.set(id, x);
+    pushEdit({EditEvent::Value, id, params_.value(id)});
     if (isStepped(def->kind))
         if (auto* hostParams = hostExtension<clap_host_params>(CLAP_EXT_PARAMS); hostParams && hostParams->rescan)
-            hostParams->rescan(host, CLAP_PARAM_RESCAN_TEXT);
+            hostParams->rescan(host_, CLAP_PARAM_RESCAN_TEXT);
 }
 
 void Plugin::endEdit(uint32_t id)
@@ -137,7 +137,7 @@ void Plugin::endEdit(uint32_t id)
 
 bool Plugin::editFromText(uint32_t id, std::string_view text)
 {
-    const ParamDef* def = params.find(id);
+    const ParamDef* def = params_.find(id);
     if (!def)
         return false;
     auto stored = storedFromText(*def, text);
@@ -159,10 +159,10 @@ std::string Plugin::valueText(const ParamDef& def, double x) const
 
 double Plugin::displayValue(uint32_t id) const
 {
-    const ParamDef* def = params.find(id);
+    const ParamDef* def = params_.find(id);
     if (!def)
         return 0.0;
-    return fromNormalised(displayDef(*def), toNormalised(*def, params.value(id)));
+    return fromNormalised(displayDef(*def), toNormalised(*def, params_.value(id)));
 }
 
 std::optional<double> Plugin::storedFromText(const ParamDef& def, std::string_view text) const
@@ -179,7 +179,7 @@ std::optional<double> Plugin::storedFromText(const ParamDef& def, std::string_vi
 void Plugin::flushEdits(const clap_output_events* out)
 {
     EditEvent edit;
-    while (editQueue.pop(edit)) {
+    while (editQueue_.pop(edit)) {
         if (!out || !out->try_push)
             continue;
         if (edit.kind == EditEvent::Value) {

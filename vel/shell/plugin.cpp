@@ -18,13 +18,7 @@ void CLAP_ABI pluginDestroy(const clap_plugin* plugin) { delete self(plugin); } 
 // [main-thread]
 bool CLAP_ABI pluginActivate(const clap_plugin* plugin, double sampleRate, uint32_t, uint32_t)
 {
-    Plugin* p = self(plugin);
-    p->sampleRate = sampleRate;
-    p->latencyReported = p->latency();
-    p->restartRequested = false;
-    if (auto* latency = p->hostExtension<clap_host_latency>(CLAP_EXT_LATENCY); latency && latency->changed)
-        latency->changed(p->host);
-    p->prepareAudio(sampleRate);
+    self(plugin)->activate(sampleRate);
     return true;
 }
 
@@ -48,7 +42,7 @@ const void* CLAP_ABI pluginGetExtension(const clap_plugin* plugin, const char* i
     Plugin* p = self(plugin);
     std::string_view name(id);
     if (name == CLAP_EXT_NOTE_PORTS)
-        return p->kind != Plugin::Effect ? shell::notePortsExtension() : nullptr;
+        return p->kind() != Plugin::Effect ? shell::notePortsExtension() : nullptr;
     if (name == CLAP_EXT_LATENCY)
         return shell::latencyExtension();
     if (name == CLAP_EXT_RENDER)
@@ -59,6 +53,13 @@ const void* CLAP_ABI pluginGetExtension(const clap_plugin* plugin, const char* i
         return Plugin::stateExtension();
     if (name == CLAP_EXT_AUDIO_PORTS)
         return shell::audioPortsExtension();
+    // The editor layer's tables, when the factory installed them.
+    if (const EditorLink* link = p->editorLink()) {
+        if (name == CLAP_EXT_GUI)
+            return link->gui;
+        if (name == CLAP_EXT_TIMER_SUPPORT)
+            return link->timerSupport;
+    }
     return nullptr;
 }
 
@@ -68,15 +69,36 @@ Plugin::Plugin(const clap_host* host, const clap_plugin_descriptor* descriptor, 
     : clapPlugin{descriptor,      this,          pluginInit,          pluginDestroy,
                  pluginActivate,  pluginDeactivate, pluginStartProcessing, pluginStopProcessing,
                  pluginReset,     pluginProcess,  pluginGetExtension,  pluginOnMainThread},
-      host(host),
-      params(defs),
-      presets(descriptor && descriptor->id ? descriptor->id : "",
-              vendorFolderFor(descriptor && descriptor->vendor ? descriptor->vendor : "")),
-      theme(&greyTheme())
+      host_(host),
+      params_(defs),
+      presets_(descriptor && descriptor->id ? descriptor->id : "",
+               vendorFolderFor(descriptor && descriptor->vendor ? descriptor->vendor : "")),
+      theme_(&greyTheme())
 {
 }
 
-Plugin::~Plugin() = default;
+// The window goes first: it may reach into the plug-in until its last moment.
+Plugin::~Plugin() { closeEditor(); }
+
+void Plugin::activate(double sampleRate)
+{
+    sampleRate_ = sampleRate;
+    latency_.reported = latency();
+    latency_.restartRequested = false;
+    if (auto* hostLatency = hostExtension<clap_host_latency>(CLAP_EXT_LATENCY); hostLatency && hostLatency->changed)
+        hostLatency->changed(host_);
+    prepareAudio(sampleRate);
+}
+
+void Plugin::closeEditor()
+{
+    if (timerId_ != UINT32_MAX)
+        if (auto* timers = hostExtension<clap_host_timer_support>(CLAP_EXT_TIMER_SUPPORT);
+            timers && timers->unregister_timer)
+            timers->unregister_timer(host_, timerId_);
+    timerId_ = UINT32_MAX;
+    window.reset();
+}
 
 std::string_view Plugin::description() const
 {

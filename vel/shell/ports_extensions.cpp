@@ -19,7 +19,7 @@ uint32_t CLAP_ABI audioPortsCount(const clap_plugin* plugin, bool isInput)
     Plugin* p = self(plugin);
     if (!isInput)
         return 1;
-    if (p->kind == Plugin::Instrument)
+    if (p->kind() == Plugin::Instrument)
         return 0;
     return p->hasSidechain() ? 2 : 1;
 }
@@ -37,7 +37,7 @@ bool CLAP_ABI audioPortsGet(const clap_plugin* plugin, uint32_t index, bool isIn
     if (!isInput) {
         copyName(info->name, "Output");
         info->flags = CLAP_AUDIO_PORT_IS_MAIN;
-        info->in_place_pair = p->kind == Plugin::Instrument ? CLAP_INVALID_ID : 0;
+        info->in_place_pair = p->kind() == Plugin::Instrument ? CLAP_INVALID_ID : 0;
     } else if (index == 0) {
         copyName(info->name, "Input");
         info->flags = CLAP_AUDIO_PORT_IS_MAIN;
@@ -74,7 +74,7 @@ const clap_plugin_note_ports kNotePorts = {notePortsCount, notePortsGet};
 
 // --- "clap.latency" and "clap.render" ---
 
-uint32_t CLAP_ABI latencyGet(const clap_plugin* plugin) { return self(plugin)->latencyReported; } // [main-thread]
+uint32_t CLAP_ABI latencyGet(const clap_plugin* plugin) { return self(plugin)->reportedLatency(); } // [main-thread]
 const clap_plugin_latency kLatency = {latencyGet};
 
 bool CLAP_ABI renderHasHardRealtimeRequirement(const clap_plugin*) { return false; } // [main-thread]

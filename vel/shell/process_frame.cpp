@@ -121,16 +121,16 @@ void Plugin::collectNotes(const clap_process* process, uint32_t frames)
             continue;
         }
         note.time = frames == 0 ? 0 : std::min(header->time, frames - 1);
-        if (noteCount == kNoteCapacity)
+        if (notes_.count == NoteQueue::kCapacity)
             continue;
         // Later notes move up; notes of equal time keep their arrival order.
-        uint32_t at = noteCount;
-        while (at > 0 && noteQueue[at - 1].time > note.time) {
-            noteQueue[at] = noteQueue[at - 1];
+        uint32_t at = notes_.count;
+        while (at > 0 && notes_.events[at - 1].time > note.time) {
+            notes_.events[at] = notes_.events[at - 1];
             --at;
         }
-        noteQueue[at] = note;
-        ++noteCount;
+        notes_.events[at] = note;
+        ++notes_.count;
     }
 }
 
@@ -141,11 +141,11 @@ clap_process_status Plugin::processFrame(const clap_process* call)
 
     const uint32_t frames = call->frames_count;
     const bool stereo = hasStereoPort(call->audio_outputs, call->audio_outputs_count) &&
-                        (kind == Instrument || hasStereoPort(call->audio_inputs, call->audio_inputs_count));
+                        (kind_ == Instrument || hasStereoPort(call->audio_inputs, call->audio_inputs_count));
 
-    noteCount = 0;
-    noteRead = 0;
-    if (kind != Effect)
+    notes_.count = 0;
+    notes_.read = 0;
+    if (kind_ != Effect)
         collectNotes(call, frames);
 
     float* outL = nullptr;
@@ -157,7 +157,7 @@ clap_process_status Plugin::processFrame(const clap_process* call)
     if (stereo) {
         outL = call->audio_outputs[0].data32[0];
         outR = call->audio_outputs[0].data32[1];
-        if (kind == Instrument) {
+        if (kind_ == Instrument) {
             std::memset(outL, 0, sizeof(float) * frames);
             std::memset(outR, 0, sizeof(float) * frames);
             inL = outL;
@@ -166,7 +166,7 @@ clap_process_status Plugin::processFrame(const clap_process* call)
             inL = call->audio_inputs[0].data32[0];
             inR = call->audio_inputs[0].data32[1];
         }
-        if (kind != Instrument && hasSidechain() && call->audio_inputs_count >= 2) {
+        if (kind_ != Instrument && hasSidechain() && call->audio_inputs_count >= 2) {
             const clap_audio_buffer& side = call->audio_inputs[1];
             if (side.channel_count >= 1 && side.data32 && side.data32[0]) {
                 sideL = side.data32[0];
@@ -199,7 +199,7 @@ clap_process_status Plugin::processFrame(const clap_process* call)
                 readTransport(transport, *reinterpret_cast<const clap_event_transport*>(header));
                 transport.time = header->time;
             } else {
-                shell::applyParamValue(params, *header);
+                shell::applyParamValue(params_, *header);
             }
         }
 
@@ -216,28 +216,28 @@ clap_process_status Plugin::processFrame(const clap_process* call)
             block.tempo = transport.tempo;
             block.beat = transport.beat;
             if (transport.playing)
-                block.beat += transport.tempo * (double(pos) - double(transport.time)) / (60.0 * sampleRate);
+                block.beat += transport.tempo * (double(pos) - double(transport.time)) / (60.0 * sampleRate_);
             block.barStart = transport.barStart;
             block.timeSigNum = transport.num;
             block.timeSigDen = transport.den;
-            uint32_t first = noteRead;
-            while (noteRead < noteCount && noteQueue[noteRead].time < end) {
-                NoteEvent& note = noteQueue[noteRead++];
+            uint32_t first = notes_.read;
+            while (notes_.read < notes_.count && notes_.events[notes_.read].time < end) {
+                NoteEvent& note = notes_.events[notes_.read++];
                 note.time = note.time > pos ? note.time - pos : 0;
             }
-            block.notes = noteQueue + first;
-            block.noteCount = noteRead - first;
+            block.notes = notes_.events + first;
+            block.noteCount = notes_.read - first;
             process(block);
         }
         pos = end;
     }
 
     // Values at or past the block's end still apply before the call returns.
-    shell::applyParamValues(params, in, next);
+    shell::applyParamValues(params_, in, next);
 
-    if (latency() != latencyReported && !restartRequested && host && host->request_restart) {
-        restartRequested = true;
-        host->request_restart(host);
+    if (latency() != latency_.reported && !latency_.restartRequested && host_ && host_->request_restart) {
+        latency_.restartRequested = true;
+        host_->request_restart(host_);
     }
 
     if (!stereo)
