@@ -1,7 +1,7 @@
 // vel-host's commands over a CLAP plug-in.
-#include "tools/host/hosted_plugin.h"
 #include "tools/host/info_report.h"
 #include "tools/host/plugin_session.h"
+#include "vel/hosting/hosted_plugin.h"
 
 namespace vel::host {
 namespace {
