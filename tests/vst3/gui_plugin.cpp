@@ -2,7 +2,8 @@
 // Ivra, so that the wrapper's view, timers and editor gestures can be tested before the real
 // editor exists. Its "window" is no window: it records what it is told. At its first timer
 // tick while shown it makes one gesture on Level (begin, 0.25, end) as a knob drag would; at
-// its second it asks the host to resize it to 400 x 250.
+// its second it asks the host to resize it to 400 x 250. Its state also reports the transport
+// of the last process call (tempo, song position, playing), for the transport test.
 #include <array>
 #include <atomic>
 #include <cstdio>
@@ -35,6 +36,8 @@ struct Plugin {
     const clap_host* host = nullptr;
     std::atomic<double> level{0.5};
     std::atomic<double> mode{0.0};
+    double tempo = 0.0, beats = -1.0;
+    bool playing = false;
     std::array<Edit, 64> edits{};
     std::atomic<uint32_t> editWrite{0}, editRead{0};
     bool created = false, shown = false;
@@ -148,8 +151,10 @@ const clap_plugin_audio_ports kPorts = {portCount, portGet};
 // ---- state ----
 bool CLAP_ABI stateSave(const clap_plugin* p, const clap_ostream* stream)
 {
-    char text[64];
-    const int n = std::snprintf(text, sizeof text, "level=%.17g\nmode=%.17g\n", self(p)->level.load(), self(p)->mode.load());
+    const Plugin* s = self(p);
+    char text[256];
+    const int n = std::snprintf(text, sizeof text, "level=%.17g\nmode=%.17g\ntempo=%.17g\nbeats=%.17g\nplaying=%d\n",
+                                s->level.load(), s->mode.load(), s->tempo, s->beats, s->playing ? 1 : 0);
     return stream->write(stream, text, static_cast<uint64_t>(n)) == n;
 }
 bool CLAP_ABI stateLoad(const clap_plugin* p, const clap_istream* stream)
@@ -266,6 +271,11 @@ void CLAP_ABI reset(const clap_plugin*) {}
 clap_process_status CLAP_ABI process(const clap_plugin* p, const clap_process* call)
 {
     Plugin* s = self(p);
+    if (const clap_event_transport* t = call->transport) {
+        s->tempo = (t->flags & CLAP_TRANSPORT_HAS_TEMPO) ? t->tempo : 0.0;
+        s->beats = (t->flags & CLAP_TRANSPORT_HAS_BEATS_TIMELINE) ? double(t->song_pos_beats) / CLAP_BEATTIME_FACTOR : -1.0;
+        s->playing = (t->flags & CLAP_TRANSPORT_IS_PLAYING) != 0;
+    }
     s->flushEdits(call->out_events);
     s->applyEvents(call->in_events);
     const float gain = static_cast<float>(s->level.load());

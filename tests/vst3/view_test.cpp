@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -223,6 +224,28 @@ TEST_F(Vst3View, AGestureWhileNothingProcessesIsFlushedOnTheMainThread)
     EXPECT_EQ(handler.calls[1].kind, 'p');
     EXPECT_DOUBLE_EQ(plugin->controller()->getParamNormalized(0), 0.25);
     view->release();
+}
+
+// The host's ProcessContext as the CLAP transport, advanced for the later pieces of a block
+// that is cut to the announced size.
+TEST_F(Vst3View, TheTransportComesFromTheProcessContext)
+{
+    ASSERT_TRUE(plugin->activate(48000.0, 64));
+    std::vector<float> l(128), r(128), ol(128), orr(128);
+    float* in[2] = {l.data(), r.data()};
+    float* out[2] = {ol.data(), orr.data()};
+    ProcessContext context{};
+    context.state = ProcessContext::kPlaying | ProcessContext::kTempoValid | ProcessContext::kProjectTimeMusicValid;
+    context.sampleRate = 48000.0;
+    context.tempo = 140.0;
+    context.projectTimeMusic = 8.5;
+    ASSERT_EQ(plugin->process(in, 2, out, 2, 128, nullptr, &context), kResultOk);
+    const std::string state = plugin->saveState().value_or("");
+    EXPECT_NE(state.find("tempo=140\n"), std::string::npos) << state;
+    EXPECT_NE(state.find("playing=1\n"), std::string::npos) << state;
+    const size_t at = state.find("beats=");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_NEAR(std::stod(state.substr(at + 6)), 8.5 + 140.0 * 64 / (60.0 * 48000.0), 1e-6);
 }
 
 TEST_F(Vst3View, TerminatingWithTheViewOpenClosesIt)
