@@ -92,58 +92,56 @@ int32 Factory::countClasses()
     return guarded<int32>(0, [&] { return static_cast<int32>(clap_->get_plugin_count(clap_)); });
 }
 
-tresult Factory::getClassInfo(int32 index, PClassInfo* info)
+// The fields every form of class information shares; the caller adds the rest.
+template <typename Info> void fillClassInfo(Info& info, const clap_plugin_descriptor& d)
+{
+    info = Info{};
+    std::memcpy(info.cid, classId(d.id).bytes, 16);
+    info.cardinality = PClassInfo::kManyInstances;
+    copyText(kVstAudioEffectClass, info.category, sizeof info.category);
+}
+
+template <typename Info, typename Fill>
+tresult Factory::classInfo(int32 index, Info* info, Fill fill) const
 {
     return guarded<tresult>(kInternalError, [&] {
         const clap_plugin_descriptor* d = descriptor(index);
         if (!d || !info)
             return kInvalidArgument;
-        *info = PClassInfo{};
-        std::memcpy(info->cid, classId(d->id).bytes, 16);
-        info->cardinality = PClassInfo::kManyInstances;
-        copyText(kVstAudioEffectClass, info->category, sizeof info->category);
-        copyText(d->name, info->name, sizeof info->name);
+        fillClassInfo(*info, *d);
+        fill(*info, *d);
         return kResultOk;
+    });
+}
+
+tresult Factory::getClassInfo(int32 index, PClassInfo* info)
+{
+    return classInfo(index, info, [](PClassInfo& i, const clap_plugin_descriptor& d) {
+        copyText(d.name, i.name, sizeof i.name);
     });
 }
 
 tresult Factory::getClassInfo2(int32 index, PClassInfo2* info)
 {
-    return guarded<tresult>(kInternalError, [&] {
-        const clap_plugin_descriptor* d = descriptor(index);
-        if (!d || !info)
-            return kInvalidArgument;
-        *info = PClassInfo2{};
-        std::memcpy(info->cid, classId(d->id).bytes, 16);
-        info->cardinality = PClassInfo::kManyInstances;
-        copyText(kVstAudioEffectClass, info->category, sizeof info->category);
-        copyText(d->name, info->name, sizeof info->name);
-        info->classFlags = 0; // one object that is its own controller cannot be distributed
-        copyText(subCategoriesFor(d->features).c_str(), info->subCategories, sizeof info->subCategories);
-        copyText(d->vendor ? d->vendor : "", info->vendor, sizeof info->vendor);
-        copyText(d->version ? d->version : "", info->version, sizeof info->version);
-        copyText(kVstVersionString, info->sdkVersion, sizeof info->sdkVersion);
-        return kResultOk;
+    return classInfo(index, info, [](PClassInfo2& i, const clap_plugin_descriptor& d) {
+        copyText(d.name, i.name, sizeof i.name);
+        i.classFlags = 0; // one object that is its own controller cannot be distributed
+        copyText(subCategoriesFor(d.features).c_str(), i.subCategories, sizeof i.subCategories);
+        copyText(d.vendor ? d.vendor : "", i.vendor, sizeof i.vendor);
+        copyText(d.version ? d.version : "", i.version, sizeof i.version);
+        copyText(kVstVersionString, i.sdkVersion, sizeof i.sdkVersion);
     });
 }
 
 tresult Factory::getClassInfoUnicode(int32 index, PClassInfoW* info)
 {
-    return guarded<tresult>(kInternalError, [&] {
-        const clap_plugin_descriptor* d = descriptor(index);
-        if (!d || !info)
-            return kInvalidArgument;
-        *info = PClassInfoW{};
-        std::memcpy(info->cid, classId(d->id).bytes, 16);
-        info->cardinality = PClassInfo::kManyInstances;
-        copyText(kVstAudioEffectClass, info->category, sizeof info->category);
-        toUtf16(d->name, info->name, PClassInfo::kNameSize);
-        info->classFlags = 0;
-        copyText(subCategoriesFor(d->features).c_str(), info->subCategories, sizeof info->subCategories);
-        toUtf16(d->vendor ? d->vendor : "", info->vendor, PClassInfo2::kVendorSize);
-        toUtf16(d->version ? d->version : "", info->version, PClassInfo2::kVersionSize);
-        toUtf16(kVstVersionString, info->sdkVersion, PClassInfo2::kVersionSize);
-        return kResultOk;
+    return classInfo(index, info, [](PClassInfoW& i, const clap_plugin_descriptor& d) {
+        toUtf16(d.name, i.name, PClassInfo::kNameSize);
+        i.classFlags = 0;
+        copyText(subCategoriesFor(d.features).c_str(), i.subCategories, sizeof i.subCategories);
+        toUtf16(d.vendor ? d.vendor : "", i.vendor, PClassInfo2::kVendorSize);
+        toUtf16(d.version ? d.version : "", i.version, PClassInfo2::kVersionSize);
+        toUtf16(kVstVersionString, i.sdkVersion, PClassInfo2::kVersionSize);
     });
 }
 

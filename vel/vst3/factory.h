@@ -32,6 +32,7 @@ public:
 
 private:
     const clap_plugin_descriptor* descriptor(int32 index) const;
+    template <typename Info, typename Fill> tresult classInfo(int32 index, Info* info, Fill fill) const;
     const clap_plugin_factory* clap_;
 };
 

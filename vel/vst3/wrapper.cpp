@@ -49,6 +49,21 @@ struct StringIn {
     }
 };
 
+// A host's normalised value as the CLAP event that sets the parameter at a frame.
+clap_event_param_value valueEvent(const clap_param_info& info, uint32_t time, double normalized)
+{
+    clap_event_param_value event{};
+    event.header = {sizeof(clap_event_param_value), time, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE, 0};
+    event.param_id = info.id;
+    event.cookie = info.cookie;
+    event.note_id = -1;
+    event.port_index = -1;
+    event.channel = -1;
+    event.key = -1;
+    event.value = toPlain(info, normalized);
+    return event;
+}
+
 } // namespace
 
 Wrapper::Wrapper(const clap_plugin_factory* factory, const clap_plugin_descriptor* descriptor)
@@ -510,15 +525,7 @@ uint32 Wrapper::collectParamChanges(IParameterChanges* changes, int32 frames)
             if (queue->getPoint(p, offset, value) != kResultOk)
                 continue;
             const uint32_t time = static_cast<uint32_t>(std::clamp(offset, 0, lastFrame));
-            clap_event_param_value event{};
-            event.header = {sizeof(clap_event_param_value), time, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE, 0};
-            event.param_id = info->id;
-            event.cookie = info->cookie;
-            event.note_id = -1;
-            event.port_index = -1;
-            event.channel = -1;
-            event.key = -1;
-            event.value = toPlain(*info, value);
+            const clap_event_param_value event = valueEvent(*info, time, value);
             // Insertion keeps the list sorted; queues arrive sorted, so this is short.
             uint32_t at = inputCount_;
             while (at > 0 && inputEvents_[at - 1].header.time > time) {
@@ -804,15 +811,7 @@ tresult Wrapper::setParamNormalized(ParamID id, ParamValue value)
         // While processing runs, the host sends the same change through process; otherwise it
         // goes in now so that the plug-in (and its editor) shows it.
         if (mayFlushOnMainThread() && !inputEvents_.empty()) {
-            clap_event_param_value event{};
-            event.header = {sizeof(clap_event_param_value), 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE, 0};
-            event.param_id = id;
-            event.cookie = info->cookie;
-            event.note_id = -1;
-            event.port_index = -1;
-            event.channel = -1;
-            event.key = -1;
-            event.value = toPlain(*info, value);
+            const clap_event_param_value event = valueEvent(*info, 0, value);
             flushOnMainThread(&event);
         }
         return kResultOk;
