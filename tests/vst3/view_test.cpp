@@ -200,10 +200,17 @@ TEST_F(Vst3View, AnEditorGestureReachesTheHostOnTheMainThreadOnly)
         loop.fireAll();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    // The editor closes and opens again while the audio runs on.
+    EXPECT_EQ(view->removed(), kResultOk);
+    view->release();
+    view = openView();
+    ASSERT_TRUE(view);
+    loop.fireAll();
     stop.store(true);
     audio.join();
 
-    ASSERT_EQ(handler.calls.size(), 3u);
+    // The reopened editor may have made its own gesture by now; the first is checked.
+    ASSERT_GE(handler.calls.size(), 3u);
     EXPECT_EQ(handler.calls[0].kind, 'b');
     EXPECT_EQ(handler.calls[1].kind, 'p');
     EXPECT_DOUBLE_EQ(handler.calls[1].value, 0.25);

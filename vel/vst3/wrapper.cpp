@@ -207,7 +207,8 @@ void Wrapper::readParams()
         if (params_->get_info(plugin_, i, &info))
             paramInfos_.push_back(info);
     }
-    // Index order is the host's order; lookups by id use a sorted copy of the ids below.
+    // Index order is the host's order. Lookups by id walk this short table: no allocation, so
+    // the audio thread may use them too.
 }
 
 const clap_param_info* Wrapper::findParam(ParamID id) const

@@ -209,7 +209,7 @@ private:
     PlugView* view_ = nullptr;
     bool attachedView_ = false;
 
-    std::vector<clap_param_info> paramInfos_; // sorted by id
+    std::vector<clap_param_info> paramInfos_; // in the plug-in's index order
     struct Port {
         uint32_t channels = 0;
         bool main = false;
