@@ -14,6 +14,8 @@ namespace {
 
 using namespace vel::vst3;
 using vel::hosting::HostObject;
+using vel::hosting::HostPlugFrame;
+using vel::hosting::HostRunLoop;
 
 class RecordingHandler final : public HostObject<IComponentHandler> {
 public:
@@ -40,56 +42,6 @@ private:
         calls.push_back({kind, id, v, std::this_thread::get_id()});
         return kResultOk;
     }
-};
-
-class FakeRunLoop final : public HostObject<IRunLoop> {
-public:
-    tresult VST3_API queryInterface(const TUID iid, void** obj) override
-    {
-        *obj = FUnknown::iid.equals(iid) || IRunLoop::iid.equals(iid) ? this : nullptr;
-        return *obj ? kResultOk : kNoInterface;
-    }
-    tresult VST3_API registerEventHandler(IEventHandler*, FileDescriptor) override { return kResultOk; }
-    tresult VST3_API unregisterEventHandler(IEventHandler*) override { return kResultOk; }
-    tresult VST3_API registerTimer(ITimerHandler* handler, TimerInterval ms) override
-    {
-        timers.push_back({handler, ms});
-        return kResultOk;
-    }
-    tresult VST3_API unregisterTimer(ITimerHandler* handler) override
-    {
-        std::erase_if(timers, [&](const auto& t) { return t.first == handler; });
-        return kResultOk;
-    }
-    void fireAll()
-    {
-        const auto now = timers; // a handler may unregister itself
-        for (const auto& t : now)
-            t.first->onTimer();
-    }
-    std::vector<std::pair<ITimerHandler*, TimerInterval>> timers;
-};
-
-class FakeFrame final : public HostObject<IPlugFrame> {
-public:
-    explicit FakeFrame(FakeRunLoop* loop) : loop_(loop) {}
-    tresult VST3_API queryInterface(const TUID iid, void** obj) override
-    {
-        if (IRunLoop::iid.equals(iid))
-            return loop_->queryInterface(iid, obj);
-        *obj = FUnknown::iid.equals(iid) || IPlugFrame::iid.equals(iid) ? this : nullptr;
-        return *obj ? kResultOk : kNoInterface;
-    }
-    tresult VST3_API resizeView(IPlugView* view, ViewRect* size) override
-    {
-        resizes.push_back(*size);
-        view->onSize(size);
-        return kResultTrue;
-    }
-    std::vector<ViewRect> resizes;
-
-private:
-    FakeRunLoop* loop_;
 };
 
 #ifdef _WIN32
@@ -121,8 +73,8 @@ protected:
     }
 
     RecordingHandler handler;
-    FakeRunLoop loop;
-    FakeFrame frame{&loop};
+    HostRunLoop loop;
+    HostPlugFrame frame{&loop};
     std::unique_ptr<vel::hosting::Vst3Plugin> plugin;
 };
 
@@ -158,25 +110,25 @@ TEST_F(Vst3View, TimersRunInTheHostsLoopAndTheEditorResizesThroughTheFrame)
     IPlugView* view = openView();
     ASSERT_TRUE(view);
     // The plug-in's 16 ms timer, and the wrapper's own for handing edits to the host.
-    ASSERT_EQ(loop.timers.size(), 2u);
-    for (const auto& t : loop.timers)
-        EXPECT_EQ(t.second, 16u);
-    loop.fireAll(); // the gesture
-    loop.fireAll(); // the resize request
-    ASSERT_EQ(frame.resizes.size(), 1u);
-    EXPECT_EQ(frame.resizes[0].getWidth(), 400);
-    EXPECT_EQ(frame.resizes[0].getHeight(), 250);
+    ASSERT_EQ(loop.timers().size(), 2u);
+    for (const auto& t : loop.timers())
+        EXPECT_EQ(t.ms, 16u);
+    loop.fireTimers(); // the gesture
+    loop.fireTimers(); // the resize request
+    ASSERT_EQ(frame.resizes().size(), 1u);
+    EXPECT_EQ(frame.resizes()[0].getWidth(), 400);
+    EXPECT_EQ(frame.resizes()[0].getHeight(), 250);
     ViewRect size{};
     ASSERT_EQ(view->getSize(&size), kResultOk);
     EXPECT_EQ(size.getWidth(), 400);
     EXPECT_EQ(view->removed(), kResultOk);
-    EXPECT_TRUE(loop.timers.empty());
+    EXPECT_TRUE(loop.timers().empty());
     EXPECT_EQ(view->removed(), kResultFalse);
     // A host may attach the same view again.
     EXPECT_EQ(view->attached(reinterpret_cast<void*>(uintptr_t{0x1234}), kType), kResultOk);
-    EXPECT_FALSE(loop.timers.empty());
+    EXPECT_FALSE(loop.timers().empty());
     view->release();
-    EXPECT_TRUE(loop.timers.empty());
+    EXPECT_TRUE(loop.timers().empty());
 }
 
 TEST_F(Vst3View, AnEditorGestureReachesTheHostOnTheMainThreadOnly)
@@ -197,7 +149,7 @@ TEST_F(Vst3View, AnEditorGestureReachesTheHostOnTheMainThreadOnly)
         }
     });
     for (int tick = 0; tick < 500 && handler.calls.size() < 3; ++tick) {
-        loop.fireAll();
+        loop.fireTimers();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     // The editor closes and opens again while the audio runs on.
@@ -205,7 +157,7 @@ TEST_F(Vst3View, AnEditorGestureReachesTheHostOnTheMainThreadOnly)
     view->release();
     view = openView();
     ASSERT_TRUE(view);
-    loop.fireAll();
+    loop.fireTimers();
     stop.store(true);
     audio.join();
 
@@ -226,7 +178,7 @@ TEST_F(Vst3View, AGestureWhileNothingProcessesIsFlushedOnTheMainThread)
 {
     IPlugView* view = openView();
     ASSERT_TRUE(view);
-    loop.fireAll();
+    loop.fireTimers();
     ASSERT_EQ(handler.calls.size(), 3u);
     EXPECT_EQ(handler.calls[1].kind, 'p');
     EXPECT_DOUBLE_EQ(plugin->controller()->getParamNormalized(0), 0.25);
@@ -260,7 +212,7 @@ TEST_F(Vst3View, TerminatingWithTheViewOpenClosesIt)
     IPlugView* view = openView();
     ASSERT_TRUE(view);
     EXPECT_EQ(plugin->component()->terminate(), kResultOk);
-    EXPECT_TRUE(loop.timers.empty());
+    EXPECT_TRUE(loop.timers().empty());
     ViewRect size{};
     EXPECT_NE(view->getSize(&size), kResultOk);
     view->release();

@@ -121,6 +121,60 @@ void ParameterChanges::add(ParamID id, int32 offset, ParamValue normalized)
     queue->addPoint(offset, normalized, index);
 }
 
+tresult HostRunLoop::queryInterface(const TUID iid, void** obj) { return answer<IRunLoop>(this, iid, obj); }
+
+tresult HostRunLoop::registerEventHandler(IEventHandler* handler, FileDescriptor fd)
+{
+    if (!handler)
+        return kInvalidArgument;
+    handlers_.push_back({handler, fd});
+    return kResultOk;
+}
+
+tresult HostRunLoop::unregisterEventHandler(IEventHandler* handler)
+{
+    std::erase_if(handlers_, [&](const auto& h) { return h.first == handler; });
+    return kResultOk;
+}
+
+tresult HostRunLoop::registerTimer(ITimerHandler* handler, TimerInterval ms)
+{
+    if (!handler)
+        return kInvalidArgument;
+    timers_.push_back({handler, ms});
+    return kResultOk;
+}
+
+tresult HostRunLoop::unregisterTimer(ITimerHandler* handler)
+{
+    std::erase_if(timers_, [&](const Timer& t) { return t.handler == handler; });
+    return kResultOk;
+}
+
+void HostRunLoop::fireTimers()
+{
+    const std::vector<Timer> due = timers_;
+    for (const Timer& t : due)
+        if (std::any_of(timers_.begin(), timers_.end(), [&](const Timer& still) { return still.handler == t.handler; }))
+            t.handler->onTimer();
+}
+
+tresult HostPlugFrame::queryInterface(const TUID iid, void** obj)
+{
+    if (loop_ && IRunLoop::iid.equals(iid))
+        return loop_->queryInterface(iid, obj);
+    return answer<IPlugFrame>(this, iid, obj);
+}
+
+tresult HostPlugFrame::resizeView(IPlugView* view, ViewRect* size)
+{
+    if (!view || !size)
+        return kInvalidArgument;
+    resizes_.push_back(*size);
+    view->onSize(size);
+    return kResultTrue;
+}
+
 tresult HostApplication::queryInterface(const TUID iid, void** obj) { return answer<IHostApplication>(this, iid, obj); }
 
 tresult HostApplication::getName(String128 name)

@@ -75,6 +75,43 @@ private:
     std::vector<std::unique_ptr<ParamValueQueue>> queues_;
 };
 
+// The host's main loop as a Linux plug-in sees it: the timers it registered, fired by the host
+// once per tick of its own.
+class HostRunLoop final : public HostObject<vst3::IRunLoop> {
+public:
+    vst3::tresult VST3_API queryInterface(const vst3::TUID iid, void** obj) override;
+    vst3::tresult VST3_API registerEventHandler(vst3::IEventHandler* handler, vst3::FileDescriptor fd) override;
+    vst3::tresult VST3_API unregisterEventHandler(vst3::IEventHandler* handler) override;
+    vst3::tresult VST3_API registerTimer(vst3::ITimerHandler* handler, vst3::TimerInterval ms) override;
+    vst3::tresult VST3_API unregisterTimer(vst3::ITimerHandler* handler) override;
+
+    // [main-thread] Every registered timer once; a handler may unregister itself meanwhile.
+    void fireTimers();
+    struct Timer {
+        vst3::ITimerHandler* handler;
+        vst3::TimerInterval ms;
+    };
+    const std::vector<Timer>& timers() const { return timers_; }
+
+private:
+    std::vector<Timer> timers_;
+    std::vector<std::pair<vst3::IEventHandler*, vst3::FileDescriptor>> handlers_;
+};
+
+// The frame around a plug-in's view: grants every resize the view asks for (and sizes the view
+// to it, as hosts do inside resizeView), and offers the run loop.
+class HostPlugFrame final : public HostObject<vst3::IPlugFrame> {
+public:
+    explicit HostPlugFrame(HostRunLoop* loop) : loop_(loop) {}
+    vst3::tresult VST3_API queryInterface(const vst3::TUID iid, void** obj) override;
+    vst3::tresult VST3_API resizeView(vst3::IPlugView* view, vst3::ViewRect* size) override;
+    const std::vector<vst3::ViewRect>& resizes() const { return resizes_; }
+
+private:
+    HostRunLoop* loop_;
+    std::vector<vst3::ViewRect> resizes_;
+};
+
 class HostApplication final : public HostObject<vst3::IHostApplication> {
 public:
     vst3::tresult VST3_API queryInterface(const vst3::TUID iid, void** obj) override;
