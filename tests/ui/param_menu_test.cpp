@@ -38,7 +38,7 @@ protected:
 
 // kind, label, enabled, checked, number of children: the shape a test expects of one item.
 struct Shape {
-    MenuItemKind kind;
+    int32_t kind;
     std::string label;
     bool enabled;
     bool checked;
@@ -75,7 +75,7 @@ TEST_F(ParamMenu, ResetNamesTheDefaultInTheParametersOwnUnits)
     plugin->params.set(hox::kGainCap, 1.0);
     for (const Case& c : cases) {
         const auto items = paramMenu(*plugin, c.id);
-        expectShape(items, {{MenuItemKind::Action, c.label, true, false, 0}});
+        expectShape(items, {{MenuItem::Action, c.label, true, false, 0}});
     }
     EXPECT_TRUE(paramMenu(*plugin, 99).empty()) << "no such parameter";
 }
@@ -124,15 +124,15 @@ TEST_P(HostItems, FollowTheResetItemAfterASeparator)
     EXPECT_EQ(fake.populatedFor.kind, uint32_t(CLAP_CONTEXT_MENU_TARGET_KIND_PARAM));
     EXPECT_EQ(fake.populatedFor.id, hox::kWidth);
     expectShape(items, {
-                           {MenuItemKind::Action, "Reset to 100 %", true, false, 0},
-                           {MenuItemKind::Separator, "", true, false, 0},
-                           {MenuItemKind::Title, "Automation", false, false, 0},
-                           {MenuItemKind::Action, "Show Lane", true, false, 0},
-                           {MenuItemKind::Action, "Clear", false, false, 0},
-                           {MenuItemKind::Submenu, "Mode", true, false, 2},
+                           {MenuItem::Action, "Reset to 100 %", true, false, 0},
+                           {MenuItem::Separator, "", true, false, 0},
+                           {MenuItem::Title, "Automation", false, false, 0},
+                           {MenuItem::Action, "Show Lane", true, false, 0},
+                           {MenuItem::Action, "Clear", false, false, 0},
+                           {MenuItem::Submenu, "Mode", true, false, 2},
                        });
-    expectShape(items[5].children, {{MenuItemKind::Check, "Read", true, true, 0},
-                                    {MenuItemKind::Check, "Write", true, false, 0}});
+    expectShape(items[5].children, {{MenuItem::Check, "Read", true, true, 0},
+                                    {MenuItem::Check, "Write", true, false, 0}});
 
     // Choosing a host item asks the host to perform its action on this parameter.
     items[3].action();
@@ -163,11 +163,11 @@ TEST_F(ParamMenu, AnEndOfASubmenuWithoutItsBeginIsIgnored)
     };
     const auto items = paramMenu(*plugin, hox::kGain);
     expectShape(items, {
-                           {MenuItemKind::Action, "Reset to 0.0 dB", true, false, 0},
-                           {MenuItemKind::Separator, "", true, false, 0},
-                           {MenuItemKind::Action, "A", true, false, 0},
-                           {MenuItemKind::Submenu, "Sub", true, false, 1},
-                           {MenuItemKind::Action, "C", true, false, 0},
+                           {MenuItem::Action, "Reset to 0.0 dB", true, false, 0},
+                           {MenuItem::Separator, "", true, false, 0},
+                           {MenuItem::Action, "A", true, false, 0},
+                           {MenuItem::Submenu, "Sub", true, false, 1},
+                           {MenuItem::Action, "C", true, false, 0},
                        });
     EXPECT_EQ(items[3].children[0].label, "B");
 }
@@ -188,10 +188,10 @@ TEST_F(ParamMenu, KindsBeyondTitleAndItemsWithoutDataAreRefusedOneByOne)
     };
     const auto items = paramMenu(*plugin, hox::kGain);
     expectShape(items, {
-                           {MenuItemKind::Action, "Reset to 0.0 dB", true, false, 0},
-                           {MenuItemKind::Separator, "", true, false, 0},
-                           {MenuItemKind::Separator, "", true, false, 0},
-                           {MenuItemKind::Action, "", true, false, 0},
+                           {MenuItem::Action, "Reset to 0.0 dB", true, false, 0},
+                           {MenuItem::Separator, "", true, false, 0},
+                           {MenuItem::Separator, "", true, false, 0},
+                           {MenuItem::Action, "", true, false, 0},
                        });
 }
 
@@ -203,7 +203,7 @@ TEST_F(ParamMenu, AHostThatFailsOrAddsNothingLeavesTheResetItemAlone)
     };
     for (const auto& script : scripts) {
         fake.script = script;
-        expectShape(paramMenu(*plugin, hox::kGain), {{MenuItemKind::Action, "Reset to 0.0 dB", true, false, 0}});
+        expectShape(paramMenu(*plugin, hox::kGain), {{MenuItem::Action, "Reset to 0.0 dB", true, false, 0}});
     }
     fake.menu.populate = nullptr;  // a broken extension table
     EXPECT_EQ(paramMenu(*plugin, hox::kGain).size(), 1u);
