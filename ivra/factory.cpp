@@ -5,6 +5,7 @@
 #include "ivra/icon.h"
 #include "ivra/ivra.h"
 #include "vel/gfx/theme.h"
+#include "vel/ui/gui_extension.h"
 
 namespace hox {
 namespace {
@@ -47,6 +48,7 @@ const clap_plugin* CLAP_ABI createPlugin(const clap_plugin_factory*, const clap_
     }
     plugin->theme = &vel::tealTheme();
     plugin->icon = ivraIcon();
+    plugin->setEditorLink(&vel::ui::editorLink());
     plugin->kind = vel::Plugin::Effect;
     return plugin->clap();
 }

@@ -230,6 +230,10 @@ const void* CLAP_ABI pluginGetExtension(const clap_plugin* plugin, const char* i
         return &kParams;
     if (name == CLAP_EXT_STATE)
         return Plugin::stateExtension();
+    if (name == CLAP_EXT_GUI && p->editorLink())
+        return p->editorLink()->gui;
+    if (name == CLAP_EXT_TIMER_SUPPORT && p->editorLink())
+        return p->editorLink()->timerSupport;
     if (name == CLAP_EXT_AUDIO_PORTS)
         return &kAudioPorts;
     return nullptr;
@@ -325,7 +329,13 @@ Plugin::Plugin(const clap_host* host, const clap_plugin_descriptor* descriptor, 
 {
 }
 
-Plugin::~Plugin() = default;
+Plugin::~Plugin()
+{
+    // An editor still open goes as the gui destroy callback takes it: timer first, then window.
+    if (window && editorLink_ && editorLink_->gui && editorLink_->gui->destroy)
+        editorLink_->gui->destroy(&clapPlugin);
+    window.reset();
+}
 
 std::string_view Plugin::description() const
 {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -11,6 +12,7 @@
 #include "vel/core/params.h"
 #include "vel/core/process_block.h"
 #include "vel/glyph/glyph_command.h"
+#include "vel/shell/editor_link.h"
 #include "vel/state/history.h"
 #include "vel/state/preset_store.h"
 #include "vel/state/snapshot.h"
@@ -110,6 +112,10 @@ public:
     std::vector<std::string> presetNames() const;
     std::vector<PresetEntry> browserEntries() const;
 
+    // The editor layer's gui and timer tables, installed by the product's factory.
+    void setEditorLink(const EditorLink* link) { editorLink_ = link; }
+    const EditorLink* editorLink() const { return editorLink_; }
+
     // Where a changed zoom or saved size reaches the open editor window and the host.
     void zoomChanged();
     void savedSizeChanged();
@@ -122,6 +128,7 @@ public:
     const clap_host* host;
     Params params;
     EditQueue editQueue;
+    std::unique_ptr<EditorWindow> window;
     double zoom = 1.0;
     float savedWidth = 0.0f;
     float savedHeight = 0.0f;
@@ -160,6 +167,7 @@ public:
     clap_process_status processFrame(const clap_process* process);
 
 private:
+    const EditorLink* editorLink_ = nullptr;
     void pushEdit(EditEvent event);
     void collectNotes(const clap_process* process, uint32_t frames);
 };

@@ -204,7 +204,9 @@ void Plugin::setZoom(double z)
 void Plugin::zoomChanged()
 {
     // The one place an open editor learns the zoom: the window takes it and asks the host's
-    // "clap.gui" request_resize for its new pixel size. No window exists yet, so nothing to do.
+    // "clap.gui" request_resize for its new pixel size.
+    if (window)
+        window->zoomChanged();
 }
 
 void Plugin::savedSizeChanged()
@@ -212,7 +214,8 @@ void Plugin::savedSizeChanged()
     // The one place an open editor learns a restored size: the pixel size (the logical size
     // times the zoom, to the nearest integers) is adjusted as adjust_size does, the host's
     // "clap.gui" request_resize is asked for it and, when accepted, the window takes it.
-    // No window exists yet, so nothing to do.
+    if (window)
+        window->savedSizeChanged();
 }
 
 } // namespace vel

@@ -1,0 +1,13 @@
+#pragma once
+#include "vel/shell/editor_link.h"
+
+namespace vel::ui {
+
+// The "clap.gui" and "clap.timer-support" tables over vel::ui::Window, for the product's
+// factory to install with Plugin::setEditorLink.
+const EditorLink& editorLink();
+
+// The editor's timer period: the host's timer paces every frame.
+constexpr uint32_t kTimerPeriodMs = 16;
+
+} // namespace vel::ui
