@@ -9,6 +9,12 @@
 namespace vel::ui {
 namespace {
 
+Window::ViewFactory& viewFactory()
+{
+    static Window::ViewFactory factory;
+    return factory;
+}
+
 Plugin& self(const clap_plugin* plugin) { return *Plugin::from(plugin); }
 
 Window* windowOf(const clap_plugin* plugin)
@@ -57,7 +63,7 @@ bool CLAP_ABI guiCreate(const clap_plugin* plugin, const char* api, bool floatin
     try {
         // The old window goes only once the new one has taken its place.
         std::unique_ptr<EditorWindow> old = std::move(p.window);
-        p.window = std::make_unique<Window>(p, p.zoom);
+        p.window = std::make_unique<Window>(p, p.zoom, viewFactory());
         old.reset();
     } catch (...) {
         return false;
@@ -184,5 +190,7 @@ const EditorLink kLink = {&kGui, &kTimerSupport};
 } // namespace
 
 const EditorLink& editorLink() { return kLink; }
+
+void setViewFactory(Window::ViewFactory factory) { viewFactory() = std::move(factory); }
 
 } // namespace vel::ui
