@@ -20,6 +20,8 @@ Usage:
   vel-host render-test PLUGIN.clap [--frames N] [--rate HZ] [--block N]
                   [--set NAME=VALUE ...] [--load-state FILE] [--save-state FILE]
   vel-host demo OUT.wav [--seconds S] [--rate HZ]
+  vel-host edit PLUGIN.clap [--seconds S] [--rate HZ] [--block N]
+                  [--set NAME=VALUE ...] [--load-state FILE] [--save-state FILE]
   vel-host --help
 
 Commands:
@@ -41,6 +43,15 @@ Commands:
                of chords spread across the stereo field, an off-centre bass line and
                a DC offset, as a stereo 24-bit WAV.
 
+  edit         Opens the plug-in's editor in a window of its own, as a DAW shows
+               it: the editor's 16 ms timer runs on this thread, and a second
+               thread plays the demo signal through the plug-in in real time, so
+               the meters move. A size the editor asks for (its zoom button) is
+               granted and the window follows. Closing the window ends the
+               command; --save-state then keeps what was edited. With the
+               capture variables (VEL_SHOT and the others) the editor writes
+               its frames as PNG files.
+
 Options:
   --block N          Frames per process call, 1 to 65536 (default 512).
   --set NAME=VALUE   Sets a parameter before the first block; repeat it for more.
@@ -55,8 +66,9 @@ Options:
   --load-state FILE  Loads a state saved with --save-state before the settings apply.
   --save-state FILE  Writes the plug-in's state ("clap.state") after the render.
   --frames N         render-test: frames to render (default 48000).
-  --rate HZ          render-test and demo: sample rate (default 48000).
-  --seconds S        demo: length in seconds (default 4).
+  --rate HZ          render-test, demo and edit: sample rate (default 48000).
+  --seconds S        demo: length in seconds (default 4). edit: closes the editor
+                     after S seconds instead of waiting for the window to close.
 
 A progress bar appears on standard error when it is a terminal and a render takes
 more than a moment. Errors are one line on standard error with exit status 1 (2 for
@@ -88,6 +100,8 @@ int run(int argc, char** argv)
         return runInfo(options);
     if (options.command == "render-test")
         return runRenderTest(options);
+    if (options.command == "edit")
+        return runEdit(options);
 #ifdef VEL_HOST_SOUND_FILES
     if (options.command == "render")
         return runRender(options);
