@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "vel/clap/clap.h"
-#include "vel/core/plugin.h"
+#include "vel/shell/plugin.h"
 #include "vel/platform/headless_gl.h"
 #include "vel/platform/native_view.h"
 #include "vel/ui/window.h"

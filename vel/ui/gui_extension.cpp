@@ -1,6 +1,6 @@
 #include "vel/ui/gui_extension.h"
 
-#include "vel/core/plugin.h"
+#include "vel/shell/plugin.h"
 #include "vel/ui/window.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "vel/ui/window.h"
 
-#include "vel/core/plugin.h"
+#include "vel/shell/plugin.h"
 #include "vel/gfx/fonts.h"
 #include "vel/gfx/gl_backend.h"
 #include "vel/gfx/icon_export.h"
