@@ -7,6 +7,7 @@
 
 #include <nanovg.h>
 
+#include <algorithm>
 #include <string>
 
 namespace vel::ui {
@@ -87,9 +88,9 @@ Rect helpPanelRect(float W, float H, float P, const std::optional<Rect>& target)
     }
     const float right = W - 8.0f - help_panel::width;
     x = x > right ? right : (x < 8.0f ? 8.0f : x);
-    // Checked against the bottom first: a panel too tall for the editor keeps its bottom in view.
-    const float bottom = H - 8.0f - P;
-    y = y > bottom ? bottom : (y < 56.0f ? 56.0f : y);
+    // Below the header when it fits, but the bottom edge wins: a panel taller than the room
+    // keeps its end in view, 8 above the editor's bottom, wherever the target put it first.
+    y = std::min(std::max(y, 56.0f), H - 8.0f - P);
     return {x, y, help_panel::width, P};
 }
 

@@ -76,8 +76,10 @@ bool Knob::animating() const
 void Knob::press(Point p, bool)
 {
     lastPoint = p;
-    if (def)
+    if (def) {
         plugin->beginEdit(def->id);
+        gestureOpen = true;
+    }
 }
 
 void Knob::drag(Point p, bool fine)
@@ -92,8 +94,10 @@ void Knob::drag(Point p, bool fine)
 
 void Knob::release()
 {
-    if (def)
+    // The release after a double click closes no gesture: the double click was one of its own.
+    if (def && gestureOpen)
         plugin->endEdit(def->id);
+    gestureOpen = false;
 }
 
 void Knob::doubleClick()

@@ -41,6 +41,8 @@ public:
     float boxWidth;
 
 private:
+    bool gestureOpen = false;  // a press began an edit that the release must end
+
     double value() const;
     void drawEntry(NVGcontext* context, const Rect& box) const;
 };
