@@ -63,6 +63,9 @@ bool CLAP_ABI unregisterTimer(const clap_host* host, clap_id id)
     return true;
 }
 
+// A plain diagonal: enough of an icon for the export to write its files.
+const glyph::GlyphCommand kIcon[] = {{glyph::GlyphCommand::Move, {0.1f, 0.1f}}, {glyph::GlyphCommand::Line, {0.9f, 0.9f}}};
+
 } // namespace
 
 GuiHost::GuiHost()
@@ -72,7 +75,10 @@ GuiHost::GuiHost()
     timers = {registerTimer, unregisterTimer};
 }
 
-WindowTestPlugin::WindowTestPlugin(const clap_host* host) : Plugin(host, &descriptor(), kParams) {}
+WindowTestPlugin::WindowTestPlugin(const clap_host* host) : Plugin(host, &descriptor(), kParams)
+{
+    icon = kIcon;
+}
 
 void WindowTestPlugin::buildEditor(ui::WidgetHost& host)
 {

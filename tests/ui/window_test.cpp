@@ -264,8 +264,38 @@ TEST_F(WindowTest, CaptureWritesTheSeventyFifthFrameAtTheZoomedSizeAndOneStatist
     EXPECT_EQ(out.rfind("   frames: ", 0), 0u) << out;
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1);
 
-    // Every frame into a folder, numbered from 1, drawn at every tick even when idle.
+    // Streaks: a text entry open for several frames is captured once, and the icons are
+    // exported once per window, at its first frame.
     unsetenv("VEL_SHOT");
+    const std::string edit = (folder / "edit.png").string();
+    const std::string logo = (folder / "logo").string();
+    setenv("VEL_SHOT_EDIT", edit.c_str(), 1);
+    setenv("VEL_SHOT_LOGO", logo.c_str(), 1);
+    plugin->setZoom(1.0);
+    open();
+    tick();
+    for (const char* suffix : {".svg", ".png", "-dark.png"})
+        EXPECT_TRUE(std::filesystem::exists(logo + suffix)) << suffix;
+    view().click(kBoxX, kBoxY);
+    view().now += 0.1;
+    view().click(kBoxX, kBoxY);
+    tick();
+    EXPECT_FALSE(std::filesystem::exists(edit)) << "the first frame of a streak is not captured";
+    view().type("2");
+    tick();
+    ASSERT_TRUE(vel::test::readPng(edit, image));
+    EXPECT_EQ(image.width, 656);
+    std::filesystem::remove(edit);
+    for (int i = 0; i < 5; ++i) {
+        view().type("1");
+        tick();
+    }
+    EXPECT_FALSE(std::filesystem::exists(edit)) << "one capture per streak";
+    close();
+    unsetenv("VEL_SHOT_EDIT");
+    unsetenv("VEL_SHOT_LOGO");
+
+    // Every frame into a folder, numbered from 1, drawn at every tick even when idle.
     setenv("VEL_SHOT_FRAMES", (folder / "frames").string().c_str(), 1);
     open();
     tick();
