@@ -391,7 +391,10 @@ public:
                 XSendEvent(display_, reply.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&reply));
                 XFlush(display_);
             } else if (e.type == ClientMessage) {
-                std::string name = XGetAtomName(display_, e.xclient.message_type);
+                char* atomName = XGetAtomName(display_, e.xclient.message_type);
+                std::string name = atomName ? atomName : "";
+                if (atomName)
+                    XFree(atomName);
                 if (name == "XdndStatus") {
                     ++statuses;
                     statusAccepts = e.xclient.data.l[1] & 1;

@@ -11,6 +11,9 @@
 
 extern char** environ;
 
+// Present only in sanitizer builds.
+extern "C" void __lsan_disable() __attribute__((weak));
+
 namespace vel::testing {
 namespace {
 
@@ -32,6 +35,11 @@ bool startXServer()
 {
     if (serverPid > 0)
         return true;
+    // Mesa's drivers keep allocations for the life of the process and are unloaded before the
+    // leak check, which then cannot even name them; so programs that open real windows are not
+    // leak-checked. The window's own resources are, over a fake view (ui_window_test).
+    if (__lsan_disable)
+        __lsan_disable();
     int fds[2];
     if (pipe(fds) != 0)
         return false;
