@@ -5,6 +5,7 @@
 #include "ivra/icon.h"
 #include "ivra/ivra.h"
 #include "vel/gfx/theme.h"
+#include "vel/ui/editor_snapshot.h"
 
 namespace hox {
 namespace {
@@ -48,6 +49,7 @@ const clap_plugin* CLAP_ABI createPlugin(const clap_plugin_factory*, const clap_
     plugin->theme = &vel::tealTheme();
     plugin->icon = ivraIcon();
     plugin->kind = vel::Plugin::Effect;
+    plugin->editorExtension = &vel::ui::editorExtension;
     return plugin->clap();
 }
 

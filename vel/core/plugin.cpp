@@ -232,7 +232,7 @@ const void* CLAP_ABI pluginGetExtension(const clap_plugin* plugin, const char* i
         return Plugin::stateExtension();
     if (name == CLAP_EXT_AUDIO_PORTS)
         return &kAudioPorts;
-    return nullptr;
+    return p->editorExtension ? p->editorExtension(id) : nullptr;
 }
 
 // --- the processing frame ---

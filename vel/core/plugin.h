@@ -137,6 +137,9 @@ public:
     History otherHistory;
     const ThemeRow* theme;
     std::span<const glyph::GlyphCommand> icon;
+    // The editor layer's extensions for tools (the windowless snapshot), installed by the
+    // product's factory like the theme row, so the shell needs no editor code. Null: none.
+    const void* (*editorExtension)(const char* id) = nullptr;
     uint32_t timerId = UINT32_MAX;
     double sampleRate = 48000.0;
     uint32_t latencyReported = 0;
