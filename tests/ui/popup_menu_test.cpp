@@ -10,6 +10,7 @@
 #include "vel/gfx/theme.h"
 #include "vel/ui/param_menu.h"
 #include "vel/ui/popup_menu.h"
+#include "vel/ui/widget_host.h"
 
 #include <gtest/gtest.h>
 
@@ -220,6 +221,30 @@ TEST_F(Menu, ChoosingAHostEntryPerformsItsActionId)
     EXPECT_TRUE(menu->press(centreOf(0, 0)));
     EXPECT_EQ(plugin->params.value(hox::kWidth), 100.0);
     EXPECT_EQ(fake.performed.size(), 1u);
+}
+
+TEST_F(Menu, ARightClickOpensTheMenuOfTheControlUnderThePointer)
+{
+    WidgetHost host;
+    host.reset(editorW, editorH);
+    plugin->buildEditor(host);
+    plugin->params.set(hox::kWidth, 30.0);
+
+    EXPECT_TRUE(openParamMenuAt(host, *plugin, {322, 159}));  // the Width knob
+    ASSERT_TRUE(host.menuOpen());
+    canvas.begin(palette::background);
+    host.draw(canvas.context(), 0.0);
+    canvas.end();
+    EXPECT_EQ(host.menu->panelRect(0).x, 322.0f);
+    EXPECT_EQ(host.menu->panelRect(0).y, 159.0f);
+    const Rect reset = host.menu->itemRect(0, 0);
+    host.pointerPress({reset.x + 10, reset.y + 10}, false, false);
+    EXPECT_FALSE(host.menuOpen());
+    EXPECT_EQ(plugin->params.value(hox::kWidth), 100.0) << "the Width knob's own menu";
+
+    EXPECT_TRUE(openParamMenuAt(host, *plugin, {322, 159}));
+    EXPECT_FALSE(openParamMenuAt(host, *plugin, {570, 200})) << "a meter has no parameter";
+    EXPECT_FALSE(host.menuOpen()) << "the open menu closed first";
 }
 
 // The menu of Width with its Mode submenu open and "Write" hovered, at zoom 1 and 2.
