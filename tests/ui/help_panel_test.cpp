@@ -203,7 +203,7 @@ TEST_P(HelpGolden, MatchesTheKeptPicture)
     big.end();
     const std::string name = std::string("help_") + (targeted ? "meter" : "plugin") + "_zoom" +
                              std::to_string(zoomTenths);
-    const auto result = test::compareGolden(VEL_UI_GOLDEN_DIR, name, big.width(), big.height(), big.pixels());
+    const auto result = test::compareGolden(VEL_UI_GOLDEN_DIR, name, big);
     EXPECT_TRUE(result.matched) << result.message;
 }
 

@@ -266,8 +266,7 @@ TEST_P(MenuGolden, MatchesTheKeptPicture)
     frame();
     menu->pointerMove(centreOf(1, 1));
     frame();
-    const auto result = test::compareGolden(VEL_UI_GOLDEN_DIR, "menu_zoom" + std::to_string(zoom), big.width(),
-                                            big.height(), big.pixels());
+    const auto result = test::compareGolden(VEL_UI_GOLDEN_DIR, "menu_zoom" + std::to_string(zoom), big);
     EXPECT_TRUE(result.matched) << result.message;
 }
 
