@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_params.h"
-#include "vel/core/plugin.h"
+#include "vel/shell/plugin.h"
 #include "vel/state/state_text.h"
 
 namespace {

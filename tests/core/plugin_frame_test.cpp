@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "tests/core/recording_plugin.h"
-#include "tools/host/hosted_plugin.h"
+#include "vel/hosting/hosted_plugin.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "ivra/factory.h"
 #include "ivra/ivra.h"
 #include "ivra/param_table.h"
-#include "tools/host/hosted_plugin.h"
+#include "vel/hosting/hosted_plugin.h"
 #include "vel/gfx/theme.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/host/hosted_plugin.h"
-#include "vel/core/plugin.h"
+#include "vel/hosting/hosted_plugin.h"
+#include "vel/shell/plugin.h"
 #include "vel/state/preset_store.h"
 #include "vel/state/state_text.h"
 

@@ -4,7 +4,7 @@
 #include "ivra/factory.h"
 #include "ivra/param_table.h"
 #include "ivra/utility.h"
-#include "tools/host/hosted_plugin.h"
+#include "vel/hosting/hosted_plugin.h"
 #include "vel/core/param_def.h"
 #include "vel/ui/editor_view.h"
 

@@ -2,8 +2,8 @@
 #include "tests/ui/fake_menu_host.h"
 #include "ivra/factory.h"
 #include "ivra/param_table.h"
-#include "tools/host/hosted_plugin.h"
-#include "vel/core/plugin.h"
+#include "vel/hosting/hosted_plugin.h"
+#include "vel/shell/plugin.h"
 #include "vel/ui/param_menu.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "tests/ui/fake_menu_host.h"
 #include "ivra/factory.h"
 #include "ivra/param_table.h"
-#include "vel/core/plugin.h"
+#include "vel/shell/plugin.h"
 #include "vel/gfx/palette.h"
 #include "vel/gfx/theme.h"
 #include "vel/ui/param_menu.h"

@@ -1,6 +1,6 @@
 #include "vel/ui/editor_view.h"
 
-#include "vel/core/plugin.h"
+#include "vel/shell/plugin.h"
 #include "vel/gfx/colour.h"
 #include "vel/gfx/gl_backend.h"
 #include "vel/gfx/palette.h"

@@ -1,7 +1,7 @@
 #include "vel/ui/param_menu.h"
 
 #include "vel/clap/ext/context_menu.h"
-#include "vel/core/plugin.h"
+#include "vel/shell/plugin.h"
 #include "vel/core/value_text.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "vel/ui/widget.h"
 
-#include "vel/core/plugin.h"
+#include "vel/shell/plugin.h"
 
 namespace vel::ui {
 

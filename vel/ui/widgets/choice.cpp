@@ -1,6 +1,6 @@
 #include "vel/ui/widgets/choice.h"
 
-#include "vel/core/plugin.h"
+#include "vel/shell/plugin.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "vel/ui/widgets/header.h"
 
-#include "vel/core/plugin.h"
+#include "vel/shell/plugin.h"
 #include "vel/gfx/colour.h"
 #include "vel/gfx/palette.h"
 #include "vel/gfx/primitives.h"

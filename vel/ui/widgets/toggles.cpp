@@ -1,6 +1,6 @@
 #include "vel/ui/widgets/toggles.h"
 
-#include "vel/core/plugin.h"
+#include "vel/shell/plugin.h"
 
 namespace vel::ui {
 

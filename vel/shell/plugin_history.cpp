@@ -1,5 +1,5 @@
 // Snapshots, the change bracket, undo and redo, the A/B slots, dice and mutate.
-#include "vel/core/plugin.h"
+#include "vel/shell/plugin.h"
 #include "vel/platform/random_device.h"
 #include "vel/state/state_text.h"
 

@@ -1,5 +1,5 @@
 // The plug-in's side of the preset library: the factory table first, then the user's files.
-#include "vel/core/plugin.h"
+#include "vel/shell/plugin.h"
 #include "vel/state/state_text.h"
 
 namespace vel {

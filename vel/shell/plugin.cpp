@@ -1,4 +1,4 @@
-#include "vel/core/plugin.h"
+#include "vel/shell/plugin.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "vel/core/plugin.h"
+#include "vel/shell/plugin.h"
 #include "vel/state/state_text.h"
 
 namespace vel {

@@ -9,7 +9,7 @@
 #include "vel/clap/clap.h"
 #include "vel/core/edit_queue.h"
 #include "vel/core/params.h"
-#include "vel/core/process_block.h"
+#include "vel/shell/process_block.h"
 #include "vel/glyph/glyph_command.h"
 #include "vel/state/history.h"
 #include "vel/state/preset_store.h"
