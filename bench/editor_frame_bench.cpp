@@ -30,7 +30,7 @@ void EditorFrame(benchmark::State& state)
     const clap_plugin* clap = factory.create_plugin(&factory, nullptr, hox::kPluginId);
     clap->init(clap);
     auto* ivra = static_cast<hox::Utility*>(vel::Plugin::from(clap));
-    ivra->zoom = zoom;
+    ivra->editorSettings().zoom = zoom;
     {
         auto view = std::make_unique<vel::ui::EditorView>(*ivra);
         vel::platform::HeadlessGl gl;

@@ -26,6 +26,9 @@ const clap_plugin_descriptor kDescriptor = {
     kFeatures,
 };
 
+// The editor layer as far as it reaches without a window: the windowless editor for tools.
+const vel::EditorLink editorLink{nullptr, nullptr, &vel::ui::editorExtension};
+
 // [main-thread]
 uint32_t CLAP_ABI getPluginCount(const clap_plugin_factory*) { return 1; }
 
@@ -46,10 +49,10 @@ const clap_plugin* CLAP_ABI createPlugin(const clap_plugin_factory*, const clap_
     } catch (...) { // out of memory: the host gets no plug-in, never an exception
         return nullptr;
     }
-    plugin->theme = &vel::tealTheme();
-    plugin->icon = ivraIcon();
-    plugin->kind = vel::Plugin::Effect;
-    plugin->editorExtension = &vel::ui::editorExtension;
+    plugin->setTheme(&vel::tealTheme());
+    plugin->setIcon(ivraIcon());
+    plugin->setKind(vel::Plugin::Effect);
+    plugin->setEditorLink(&editorLink);
     return plugin->clap();
 }
 

@@ -1,6 +1,6 @@
 #include "vel/ui/editor_snapshot.h"
 
-#include "vel/core/plugin.h"
+#include "vel/shell/plugin.h"
 #include "vel/gfx/fonts.h"
 #include "vel/gfx/gl_backend.h"
 #include "vel/gfx/primitives.h"
@@ -135,7 +135,7 @@ bool CLAP_ABI openMenu(const clap_plugin* plugin, const char* control)
         host.closeHelp();
         const std::optional<Point> spot = findSpot(host, [&](Point p) {
             const std::optional<uint32_t> id = host.paramAt(p);
-            const ParamDef* def = id ? self.params.find(*id) : nullptr;
+            const ParamDef* def = id ? self.params().find(*id) : nullptr;
             return def && sameTitle(def->name, control);
         });
         if (!spot)
@@ -153,7 +153,7 @@ bool CLAP_ABI drawSnapshot(const clap_plugin* plugin, double dt)
         Snapshot* snapshot = find(plugin);
         if (!snapshot)
             return false;
-        snapshot->view.zoom = snapshot->view.plugin.zoom;
+        snapshot->view.zoom = snapshot->view.plugin.editorSettings().zoom;
         snapshot->view.drawFrame(snapshot->context, dt);
         return true;
     } catch (...) {
