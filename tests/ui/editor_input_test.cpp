@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Table, KnobWheel,
 TEST(KnobInput, DoubleClickOnTheDialResets)
 {
     IvraEditor editor;
-    editor.ivra->params.set(kWidth, 30);
+    editor.ivra->params().set(kWidth, 30);
     editor.run({press(widthDial.x, widthDial.y), release(), doublePress(widthDial.x, widthDial.y), release()});
     EXPECT_EQ(editor.value(kWidth), 100.0);
     EXPECT_FALSE(editor.view->host.textEntryActive());
@@ -112,11 +112,11 @@ TEST(KnobInput, DoubleClickOnTheDialResets)
 TEST(TextEntryInput, DoubleClickOnTheValueBoxOpensTheValueSelected)
 {
     IvraEditor editor;
-    editor.ivra->params.set(kGain, -12);
+    editor.ivra->params().set(kGain, -12);
     editor.run({press(gainBox.x, gainBox.y), release(), doublePress(gainBox.x, gainBox.y), release()});
     const WidgetHost& host = editor.view->host;
     ASSERT_TRUE(host.textEntryActive());
-    EXPECT_EQ(host.entry.text, editor.ivra->valueText(*editor.ivra->params.find(kGain), -12));
+    EXPECT_EQ(host.entry.text, editor.ivra->valueText(*editor.ivra->params().find(kGain), -12));
     EXPECT_TRUE(host.entry.replaceOnType);
     EXPECT_EQ(host.textEntryWidget->textEntry, &host.entry);
     EXPECT_EQ(editor.value(kGain), -12.0);  // the first press of the pair changed nothing either
@@ -136,8 +136,7 @@ TEST_P(TypedValue, EndsAsTheKeysSay)
     const EntryCase& c = GetParam();
     IvraEditor editor;
     editor.run({doublePress(gainBox.x, gainBox.y), release()});
-    for (const Input& input : c.typing)
-        editor.view->feed(input);
+    editor.run(c.typing);
     EXPECT_DOUBLE_EQ(editor.value(kGain), c.expectGain);
     EXPECT_EQ(editor.view->host.textEntryActive(), c.stillOpen);
     EXPECT_EQ(editor.value(kMute), 0.0);  // no case presses the widget under the pointer
@@ -170,8 +169,7 @@ TEST_P(EntryText, KeepsWhatTheRulesAllow)
     const TypingCase& c = GetParam();
     IvraEditor editor;
     editor.run({doublePress(gainBox.x, gainBox.y), release()});
-    for (const Input& input : c.typing)
-        editor.view->feed(input);
+    editor.run(c.typing);
     EXPECT_EQ(editor.view->host.entry.text, c.expectText);
 }
 
@@ -269,13 +267,11 @@ TEST_P(OneGesture, IsOneUndoStepAndOneHostGesture)
 {
     const GestureCase& c = GetParam();
     IvraEditor editor;
-    for (const Input& input : c.setup)
-        editor.view->feed(input);
+    editor.run(c.setup);
     editor.flushed();
     const double before = editor.value(c.id);
     const size_t stepsBefore = editor.undoSteps();
-    for (const Input& input : c.gesture)
-        editor.view->feed(input);
+    editor.run(c.gesture);
     ASSERT_NE(editor.value(c.id), before);
     EXPECT_EQ(editor.undoSteps(), stepsBefore + 1);
 

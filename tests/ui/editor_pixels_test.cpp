@@ -35,7 +35,7 @@ protected:
     void SetUp() override
     {
         zoom = GetParam();
-        editor.ivra->zoom = zoom;
+        editor.ivra->editorSettings().zoom = zoom;
         editor.view->zoom = zoom;
         if (!canvas.create(editor.view->pixelWidth(), editor.view->pixelHeight()))
             GTEST_SKIP() << "no headless OpenGL context here";
@@ -124,13 +124,13 @@ TEST_P(EditorPixels, BipolarKnobDrawsFromTheTopCentre)
     frame();  // Balance centred: no value arc at all
     for (double n : {0.4, 0.49, 0.51, 0.6})
         EXPECT_TRUE(test::near(onArc(kBalance, n), rgbaOf(palette::track), 12)) << n;
-    editor.ivra->params.set(kBalance, 50);  // three quarters of the travel
+    editor.ivra->params().set(kBalance, 50);  // three quarters of the travel
     frame();
     for (double n : {0.53, 0.62, 0.72})
         EXPECT_TRUE(test::near(onArc(kBalance, n), rgbaOf(tealTheme().accent), 12)) << n << " " << onArc(kBalance, n);
     for (double n : {0.2, 0.45, 0.8})
         EXPECT_TRUE(test::near(onArc(kBalance, n), rgbaOf(palette::track), 12)) << n << " " << onArc(kBalance, n);
-    editor.ivra->params.set(kBalance, -30);  // to the left: the arc runs from the pointer up to the top
+    editor.ivra->params().set(kBalance, -30);  // to the left: the arc runs from the pointer up to the top
     frame();
     for (double n : {0.38, 0.45})
         EXPECT_TRUE(test::near(onArc(kBalance, n), rgbaOf(tealTheme().accent), 12)) << n << " " << onArc(kBalance, n);
@@ -140,8 +140,8 @@ TEST_P(EditorPixels, BipolarKnobDrawsFromTheTopCentre)
 
 TEST_P(EditorPixels, LampsOfSwitchedOnKeysAreLit)
 {
-    editor.ivra->params.set(kMute, 1);
-    editor.ivra->params.set(kPhaseRight, 1);
+    editor.ivra->params().set(kMute, 1);
+    editor.ivra->params().set(kPhaseRight, 1);
     frame();
     for (const auto& w : editor.view->host.widgets) {
         const auto* row = dynamic_cast<const Toggles*>(w.get());
@@ -210,7 +210,7 @@ TEST_P(EditorPixels, HelpPanelBelowItsTargetFlippedNearTheBottomPinnedNearTheLef
 
 TEST_P(EditorPixels, MenuResetFromADrawnMenuIsOneUndoStep)
 {
-    editor.ivra->params.set(kWidth, 150);
+    editor.ivra->params().set(kWidth, 150);
     editor.run({secondaryRelease(322, 138)});
     frame();  // the panel is laid out when first drawn
     EXPECT_TRUE(isWell(at(322 + 8, 138 + 2)));
@@ -237,7 +237,7 @@ TEST_P(EditorGolden, MatchesTheKeptPicture)
 {
     const GoldenCase& c = GetParam();
     test::IvraEditor editor;
-    editor.ivra->zoom = c.zoom;
+    editor.ivra->editorSettings().zoom = c.zoom;
     editor.view->zoom = c.zoom;
     HeadlessCanvas canvas;
     if (!canvas.create(editor.view->pixelWidth(), editor.view->pixelHeight()))
@@ -262,13 +262,13 @@ void defaults(test::IvraEditor&) {}
 void working(test::IvraEditor& editor)
 {
     hox::Utility& ivra = *editor.ivra;
-    ivra.params.set(kGain, -4.5);
-    ivra.params.set(kBalance, -30);
-    ivra.params.set(kWidth, 140);
-    ivra.params.set(hox::kMono, 2);
-    ivra.params.set(hox::kMonoBelow, 120);
-    ivra.params.set(hox::kDcFilter, 1);
-    ivra.params.set(hox::kPhaseLeft, 1);
+    ivra.params().set(kGain, -4.5);
+    ivra.params().set(kBalance, -30);
+    ivra.params().set(kWidth, 140);
+    ivra.params().set(hox::kMono, 2);
+    ivra.params().set(hox::kMonoBelow, 120);
+    ivra.params().set(hox::kDcFilter, 1);
+    ivra.params().set(hox::kPhaseLeft, 1);
     ivra.peaks.inPeakL.store(0.9f);
     ivra.peaks.inPeakR.store(0.5f);
     ivra.peaks.outPeakL.store(0.55f);
@@ -283,7 +283,7 @@ void helpOverMonoBelow(test::IvraEditor& editor)
 
 void widthMenu(test::IvraEditor& editor)
 {
-    editor.ivra->params.set(kWidth, 60);
+    editor.ivra->params().set(kWidth, 60);
     editor.run({secondaryRelease(322, 138)});
 }
 

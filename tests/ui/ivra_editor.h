@@ -31,16 +31,17 @@ struct IvraEditor {
     IvraEditor(const IvraEditor&) = delete;
     IvraEditor& operator=(const IvraEditor&) = delete;
 
-    void run(std::initializer_list<ui::Input> inputs)
+    void run(std::initializer_list<ui::Input> inputs) { run(std::vector<ui::Input>(inputs)); }
+    void run(const std::vector<ui::Input>& inputs)
     {
         for (const ui::Input& input : inputs)
             view->feed(input);
     }
 
-    double value(uint32_t id) const { return ivra->params.value(id); }
-    double normalised(uint32_t id) const { return toNormalised(*ivra->params.find(id), value(id)); }
-    void setNormalised(uint32_t id, double n) { ivra->params.set(id, fromNormalised(*ivra->params.find(id), n)); }
-    size_t undoSteps() const { return ivra->history.undo.size(); }
+    double value(uint32_t id) const { return ivra->params().value(id); }
+    double normalised(uint32_t id) const { return toNormalised(*ivra->params().find(id), value(id)); }
+    void setNormalised(uint32_t id, double n) { ivra->params().set(id, fromNormalised(*ivra->params().find(id), n)); }
+    size_t undoSteps() const { return ivra->history().undo.size(); }
 
     // What the host would receive at its next flush.
     std::vector<hosting::OutputEvents::Event> flushed()

@@ -86,7 +86,7 @@ TEST(IvraLayout, RebuildAtAnotherZoomKeepsTheLogicalLayout)
 {
     test::IvraEditor editor;
     editor.ivra->setZoom(2.0);
-    editor.view->zoom = editor.ivra->zoom;
+    editor.view->zoom = editor.ivra->editorSettings().zoom;
     editor.view->rebuild();
     EXPECT_EQ(editor.view->pixelWidth(), 1312);
     EXPECT_EQ(editor.view->pixelHeight(), 720);

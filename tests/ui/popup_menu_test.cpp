@@ -10,6 +10,7 @@
 #include "vel/gfx/theme.h"
 #include "vel/ui/param_menu.h"
 #include "vel/ui/popup_menu.h"
+#include "vel/ui/editor_view.h"
 
 #include <gtest/gtest.h>
 
@@ -149,6 +150,13 @@ TEST_P(Submenu, HoverOpensItBesideTheParentWhereThereIsRoom)
     // The submenu item stays highlighted while its panel is open.
     EXPECT_TRUE(test::near(itemGround(0, 5), rgbaOf(tealTheme().dimAccent)));
 
+    // Leaving every panel keeps the submenu open with nothing hovered in it.
+    menu->pointerMove(centreOf(1, 0));
+    EXPECT_EQ(menu->hoveredItem(1), 0);
+    menu->pointerMove({2, 350});
+    EXPECT_EQ(menu->panelCount(), 2u);
+    EXPECT_EQ(menu->hoveredItem(1), -1);
+
     // Moving back to another item of the parent closes the submenu.
     menu->pointerMove(centreOf(0, 3));
     EXPECT_EQ(menu->panelCount(), 1u);
@@ -215,11 +223,37 @@ TEST_F(Menu, ChoosingAHostEntryPerformsItsActionId)
     EXPECT_EQ(fake.performed[0].targetId, hox::kWidth);
 
     // The plug-in's own item resets the parameter.
-    plugin->params.set(hox::kWidth, 30.0);
+    plugin->params().set(hox::kWidth, 30.0);
     open({100, 60});
     EXPECT_TRUE(menu->press(centreOf(0, 0)));
-    EXPECT_EQ(plugin->params.value(hox::kWidth), 100.0);
+    EXPECT_EQ(plugin->params().value(hox::kWidth), 100.0);
     EXPECT_EQ(fake.performed.size(), 1u);
+}
+
+TEST_F(Menu, ARightClickOpensTheMenuOfTheControlUnderThePointer)
+{
+    EditorView view(*plugin);
+    WidgetHost& host = view.host;
+    plugin->params().set(hox::kWidth, 30.0);
+
+    view.secondaryRelease({322, 159}, false);  // the Width knob
+    ASSERT_TRUE(host.menuOpen());
+    canvas.begin(palette::background);
+    host.draw(canvas.context(), 0.0);
+    canvas.end();
+    EXPECT_EQ(host.menu->panelRect(0).x, 322.0f);
+    EXPECT_EQ(host.menu->panelRect(0).y, 159.0f);
+    const Rect reset = host.menu->itemRect(0, 0);
+    view.primaryPress({reset.x + 10, reset.y + 10}, false, false);
+    view.primaryRelease();
+    EXPECT_FALSE(host.menuOpen());
+    EXPECT_EQ(plugin->params().value(hox::kWidth), 100.0) << "the Width knob's own menu";
+    EXPECT_EQ(plugin->history().undo.size(), 1u) << "choosing it is one undo step";
+
+    view.secondaryRelease({322, 159}, false);
+    ASSERT_TRUE(host.menuOpen());
+    view.secondaryRelease({570, 200}, false);
+    EXPECT_FALSE(host.menuOpen()) << "a meter has no parameter; the open menu closed first";
 }
 
 // The menu of Width with its Mode submenu open and "Write" hovered, at zoom 1 and 2.
@@ -241,8 +275,7 @@ TEST_P(MenuGolden, MatchesTheKeptPicture)
     frame();
     menu->pointerMove(centreOf(1, 1));
     frame();
-    const auto result = test::compareGolden(VEL_UI_GOLDEN_DIR, "menu_zoom" + std::to_string(zoom), big.width(),
-                                            big.height(), big.pixels());
+    const auto result = test::compareGolden(VEL_UI_GOLDEN_DIR, "menu_zoom" + std::to_string(zoom), big);
     EXPECT_TRUE(result.matched) << result.message;
 }
 

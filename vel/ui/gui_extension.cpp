@@ -1,6 +1,7 @@
 #include "vel/ui/gui_extension.h"
 
 #include "vel/shell/plugin.h"
+#include "vel/ui/editor_snapshot.h"
 #include "vel/ui/window.h"
 
 #include <cmath>
@@ -185,7 +186,7 @@ const clap_plugin_gui kGui = {isApiSupported, getPreferredApi, guiCreate,     gu
                               guiGetSize,     guiCanResize,    guiGetResizeHints, guiAdjustSize, guiSetSize,
                               guiSetParent,   guiSetTransient, guiSuggestTitle, guiShow,         guiHide};
 const clap_plugin_timer_support kTimerSupport = {onTimer};
-const EditorLink kLink = {&kGui, &kTimerSupport};
+const EditorLink kLink = {&kGui, &kTimerSupport, &editorExtension};
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "vel/gfx/colour.h"
 #include "vel/gfx/palette.h"
 #include "vel/gfx/primitives.h"
+#include "vel/ui/panel_box.h"
 #include "vel/ui/widget_host.h"
 
 #include <nanovg.h>
@@ -135,13 +136,7 @@ void drawHelpPanel(NVGcontext* vg, const WidgetHost& host)
 
     const Layout l = layoutOf(vg, host);
     const Rect& r = l.box;
-    roundedRectPath(vg, r, 4.0f);
-    nvgFillColor(vg, rgbColour(palette::well));
-    nvgFill(vg);
-    roundedRectPath(vg, {r.x + 0.5f, r.y + 0.5f, r.w - 1.0f, r.h - 1.0f}, 4.0f);
-    nvgStrokeWidth(vg, 1.0f);
-    nvgStrokeColor(vg, rgbColour(palette::track));
-    nvgStroke(vg);
+    drawPanelBox(vg, r);
 
     const float left = r.x + help_panel::margin;
     const float rowTop = r.y + help_panel::margin;

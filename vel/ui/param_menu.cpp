@@ -137,7 +137,7 @@ private:
 
 std::vector<MenuItem> paramMenu(Plugin& plugin, uint32_t id)
 {
-    const ParamDef* def = plugin.params.find(id);
+    const ParamDef* def = plugin.params().find(id);
     if (!def)
         return {};
     std::vector<MenuItem> items;
@@ -149,11 +149,11 @@ std::vector<MenuItem> paramMenu(Plugin& plugin, uint32_t id)
         plugin.endEdit(id);
     }));
 
-    const clap_host_context_menu* ext = hostContextMenu(plugin.host);
+    const clap_host_context_menu* ext = hostContextMenu(plugin.host());
     if (!ext || !ext->populate)
         return items;
-    MenuBuilder builder(plugin.host, id);
-    if (ext->populate(plugin.host, builder.clapTarget(), builder.clap()) && !builder.items().empty()) {
+    MenuBuilder builder(plugin.host(), id);
+    if (ext->populate(plugin.host(), builder.clapTarget(), builder.clap()) && !builder.items().empty()) {
         items.push_back(MenuItem::makeSeparator());
         for (MenuItem& item : builder.items())
             items.push_back(std::move(item));

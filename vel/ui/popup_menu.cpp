@@ -3,6 +3,7 @@
 #include "vel/gfx/colour.h"
 #include "vel/gfx/palette.h"
 #include "vel/gfx/primitives.h"
+#include "vel/ui/panel_box.h"
 
 #include <nanovg.h>
 
@@ -90,13 +91,7 @@ void PopupMenu::layout(NVGcontext* vg, Panel& panel, bool isRoot) const
 void PopupMenu::drawPanel(NVGcontext* vg, const Panel& panel) const
 {
     const Rect& r = panel.rect;
-    roundedRectPath(vg, r, 4.0f);
-    nvgFillColor(vg, rgbColour(palette::well));
-    nvgFill(vg);
-    roundedRectPath(vg, {r.x + 0.5f, r.y + 0.5f, r.w - 1.0f, r.h - 1.0f}, 4.0f);
-    nvgStrokeWidth(vg, 1.0f);
-    nvgStrokeColor(vg, rgbColour(palette::track));
-    nvgStroke(vg);
+    drawPanelBox(vg, r);
 
     const std::vector<MenuItem>& items = *panel.items;
     const bool checks = hasCheck(items);

@@ -8,7 +8,7 @@ Control::Control(Plugin* plugin, uint32_t paramId, Rect bounds) : Widget(bounds)
 {
     if (!plugin)
         return;
-    for (const ParamDef& d : plugin->params.defs())
+    for (const ParamDef& d : plugin->params().defs())
         if (d.id == paramId) {
             def = &d;
             break;

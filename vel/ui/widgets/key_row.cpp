@@ -21,7 +21,7 @@ const ParamDef* KeyRow::findParam(uint32_t id) const
 {
     if (!plugin)
         return nullptr;
-    for (const ParamDef& d : plugin->params.defs())
+    for (const ParamDef& d : plugin->params().defs())
         if (d.id == id)
             return &d;
     return nullptr;

@@ -51,7 +51,7 @@ Knob::Knob(Plugin* plugin, uint32_t paramId, Rect bounds, int32_t small, std::st
 
 double Knob::value() const
 {
-    return plugin && def ? plugin->params.value(def->id) : 0.0;
+    return plugin && def ? plugin->params().value(def->id) : 0.0;
 }
 
 std::string Knob::caption() const
