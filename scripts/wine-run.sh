@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine with the settings of the tests: a prefix of our own, no
-# display, no first-start dialogs, no Wine chatter on stderr.
+# display (unless VEL_WINE_DISPLAY names one, for the editor), no first-start dialogs, no Wine
+# chatter on stderr.
 #
 #   scripts/wine-run.sh PREFIX PROGRAM.exe [ARGS...]
 #
@@ -16,6 +17,7 @@ done
 [ -n "$wine" ] || { echo "wine-run: Wine (wine64) is not installed" >&2; exit 1; }
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
 unset DISPLAY WAYLAND_DISPLAY
+[ -z "${VEL_WINE_DISPLAY:-}" ] || export DISPLAY="$VEL_WINE_DISPLAY"
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   mkdir -p "$WINEPREFIX"
   "$wine" wineboot --init >"$WINEPREFIX.log" 2>&1 || { cat "$WINEPREFIX.log" >&2; exit 1; }

@@ -416,11 +416,43 @@ TEST_F(IvraVst3, OddCallOrdersNeitherCrashNorLoseValues)
     EXPECT_EQ(plugin->controller()->getParameterCount(), 11); // the table stays readable
 }
 
-TEST_F(IvraVst3, NoEditorViewWithoutTheGuiExtension)
+// Ivra's own editor behind the view, before any window exists (hosts ask first): its size at
+// the saved zoom, no resizing, and a zoom from a loaded state asked of the host's frame.
+TEST_F(IvraVst3, TheEditorViewFollowsTheEditorsSizeAndZoom)
 {
-    // Until the plug-in offers "clap.gui", hosts get no view and show their generic editor.
-    EXPECT_EQ(plugin->controller()->createView(ViewType::kEditor), nullptr);
     EXPECT_EQ(plugin->controller()->createView("other"), nullptr);
+    IPlugView* view = plugin->controller()->createView(ViewType::kEditor);
+    ASSERT_NE(view, nullptr);
+    vel::hosting::HostRunLoop loop;
+    vel::hosting::HostPlugFrame frame(&loop);
+    ASSERT_EQ(view->setFrame(&frame), kResultOk);
+#ifdef _WIN32
+    EXPECT_EQ(view->isPlatformTypeSupported(kPlatformTypeHWND), kResultTrue);
+#else
+    EXPECT_EQ(view->isPlatformTypeSupported(kPlatformTypeX11EmbedWindowID), kResultTrue);
+#endif
+    ViewRect size{};
+    ASSERT_EQ(view->getSize(&size), kResultOk);
+    EXPECT_EQ(size.getWidth(), 656);
+    EXPECT_EQ(size.getHeight(), 360);
+    EXPECT_EQ(view->canResize(), kResultFalse);
+    ViewRect asked{0, 0, 1000, 200};
+    EXPECT_EQ(view->checkSizeConstraint(&asked), kResultTrue);
+    EXPECT_EQ(asked.getWidth(), 656);
+    EXPECT_EQ(asked.getHeight(), 360);
+
+    std::string state = *plugin->saveState();
+    const size_t zoom = state.find("ui.zoom=1\n");
+    ASSERT_NE(zoom, std::string::npos) << state;
+    std::string text = state.substr(state.find('\n') + 1);
+    text.replace(text.find("ui.zoom=1\n"), 10, "ui.zoom=2\n");
+    ASSERT_TRUE(plugin->loadState("vel-vst3-state " + std::to_string(text.size()) + "\n" + text));
+    ASSERT_EQ(frame.resizes().size(), 1u);
+    EXPECT_EQ(frame.resizes()[0].getWidth(), 1312);
+    EXPECT_EQ(frame.resizes()[0].getHeight(), 720);
+    ASSERT_EQ(view->getSize(&size), kResultOk);
+    EXPECT_EQ(size.getWidth(), 1312);
+    view->release();
 }
 
 } // namespace

@@ -48,6 +48,7 @@ public:
     }
     std::string infoReport() const override { return host::infoReport(*plugin_); }
     const char* stateName() const override { return "clap.state"; }
+    hosting::HostedPlugin* clapPlugin() override { return plugin_.get(); }
 
 private:
     std::unique_ptr<hosting::HostedPlugin> plugin_;

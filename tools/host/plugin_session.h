@@ -7,6 +7,10 @@
 
 #include "vel/clap/clap.h"
 
+namespace vel::hosting {
+class HostedPlugin;
+}
+
 namespace vel::host {
 
 // A loaded plug-in as vel-host's commands drive it, whichever format it came in: CLAP through
@@ -39,6 +43,10 @@ public:
     virtual const char* stateName() const = 0;
 
     std::optional<clap_param_info> findParam(std::string_view nameOrId) const;
+
+    // The CLAP plug-in behind the session, for what only CLAP offers (the windowless editor);
+    // null for VST3.
+    virtual hosting::HostedPlugin* clapPlugin() { return nullptr; }
 };
 
 // [main-thread] A ".vst3" bundle or binary as VST3, anything else as CLAP. None with a reason.

@@ -353,7 +353,7 @@ bool Wrapper::loadStateText(const std::string& text)
     return loaded;
 }
 
-tresult Wrapper::setComponentSideState(IBStream* stream)
+tresult Wrapper::loadComponentState(IBStream* stream, bool skipWhenCurrent)
 {
     return guarded<tresult>(kInternalError, [&] {
         if (!plugin_ || !state_)
@@ -361,16 +361,20 @@ tresult Wrapper::setComponentSideState(IBStream* stream)
         const std::optional<std::string> text = readStateStream(stream);
         if (!text)
             return kResultFalse;
-        // A plug-in may have taken part of a bad state before refusing it; put back what was.
         std::string before;
         const bool saved = saveStateText(before);
+        if (skipWhenCurrent && saved && before == *text)
+            return kResultOk;
         if (loadStateText(*text))
             return kResultOk;
+        // A plug-in may have taken part of a bad state before refusing it; put back what was.
         if (saved)
             loadStateText(before);
         return kResultFalse;
     });
 }
+
+tresult Wrapper::setComponentSideState(IBStream* stream) { return loadComponentState(stream, false); }
 
 tresult Wrapper::getComponentSideState(IBStream* stream)
 {
@@ -383,8 +387,10 @@ tresult Wrapper::getComponentSideState(IBStream* stream)
 }
 
 // The component and the controller are one object: the component state already holds
-// everything, and the controller keeps nothing of its own.
-tresult Wrapper::setComponentState(IBStream* stream) { return setComponentSideState(stream); }
+// everything, and the controller keeps nothing of its own. Hosts hand the controller the
+// state the component has just taken; loading it again would only repeat its side effects
+// (a resize of an open editor), so a state equal to the current one changes nothing.
+tresult Wrapper::setComponentState(IBStream* stream) { return loadComponentState(stream, true); }
 tresult Wrapper::setControllerSideState(IBStream*) { return plugin_ ? kResultOk : kNotInitialized; }
 tresult Wrapper::getControllerSideState(IBStream*) { return plugin_ ? kResultOk : kNotInitialized; }
 

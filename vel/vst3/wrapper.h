@@ -127,6 +127,7 @@ private:
     const clap_param_info* findParam(ParamID id) const; // [any-thread], no allocation
     void readPorts();
     bool loadStateText(const std::string& text);
+    tresult loadComponentState(IBStream* stream, bool skipWhenCurrent);
     bool saveStateText(std::string& text) const;
     bool activateClap();
     void deactivateClap();
