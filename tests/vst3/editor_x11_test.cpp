@@ -1,0 +1,173 @@
+// Ivra.vst3's own editor as a VST3 host shows it, on a private Xvfb: the view attached to a
+// top-level window, its timers in the host's run loop, a knob dragged with XTest while an audio
+// thread processes. The gesture must reach IComponentHandler as begin, perform and end, all on
+// the main thread; the zoom button's resize goes through the host's frame.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "tests/support/x_server.h"
+#include "tools/host/vst3_plugin.h"
+#include "vel/platform/host_window.h"
+
+namespace {
+
+using namespace vel::vst3;
+using vel::hosting::HostObject;
+
+// Ivra's layout at zoom 1, in editor pixels.
+constexpr int kGainDialX = 96, kGainDialY = 138;
+constexpr int kZoomButtonX = 612, kZoomButtonY = 23;
+
+class Handler final : public HostObject<IComponentHandler> {
+public:
+    struct Call {
+        char kind;
+        ParamID id;
+        ParamValue value;
+        std::thread::id thread;
+    };
+    tresult VST3_API queryInterface(const TUID iid, void** obj) override
+    {
+        *obj = FUnknown::iid.equals(iid) || IComponentHandler::iid.equals(iid) ? this : nullptr;
+        return *obj ? kResultOk : kNoInterface;
+    }
+    tresult VST3_API beginEdit(ParamID id) override { return add('b', id, 0); }
+    tresult VST3_API performEdit(ParamID id, ParamValue v) override { return add('p', id, v); }
+    tresult VST3_API endEdit(ParamID id) override { return add('e', id, 0); }
+    tresult VST3_API restartComponent(int32) override { return kResultOk; }
+    std::vector<Call> calls;
+
+private:
+    tresult add(char kind, ParamID id, ParamValue v)
+    {
+        calls.push_back({kind, id, v, std::this_thread::get_id()});
+        return kResultOk;
+    }
+};
+
+class Vst3EditorUnderX : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(vel::testing::startXServer());
+        input = XOpenDisplay(nullptr);
+        ASSERT_NE(input, nullptr);
+        std::string error;
+        plugin = vel::hosting::Vst3Plugin::load(IVRA_VST3_PATH, error);
+        ASSERT_TRUE(plugin) << error;
+        plugin->controller()->setComponentHandler(&handler);
+        view = plugin->controller()->createView(ViewType::kEditor);
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(view->setFrame(&frame), kResultOk);
+        ViewRect size{};
+        ASSERT_EQ(view->getSize(&size), kResultOk);
+        window = vel::platform::HostWindow::create(size.getWidth(), size.getHeight(), "vst3 test host");
+        ASSERT_TRUE(window);
+        ASSERT_EQ(view->attached(reinterpret_cast<void*>(window->handle()), kPlatformTypeX11EmbedWindowID), kResultOk);
+    }
+    void TearDown() override
+    {
+        if (view) {
+            EXPECT_EQ(view->removed(), kResultOk);
+            view->release();
+        }
+        EXPECT_TRUE(loop.timers().empty()) << "the view left a timer in the host's loop";
+        window.reset();
+        plugin.reset();
+        if (input)
+            XCloseDisplay(input);
+    }
+    void run(int ticks = 4)
+    {
+        for (int i = 0; i < ticks; ++i) {
+            XSync(input, False);
+            window->pump();
+            loop.fireTimers();
+            std::this_thread::sleep_for(std::chrono::milliseconds(4));
+        }
+    }
+    void moveTo(int x, int y)
+    {
+        XTestFakeMotionEvent(input, -1, x, y, CurrentTime);
+        run(2);
+    }
+    void button(bool down)
+    {
+        XTestFakeButtonEvent(input, 1, down, CurrentTime);
+        run(2);
+    }
+
+    Display* input = nullptr;
+    Handler handler;
+    vel::hosting::HostRunLoop loop;
+    vel::hosting::HostPlugFrame frame{&loop};
+    std::unique_ptr<vel::hosting::Vst3Plugin> plugin;
+    std::unique_ptr<vel::platform::HostWindow> window;
+    IPlugView* view = nullptr;
+};
+
+TEST_F(Vst3EditorUnderX, AKnobDragReachesTheHostAsOneGestureOnTheMainThread)
+{
+    const std::thread::id mainThread = std::this_thread::get_id();
+    ASSERT_TRUE(plugin->activate(48000.0, 128));
+    std::atomic<bool> stop{false};
+    std::thread audio([&] {
+        std::vector<float> l(128, 0.1f), r(128, 0.1f), ol(128), orr(128);
+        float* in[2] = {l.data(), r.data()};
+        float* out[2] = {ol.data(), orr.data()};
+        while (!stop.load()) {
+            plugin->process(in, 2, out, 2, 128);
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+    });
+    run();
+    const double before = plugin->controller()->getParamNormalized(0);
+    moveTo(kGainDialX, kGainDialY);
+    button(true);
+    moveTo(kGainDialX, kGainDialY - 30);
+    moveTo(kGainDialX, kGainDialY - 60);
+    button(false);
+    for (int i = 0; i < 100 && (handler.calls.empty() || handler.calls.back().kind != 'e'); ++i)
+        run(1);
+    stop.store(true);
+    audio.join();
+
+    ASSERT_GE(handler.calls.size(), 3u);
+    EXPECT_EQ(handler.calls.front().kind, 'b');
+    EXPECT_EQ(handler.calls.back().kind, 'e');
+    double last = before;
+    for (const auto& call : handler.calls) {
+        EXPECT_EQ(call.id, 0u) << "only Gain moved";
+        EXPECT_EQ(call.thread, mainThread) << "the host hears of edits on its main thread only";
+        if (call.kind == 'p') {
+            EXPECT_GE(call.value, last) << "dragging up raises the gain";
+            last = call.value;
+        }
+    }
+    EXPECT_GT(last, before);
+    EXPECT_DOUBLE_EQ(plugin->controller()->getParamNormalized(0), last);
+}
+
+TEST_F(Vst3EditorUnderX, TheZoomButtonResizesThroughTheHostsFrame)
+{
+    run();
+    moveTo(kZoomButtonX, kZoomButtonY);
+    button(true);
+    button(false);
+    run();
+    ASSERT_FALSE(frame.resizes().empty());
+    EXPECT_EQ(frame.resizes().back().getWidth(), 984) << "100 % steps to 150 %";
+    EXPECT_EQ(frame.resizes().back().getHeight(), 540);
+    ViewRect size{};
+    ASSERT_EQ(view->getSize(&size), kResultOk);
+    EXPECT_EQ(size.getWidth(), 984);
+}
+
+} // namespace
