@@ -8,10 +8,14 @@
 #include <X11/extensions/XTest.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <chrono>
 #include <thread>
 #include <vector>
 
+#include "tests/support/scratch.h"
 #include "tests/support/x_server.h"
 #include "tools/host/vst3_plugin.h"
 #include "vel/platform/host_window.h"
@@ -20,6 +24,14 @@ namespace {
 
 using namespace vel::vst3;
 using vel::hosting::HostObject;
+
+std::string slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 // Ivra's layout at zoom 1, in editor pixels.
 constexpr int kGainDialX = 96, kGainDialY = 138;
@@ -168,6 +180,21 @@ TEST_F(Vst3EditorUnderX, TheZoomButtonResizesThroughTheHostsFrame)
     ViewRect size{};
     ASSERT_EQ(view->getSize(&size), kResultOk);
     EXPECT_EQ(size.getWidth(), 984);
+}
+
+// vel-host edit on the bundle: the same view in the tool's own window, for a short while.
+TEST(Vst3EditCommand, OpensTheBundlesEditorAndSavesWhatWasEdited)
+{
+    ASSERT_TRUE(vel::testing::startXServer());
+    const std::string dir = vel::testing::scratchFolder("vst3_edit", true).string();
+    const std::string state = dir + "/edited.state", out = dir + "/out.txt";
+    const std::string command = std::string("\"") + VEL_HOST_PATH + "\" edit \"" + IVRA_VST3_PATH +
+                                "\" --seconds 0.3 --set \"Width=50 %\" --save-state \"" + state + "\" >\"" + out + "\" 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << slurp(out);
+    EXPECT_NE(slurp(out).find("edit: the editor ran for"), std::string::npos) << slurp(out);
+    const std::string saved = slurp(state);
+    EXPECT_EQ(saved.rfind("vel-vst3-state ", 0), 0u) << saved;
+    EXPECT_NE(saved.find("\nwidth=50\n"), std::string::npos) << saved;
 }
 
 } // namespace

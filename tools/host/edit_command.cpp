@@ -10,6 +10,7 @@
 #include "tools/host/commands.h"
 #include "tools/host/demo_signal.h"
 #include "tools/host/session.h"
+#include "tools/host/vst3_plugin.h"
 #include "vel/hosting/hosted_plugin.h"
 #include "tools/host/state_file.h"
 #include "vel/platform/host_window.h"
@@ -77,6 +78,97 @@ private:
     std::thread thread_;
 };
 
+// The host's side of an edit session: takes the editor's gestures as a DAW records automation.
+class EditRecorder final : public hosting::HostObject<vst3::IComponentHandler> {
+public:
+    vst3::tresult VST3_API queryInterface(const vst3::TUID iid, void** obj) override
+    {
+        *obj = vst3::FUnknown::iid.equals(iid) || vst3::IComponentHandler::iid.equals(iid) ? this : nullptr;
+        return *obj ? vst3::kResultOk : vst3::kNoInterface;
+    }
+    vst3::tresult VST3_API beginEdit(vst3::ParamID) override { return vst3::kResultOk; }
+    vst3::tresult VST3_API performEdit(vst3::ParamID, vst3::ParamValue) override
+    {
+        ++edits;
+        return vst3::kResultOk;
+    }
+    vst3::tresult VST3_API endEdit(vst3::ParamID) override { return vst3::kResultOk; }
+    vst3::tresult VST3_API restartComponent(vst3::int32) override { return vst3::kResultOk; }
+    uint64_t edits = 0;
+};
+
+// The same for a VST3 plug-in: its view attached to the window, its timers in the host's run
+// loop (Linux) or in the thread's message loop (Windows, pumped with the window's).
+int runVst3Edit(PluginSession& session, hosting::Vst3Plugin& plugin, const Options& options)
+{
+    std::string error;
+    EditRecorder recorder;
+    plugin.controller()->setComponentHandler(&recorder);
+    vst3::IPlugView* view = plugin.controller()->createView(vst3::ViewType::kEditor);
+    if (!view)
+        return fail("the plug-in has no editor view");
+    const bool win32 = std::strcmp(windowApi(), CLAP_WINDOW_API_WIN32) == 0;
+    const char* type = win32 ? vst3::kPlatformTypeHWND : vst3::kPlatformTypeX11EmbedWindowID;
+    hosting::HostRunLoop loop;
+    hosting::HostPlugFrame frame(&loop);
+    auto closeView = [&] {
+        view->setFrame(nullptr);
+        view->release();
+        plugin.controller()->setComponentHandler(nullptr);
+    };
+    vst3::ViewRect size{};
+    if (view->isPlatformTypeSupported(type) != vst3::kResultTrue || view->setFrame(&frame) != vst3::kResultOk ||
+        view->getSize(&size) != vst3::kResultOk || size.getWidth() <= 0 || size.getHeight() <= 0) {
+        closeView();
+        return fail(std::string("the plug-in's editor view does not embed in a \"") + type + "\" window");
+    }
+    if (!session.activate(options.rate, options.block)) {
+        closeView();
+        return fail("the plug-in did not activate at " + std::to_string(options.rate) + " Hz");
+    }
+    catchInterrupt();
+    int status = kExitOk;
+    uint64_t ticks = 0;
+    {
+        AudioThread audio(session, options.rate, options.block);
+        const std::string title = std::string("vel-host: ") + plugin.classInfo().name;
+        std::unique_ptr<platform::HostWindow> window =
+            platform::HostWindow::create(size.getWidth(), size.getHeight(), title.c_str());
+        if (!window || view->attached(reinterpret_cast<void*>(window->handle()), type) != vst3::kResultOk) {
+            closeView();
+            return fail(window ? "the editor did not attach to the window" : "no window can be opened (is a display there?)");
+        }
+        const auto tick = std::chrono::milliseconds(16);
+        const auto start = Clock::now();
+        auto next = start;
+        size_t resizesSeen = 0;
+        while (window->pump() && !interrupted()) {
+            if (options.secondsGiven && std::chrono::duration<double>(Clock::now() - start).count() >= options.seconds)
+                break;
+            for (; resizesSeen < frame.resizes().size(); ++resizesSeen)
+                window->resize(frame.resizes()[resizesSeen].getWidth(), frame.resizes()[resizesSeen].getHeight());
+            loop.fireTimers();
+            ++ticks;
+            next += tick;
+            std::this_thread::sleep_until(next);
+        }
+        view->removed();
+        if (!loop.timers().empty())
+            status = fail("the editor left a timer registered after it was removed");
+        if (audio.failed())
+            status = fail("the plug-in reported an error while processing");
+    }
+    closeView();
+    session.deactivate();
+    if (status == kExitOk && !options.saveState.empty() && !saveStateFile(session, options.saveState, error))
+        return fail(error);
+    std::printf("edit: the editor ran for %llu ticks of 16 ms; the host received %llu edits\n",
+                static_cast<unsigned long long>(ticks), static_cast<unsigned long long>(recorder.edits));
+    if (!options.saveState.empty())
+        std::printf("saved the plug-in's state to %s\n", options.saveState.c_str());
+    return status;
+}
+
 } // namespace
 
 int runEdit(const Options& options)
@@ -85,9 +177,11 @@ int runEdit(const Options& options)
     std::unique_ptr<PluginSession> session = preparePlugin(options.arguments[0], options, error);
     if (!session)
         return fail(error);
+    if (hosting::Vst3Plugin* vst3 = session->vst3Plugin())
+        return runVst3Edit(*session, *vst3, options);
     hosting::HostedPlugin* hosted = session->clapPlugin();
     if (!hosted)
-        return fail("edit opens the editor of a .clap file; give Ivra.clap");
+        return fail("the plug-in offers no editor this tool can open");
     hosting::HostRecord& record = hosted->hostRecord();
     record.offerGui = true;
     const clap_plugin* plugin = hosted->plugin();

@@ -20,7 +20,7 @@ Usage:
   vel-host render-test PLUGIN [--frames N] [--rate HZ] [--block N]
                   [--set NAME=VALUE ...] [--load-state FILE] [--save-state FILE]
   vel-host demo OUT.wav [--seconds S] [--rate HZ]
-  vel-host edit PLUGIN.clap [--seconds S] [--rate HZ] [--block N]
+  vel-host edit PLUGIN [--seconds S] [--rate HZ] [--block N]
                   [--set NAME=VALUE ...] [--load-state FILE] [--save-state FILE]
   vel-host editor PLUGIN.clap OUT.png [--zoom Z] [--set NAME=VALUE ...]
                   [--load-state FILE] [--help-over NAME] [--menu NAME]

@@ -9,6 +9,7 @@
 
 namespace vel::hosting {
 class HostedPlugin;
+class Vst3Plugin;
 }
 
 namespace vel::host {
@@ -47,6 +48,8 @@ public:
     // The CLAP plug-in behind the session, for what only CLAP offers (the windowless editor);
     // null for VST3.
     virtual hosting::HostedPlugin* clapPlugin() { return nullptr; }
+    // The VST3 plug-in behind the session, for its editor view; null for CLAP.
+    virtual hosting::Vst3Plugin* vst3Plugin() { return nullptr; }
 };
 
 // [main-thread] A ".vst3" bundle or binary as VST3, anything else as CLAP. None with a reason.

@@ -99,6 +99,7 @@ public:
         return static_cast<uint32_t>(bus.channelCount);
     }
     const char* stateName() const override { return "the VST3 component state"; }
+    hosting::Vst3Plugin* vst3Plugin() override { return plugin_.get(); }
 
     std::string infoReport() const override
     {

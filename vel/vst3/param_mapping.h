@@ -18,6 +18,11 @@ inline int32_t stepCountOf(const clap_param_info& info)
     return steps > 0 && steps < 2147483647.0 ? static_cast<int32_t>(steps) : 0;
 }
 
+inline double toNormalizedUnclamped(const clap_param_info& info, double plain)
+{
+    return (plain - info.min_value) / (info.max_value - info.min_value);
+}
+
 inline double toPlain(const clap_param_info& info, double normalized)
 {
     if (!(normalized >= 0.0))
@@ -25,7 +30,15 @@ inline double toPlain(const clap_param_info& info, double normalized)
     normalized = std::min(normalized, 1.0);
     if (const int32_t steps = stepCountOf(info))
         return info.min_value + std::min<double>(steps, std::floor(normalized * (steps + 1)));
-    return info.min_value + normalized * (info.max_value - info.min_value);
+    const double plain = info.min_value + normalized * (info.max_value - info.min_value);
+    // A host's normalised value usually came from a plain one ("-6 dB" typed, a state value);
+    // the round trip through 0..1 leaves it a few units in the last place off (-5.99...93),
+    // which the plug-in would store and save. A nearby round number that maps to exactly the
+    // same normalised value is that value.
+    const double rounded = std::round(plain * 1e6) / 1e6;
+    if (rounded != plain && toNormalizedUnclamped(info, rounded) == normalized)
+        return rounded;
+    return plain;
 }
 
 inline double toNormalized(const clap_param_info& info, double plain)
@@ -33,7 +46,7 @@ inline double toNormalized(const clap_param_info& info, double plain)
     const double range = info.max_value - info.min_value;
     if (!(range > 0.0) || std::isnan(plain))
         return 0.0;
-    return std::clamp((plain - info.min_value) / range, 0.0, 1.0);
+    return std::clamp(toNormalizedUnclamped(info, plain), 0.0, 1.0);
 }
 
 } // namespace vel::vst3
