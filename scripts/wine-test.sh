@@ -137,15 +137,20 @@ do_edit_shot() {
   printf 'vel-state 1\nui.zoom=1.5\n' >"$build/shot.state"
   local settings=(--seconds 5 --load-state shot.state --set "Width=150 %" --set "Balance=L30" --set "Mono=Bass"
     --set "Gain=-6 dB")
-  rm -f "$build/shot-native.png" "$build/shot-windows.png"
+  rm -f "$build/shot-native.png" "$build/shot-windows.png" "$build/shot-windows-vst3.png"
   (cd "$build" && DISPLAY=":$display" VEL_SHOT="$build/shot-native.png" \
     "$VEL_NATIVE_HOST" edit "${VEL_NATIVE_PLUGIN:?the native Ivra.clap}" "${settings[@]}") || fail "the native editor failed"
   (cd "$build" && VEL_WINE_DISPLAY=":$display" VEL_SHOT="shot-windows.png" \
     "$OLDPWD/scripts/wine-run.sh" "$build/wine-prefix" vel-host.exe edit Ivra.clap "${settings[@]}") | tr -d '\r' \
     || fail "vel-host.exe edit failed"
+  # The same editor through the VST3 view, its timer a window timer of the thread.
+  (cd "$build" && VEL_WINE_DISPLAY=":$display" VEL_SHOT="shot-windows-vst3.png" \
+    "$OLDPWD/scripts/wine-run.sh" "$build/wine-prefix" vel-host.exe edit Ivra.vst3 "${settings[@]}") | tr -d '\r' \
+    || fail "vel-host.exe edit Ivra.vst3 failed"
   [ -s "$build/shot-native.png" ] || fail "the native editor captured no frame"
   [ -s "$build/shot-windows.png" ] || fail "the Windows editor under Wine captured no frame"
-  echo "wine-test: both editors captured their 75th frame"
+  [ -s "$build/shot-windows-vst3.png" ] || fail "the Windows VST3 editor under Wine captured no frame"
+  echo "wine-test: the three editors captured their 75th frame"
 }
 
 case "$step" in

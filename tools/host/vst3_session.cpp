@@ -6,6 +6,7 @@
 #include "tools/host/plugin_session.h"
 #include "tools/host/vst3_plugin.h"
 #include "vel/vst3/class_id.h"
+#include "vel/vst3/state_stream.h"
 #include "vel/vst3/text16.h"
 
 namespace vel::host {
@@ -89,7 +90,15 @@ public:
     }
     bool offersState() const override { return true; }
     std::optional<std::string> saveState() const override { return plugin_->saveState(); }
-    bool loadState(std::string_view bytes) override { return plugin_->loadState(std::string(bytes)); }
+    // A state file saved from the CLAP build holds the bare state; it loads here as well.
+    bool loadState(std::string_view bytes) override
+    {
+        const std::string header = stateStreamHeader(0);
+        const std::string_view magic = std::string_view(header).substr(0, header.find(' ') + 1);
+        if (bytes.substr(0, magic.size()) == magic)
+            return plugin_->loadState(std::string(bytes));
+        return plugin_->loadState(stateStreamHeader(bytes.size()) + std::string(bytes));
+    }
     std::optional<uint32_t> mainInputChannels() const override
     {
         BusInfo bus{};

@@ -1,7 +1,6 @@
 #include "vel/vst3/state_stream.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace vel::vst3 {
 namespace {
@@ -37,14 +36,17 @@ bool readAll(IBStream* stream, char* data, size_t size)
 
 } // namespace
 
+std::string stateStreamHeader(uint64 payloadBytes)
+{
+    return std::string(kMagic) + std::to_string(payloadBytes) + "\n";
+}
+
 bool writeStateStream(IBStream* stream, std::string_view payload)
 {
     if (!stream)
         return false;
-    char header[48];
-    const int n = std::snprintf(header, sizeof header, "%.*s%llu\n", static_cast<int>(kMagic.size()), kMagic.data(),
-                                static_cast<unsigned long long>(payload.size()));
-    return writeAll(stream, header, static_cast<size_t>(n)) && writeAll(stream, payload.data(), payload.size());
+    const std::string header = stateStreamHeader(payload.size());
+    return writeAll(stream, header.data(), header.size()) && writeAll(stream, payload.data(), payload.size());
 }
 
 std::optional<std::string> readStateStream(IBStream* stream)

@@ -16,6 +16,9 @@ constexpr uint64 kMaxStateBytes = 64ull << 20;
 
 bool writeStateStream(IBStream* stream, std::string_view payload);
 
+// The header line for a payload of that many bytes.
+std::string stateStreamHeader(uint64 payloadBytes);
+
 // The payload, or none when the stream is missing, empty, not ours, cut off or too large.
 std::optional<std::string> readStateStream(IBStream* stream);
 
