@@ -17,6 +17,7 @@
 
 #include "tests/support/scratch.h"
 #include "tests/support/x_server.h"
+#include "tests/vst3/recording_handler.h"
 #include "tools/host/vst3_plugin.h"
 #include "vel/platform/host_window.h"
 
@@ -36,33 +37,6 @@ std::string slurp(const std::string& path)
 // Ivra's layout at zoom 1, in editor pixels.
 constexpr int kGainDialX = 96, kGainDialY = 138;
 constexpr int kZoomButtonX = 612, kZoomButtonY = 23;
-
-class Handler final : public HostObject<IComponentHandler> {
-public:
-    struct Call {
-        char kind;
-        ParamID id;
-        ParamValue value;
-        std::thread::id thread;
-    };
-    tresult VST3_API queryInterface(const TUID iid, void** obj) override
-    {
-        *obj = FUnknown::iid.equals(iid) || IComponentHandler::iid.equals(iid) ? this : nullptr;
-        return *obj ? kResultOk : kNoInterface;
-    }
-    tresult VST3_API beginEdit(ParamID id) override { return add('b', id, 0); }
-    tresult VST3_API performEdit(ParamID id, ParamValue v) override { return add('p', id, v); }
-    tresult VST3_API endEdit(ParamID id) override { return add('e', id, 0); }
-    tresult VST3_API restartComponent(int32) override { return kResultOk; }
-    std::vector<Call> calls;
-
-private:
-    tresult add(char kind, ParamID id, ParamValue v)
-    {
-        calls.push_back({kind, id, v, std::this_thread::get_id()});
-        return kResultOk;
-    }
-};
 
 class Vst3EditorUnderX : public ::testing::Test {
 protected:
@@ -117,7 +91,7 @@ protected:
     }
 
     Display* input = nullptr;
-    Handler handler;
+    vel::testing::RecordingHandler handler;
     vel::hosting::HostRunLoop loop;
     vel::hosting::HostPlugFrame frame{&loop};
     std::unique_ptr<vel::hosting::Vst3Plugin> plugin;

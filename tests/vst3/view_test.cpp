@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/vst3/recording_handler.h"
 #include "tools/host/vst3_plugin.h"
 
 namespace {
@@ -17,32 +18,7 @@ using vel::hosting::HostObject;
 using vel::hosting::HostPlugFrame;
 using vel::hosting::HostRunLoop;
 
-class RecordingHandler final : public HostObject<IComponentHandler> {
-public:
-    struct Call {
-        char kind;
-        ParamID id;
-        ParamValue value;
-        std::thread::id thread;
-    };
-    tresult VST3_API queryInterface(const TUID iid, void** obj) override
-    {
-        *obj = FUnknown::iid.equals(iid) || IComponentHandler::iid.equals(iid) ? this : nullptr;
-        return *obj ? kResultOk : kNoInterface;
-    }
-    tresult VST3_API beginEdit(ParamID id) override { return record('b', id, 0); }
-    tresult VST3_API performEdit(ParamID id, ParamValue v) override { return record('p', id, v); }
-    tresult VST3_API endEdit(ParamID id) override { return record('e', id, 0); }
-    tresult VST3_API restartComponent(int32 flags) override { return record('r', static_cast<ParamID>(flags), 0); }
-    std::vector<Call> calls;
-
-private:
-    tresult record(char kind, ParamID id, ParamValue v)
-    {
-        calls.push_back({kind, id, v, std::this_thread::get_id()});
-        return kResultOk;
-    }
-};
+using vel::testing::RecordingHandler;
 
 #ifdef _WIN32
 constexpr const char* kType = kPlatformTypeHWND;
