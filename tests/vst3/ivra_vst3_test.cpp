@@ -373,6 +373,10 @@ TEST_F(IvraVst3, OddCallOrdersNeitherCrashNorLoseValues)
     changes.add(2, 0, 0.75);
     EXPECT_EQ(plugin->process(nullptr, 0, nullptr, 0, kBlock, &changes), kResultOk);
     EXPECT_DOUBLE_EQ(plugin->controller()->getParamNormalized(2), 0.75);
+    // Outputs without inputs (an input bus the host switched off): the effect runs on silence.
+    std::fill(b.outL.begin(), b.outL.end(), 1.0f);
+    EXPECT_EQ(plugin->process(nullptr, 0, b.outs(), 2, kBlock), kResultOk);
+    EXPECT_EQ(*std::max_element(b.outL.begin(), b.outL.end()), 0.0f);
     // setActive cycles, then processing again.
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(p->setProcessing(false), kResultOk);

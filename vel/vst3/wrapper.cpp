@@ -287,6 +287,7 @@ bool Wrapper::activateClap()
 {
     const double rate = sampleRate_ > 0 ? sampleRate_ : kDefaultRate;
     const uint32_t frames = maxFrames_ > 0 ? maxFrames_ : kDefaultMaxFrames;
+    silence_.assign(frames, 0.0f); // the chunk size of process, and the input of a missing bus
     if (!plugin_->activate(plugin_, rate, 1, frames))
         return false;
     active_ = true;
@@ -614,9 +615,11 @@ tresult Wrapper::processAudio(ProcessData& data)
         return frames > 0;
     };
     const bool haveOut = busUsable(data.outputs, data.numOutputs);
-    const bool haveIn = inputs_.empty() || busUsable(data.inputs, data.numInputs);
+    // A host that deactivated the input bus, or sends none, still gets the effect's output
+    // (its tail, its parameter glides): the plug-in hears silence.
+    const bool silentIn = !inputs_.empty() && !busUsable(data.inputs, data.numInputs);
 
-    if (!haveOut || !haveIn || outputs_.empty()) {
+    if (!haveOut || outputs_.empty()) {
         // No audio to run (a parameter-only call, or buffers missing): the values still count.
         if (params_)
             params_->flush(plugin_, &inputList_, &outputList_);
@@ -634,8 +637,10 @@ tresult Wrapper::processAudio(ProcessData& data)
         clapProcessing_ = true;
     }
 
-    const uint32_t chunkLimit = maxFrames_ > 0 ? maxFrames_ : kDefaultMaxFrames;
-    const int32 inChannels = inputs_.empty() ? 0 : data.inputs[0].numChannels;
+    const uint32_t chunkLimit = static_cast<uint32_t>(silence_.size());
+    const int32 inChannels = inputs_.empty() ? 0
+                             : silentIn      ? static_cast<int32>(std::min<uint32_t>(inputs_[0].channels, kMaxChannels))
+                                             : data.inputs[0].numChannels;
     const int32 outChannels = data.outputs[0].numChannels;
     float* inPointers[kMaxChannels];
     float* outPointers[kMaxChannels];
@@ -652,7 +657,7 @@ tresult Wrapper::processAudio(ProcessData& data)
         // A host may send a block longer than it announced; the plug-in never sees one.
         const uint32_t length = std::min<uint32_t>(static_cast<uint32_t>(frames) - pos, chunkLimit);
         for (int32 c = 0; c < inChannels; ++c)
-            inPointers[c] = data.inputs[0].channelBuffers32[c] + pos;
+            inPointers[c] = silentIn ? silence_.data() : data.inputs[0].channelBuffers32[c] + pos;
         for (int32 c = 0; c < outChannels; ++c)
             outPointers[c] = data.outputs[0].channelBuffers32[c] + pos;
         inputFirst_ = eventEnd;

@@ -238,6 +238,7 @@ private:
     clap_event_transport transport_{};
     bool hasTransport_ = false;
     OutputQueue edits_;
+    std::vector<float> silence_; // maxFrames zeros, made at activation
 
     // Requests from any thread, served on the main thread.
     std::atomic<bool> flushWanted_{false};
