@@ -30,16 +30,15 @@ bool isSeparator(char c)
 #endif
 }
 
-// A fresh name beside path for the new content: it begins with a full stop and does not end
-// in the extension of what it replaces, so no listing of the folder takes it for a preset.
+// A fresh name beside path for the new content. It is short, so that any file name the system
+// allows can be replaced (a name near the length limit plus a suffix would pass it), and it
+// begins with its only full stop, so no listing of the folder takes it for a preset.
 std::string temporaryBeside(const std::string& path, unsigned long processId)
 {
     size_t cut = path.size();
     while (cut > 0 && !isSeparator(path[cut - 1]))
         --cut;
     std::string out(path, 0, cut);
-    out.push_back('.');
-    out.append(path, cut, std::string::npos);
     out.append(".new-");
     out.append(std::to_string(processId));
     out.push_back('-');
@@ -118,7 +117,7 @@ bool createFolders(const std::string& path)
     return isFolder(path);
 }
 
-std::optional<std::string> readPlainFile(const std::string& path)
+std::optional<std::string> readPlainFile(const std::string& path, size_t limit)
 {
     DWORD attributes = GetFileAttributesA(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & kNotPlain))
@@ -134,8 +133,13 @@ std::optional<std::string> readPlainFile(const std::string& path)
             char buffer[65536];
             DWORD got = 0;
             bool ok = true;
-            while ((ok = ReadFile(file, buffer, sizeof buffer, &got, nullptr) != 0) && got > 0)
+            while (text.size() < limit) {
+                DWORD want = static_cast<DWORD>(std::min<size_t>(sizeof buffer, limit - text.size()));
+                ok = ReadFile(file, buffer, want, &got, nullptr) != 0;
+                if (!ok || got == 0)
+                    break;
                 text.append(buffer, got);
+            }
             if (ok)
                 out = std::move(text);
         } catch (const std::bad_alloc&) {
@@ -270,7 +274,7 @@ bool createFolders(const std::string& path)
     return isFolder(path);
 }
 
-std::optional<std::string> readPlainFile(const std::string& path)
+std::optional<std::string> readPlainFile(const std::string& path, size_t limit)
 {
     // No following of links, and no blocking on a pipe: only a plain file is read.
     int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -283,7 +287,11 @@ std::optional<std::string> readPlainFile(const std::string& path)
             std::string text;
             char buffer[65536];
             for (;;) {
-                ssize_t got = ::read(fd, buffer, sizeof buffer);
+                if (text.size() >= limit) {
+                    out = std::move(text);
+                    break;
+                }
+                ssize_t got = ::read(fd, buffer, std::min(sizeof buffer, limit - text.size()));
                 if (got < 0 && errno == EINTR)
                     continue;
                 if (got < 0)
