@@ -87,8 +87,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, StretchTest, testing::Values(
     StretchCase{"EqualTimes", {{0, 3}, {0, 4}, {100, 5}, {100, 6}}, {{0, 4}, {100, 6}}, 6},
     StretchCase{"AtEnd", {{256, 7}}, {{0, 1}}, 7},
     StretchCase{"PastEnd", {{50, 2}, {900, 8}}, {{0, 1}, {50, 2}}, 8},
-    StretchCase{"Clamped", {{10, 99}}, {{0, 1}, {10, 10}}, 10}),
+    StretchCase{"Clamped", {{10, 99}}, {{0, 1}, {10, 10}}, 10},
+    StretchCase{"SecondFrame", {{1, 4}}, {{0, 1}, {1, 4}}, 4},
+    StretchCase{"LastFrame", {{255, 4}}, {{0, 1}, {255, 4}}, 4},
+    StretchCase{"FirstSecondAndLast", {{0, 2}, {1, 3}, {255, 4}}, {{0, 2}, {1, 3}, {255, 4}}, 4}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A block of one frame: an event at its frame applies to it, one past it waits for the next.
+TEST(PluginFrame, OneFrameBlocks)
+{
+    Frame frame(vel::Plugin::Effect, 1);
+    InputEvents events;
+    events.addParamValue(0, 0, 3.0);
+    events.addParamValue(1, 0, 5.0);
+    frame.run(events);
+    ASSERT_EQ(frame.plugin->stretches.size(), 1u);
+    EXPECT_EQ(frame.plugin->stretches[0].frames, 1u);
+    EXPECT_EQ(frame.plugin->stretches[0].value, 3.0);
+    EXPECT_EQ(frame.outL[0], 0.5f) << "the only frame is processed";
+    EXPECT_EQ(frame.plugin->params.value(0), 5.0);
+    frame.run(InputEvents{});
+    ASSERT_EQ(frame.plugin->stretches.size(), 1u);
+    EXPECT_EQ(frame.plugin->stretches[0].value, 5.0);
+}
 
 TEST(PluginFrame, GesturesAndUnknownEventsEndStretchesButChangeNothing)
 {
@@ -129,7 +150,93 @@ TEST(PluginFrame, ActivationPreparesAtEachRate)
     frame.clap->activate(frame.clap, 96000.0, 1, 512);
     EXPECT_EQ(frame.plugin->prepared, (std::vector<double>{48000.0, 96000.0}));
     EXPECT_EQ(frame.plugin->sampleRate, 96000.0);
-    EXPECT_EQ(frame.host.latencyChangedCount, 2);
+    EXPECT_EQ(frame.host.latencyChangedCount, 0) << "the latency never changed, so the host is never told";
+}
+
+// Rates that would make every sample NaN are refused, and the instance stays as it was.
+TEST(PluginFrame, ActivationRefusesRatesThatAreNoRates)
+{
+    Frame frame;
+    frame.clap->deactivate(frame.clap);
+    for (double rate : {0.0, -44100.0, std::nan(""), double(INFINITY), -0.0}) {
+        EXPECT_FALSE(frame.clap->activate(frame.clap, rate, 1, 512)) << rate;
+        EXPECT_EQ(frame.plugin->sampleRate, 48000.0);
+    }
+    EXPECT_EQ(frame.plugin->prepared, std::vector<double>{48000.0});
+    EXPECT_TRUE(frame.clap->activate(frame.clap, 8000.0, 1, 512));
+}
+
+// Some hosts answer a latency notice by restarting the plug-in at once, inside the notice.
+struct RestartingHost {
+    static void CLAP_ABI changed(const clap_host* host)
+    {
+        (void)host;
+        ++active->record->latencyChangedCount;
+        if (++active->depth > 8) { // an endless restart, cut short here so that the test can fail
+            active->runaway = true;
+            return;
+        }
+        active->clap->deactivate(active->clap);
+        active->clap->activate(active->clap, 48000.0, 1, 256);
+        --active->depth;
+    }
+    static void CLAP_ABI requestRestart(const clap_host*)
+    {
+        // Called from process here, for brevity; a real host restarts later on its main thread.
+        ++active->record->restartCount;
+        active->clap->deactivate(active->clap);
+        active->clap->activate(active->clap, 48000.0, 1, 256);
+    }
+    HostRecord* record = nullptr;
+    const clap_plugin* clap = nullptr;
+    int depth = 0;
+    bool runaway = false;
+    static RestartingHost* active;
+};
+RestartingHost* RestartingHost::active = nullptr;
+
+TEST(PluginFrame, AHostThatRestartsOnEveryLatencyNoticeGetsOneActivation)
+{
+    HostRecord record;
+    record.latency.changed = RestartingHost::changed;
+    record.host.request_restart = RestartingHost::requestRestart;
+    RecordingPlugin* plugin = new RecordingPlugin(&record.host, kDefs);
+    RestartingHost host{&record, plugin->clap()};
+    RestartingHost::active = &host;
+    const clap_plugin* clap = plugin->clap();
+
+    ASSERT_TRUE(clap->activate(clap, 48000.0, 1, 256));
+    EXPECT_FALSE(host.runaway);
+    EXPECT_EQ(record.latencyChangedCount, 0);
+    std::vector<float> inL(256, 0.25f), inR(256, 0.25f), outL(256), outR(256);
+    float* in[2] = {inL.data(), inR.data()};
+    float* out[2] = {outL.data(), outR.data()};
+    InputEvents none;
+    OutputEvents outEvents;
+    auto process = [&] {
+        vel::hosting::ProcessCall call(in, 2, out, 2, 256, none.list(), outEvents.list());
+        plugin->blockStart = outL.data();
+        clap->process(clap, &call.process);
+    };
+    process();
+    EXPECT_EQ(outL[255], 0.5f) << "it processes";
+    EXPECT_EQ(record.restartCount, 0);
+
+    // A latency that really changes: one restart request, one notice at the activation it
+    // brings, and nothing more after that.
+    plugin->latencyNow = 64;
+    process();
+    EXPECT_EQ(record.restartCount, 1);
+    EXPECT_EQ(record.latencyChangedCount, 1);
+    EXPECT_FALSE(host.runaway);
+    auto* latency = static_cast<const clap_plugin_latency*>(clap->get_extension(clap, CLAP_EXT_LATENCY));
+    EXPECT_EQ(latency->get(clap), 64u);
+    process();
+    process();
+    EXPECT_EQ(record.restartCount, 1);
+    EXPECT_EQ(record.latencyChangedCount, 1);
+    clap->destroy(clap);
+    RestartingHost::active = nullptr;
 }
 
 TEST(PluginFrame, TransportEventsUpdateTheBeatPerStretch)

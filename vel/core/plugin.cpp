@@ -1,6 +1,7 @@
 #include "vel/core/plugin.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "vel/core/float_mode.h"
@@ -21,20 +22,30 @@ void CLAP_ABI pluginDestroy(const clap_plugin* plugin) { delete self(plugin); } 
 // [main-thread]
 bool CLAP_ABI pluginActivate(const clap_plugin* plugin, double sampleRate, uint32_t, uint32_t)
 {
+    // No rate, a negative one or NaN would turn every sample the effect makes into NaN.
+    if (!(sampleRate > 0.0) || !std::isfinite(sampleRate))
+        return false;
     Plugin* p = self(plugin);
     p->sampleRate = sampleRate;
-    p->latencyReported = p->latency();
     p->restartRequested = false;
-    if (auto* latency = p->hostExtension<clap_host_latency>(CLAP_EXT_LATENCY); latency && latency->changed)
-        latency->changed(p->host);
+    p->startPending = true;
     p->prepareAudio(sampleRate);
+    // Only news is told: some hosts restart the plug-in on every notice, and a notice sent at
+    // each activation would then never end. The host reads the latency after activating anyway.
+    // The new value is taken before the notice, so an activation inside it tells nothing again.
+    if (uint32_t now = p->latency(); now != p->latencyReported) {
+        p->latencyReported = now;
+        if (auto* latency = p->hostExtension<clap_host_latency>(CLAP_EXT_LATENCY); latency && latency->changed)
+            latency->changed(p->host);
+    }
     return true;
 }
 
 void CLAP_ABI pluginDeactivate(const clap_plugin*) {}                // [main-thread]
 bool CLAP_ABI pluginStartProcessing(const clap_plugin*) { return true; } // [audio-thread]
 void CLAP_ABI pluginStopProcessing(const clap_plugin*) {}            // [audio-thread]
-void CLAP_ABI pluginReset(const clap_plugin* plugin) { self(plugin)->resetAudio(); } // [audio-thread]
+// The effect resets at the next process call, with the values in force then.
+void CLAP_ABI pluginReset(const clap_plugin* plugin) { self(plugin)->startPending = true; } // [audio-thread]
 void CLAP_ABI pluginOnMainThread(const clap_plugin*) {}              // [main-thread]
 
 // [audio-thread]
@@ -488,6 +499,13 @@ clap_process_status Plugin::processFrame(const clap_process* call)
 {
     ScopedFlushToZero floatMode;
     flushEdits(call->out_events);
+
+    // Hosts load a saved state or flush values after activating and before the first block;
+    // the effect starts right there instead of gliding from the defaults to the song's setting.
+    if (startPending) {
+        startPending = false;
+        resetAudio();
+    }
 
     const uint32_t frames = call->frames_count;
     const bool stereo = hasStereoPort(call->audio_outputs, call->audio_outputs_count) &&

@@ -46,7 +46,9 @@ public:
 
     // --- what an effect supplies ---
     virtual void prepareAudio(double sampleRate) = 0; // [main-thread] from activate
-    virtual void resetAudio() {}                      // [audio-thread]
+    // [audio-thread] At the start of the first process call after activate or reset: the
+    // effect clears its history and starts from the values the store holds at that moment.
+    virtual void resetAudio() {}
     virtual void process(const ProcessBlock& block) = 0; // [audio-thread] one stretch
     virtual std::pair<float, float> editorSize() const = 0;
     virtual void buildEditor(ui::WidgetHost& host) = 0;
@@ -141,6 +143,7 @@ public:
     double sampleRate = 48000.0;
     uint32_t latencyReported = 0;
     bool restartRequested = false;
+    bool startPending = false; // resetAudio is due at the next process call
     uint32_t kind = Effect;
 
     static constexpr uint32_t kNoteCapacity = 1024;
