@@ -1,7 +1,5 @@
 #include "tools/host/state_file.h"
 
-#include "tools/host/pending_file.h"
-
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -63,13 +61,22 @@ std::optional<std::string> captureState(const hosting::HostedPlugin& plugin, std
     return bytes;
 }
 
-bool saveStateFile(const hosting::HostedPlugin& plugin, const std::string& path, std::string& error)
+std::unique_ptr<PendingFile> prepareStateFile(const hosting::HostedPlugin& plugin, const std::string& path,
+                                              std::string& error)
 {
     std::optional<std::string> state = captureState(plugin, error);
     if (!state)
-        return false;
-    PendingFile file(path);
-    return file.write(*state, error) && file.commit(error);
+        return nullptr;
+    auto file = std::make_unique<PendingFile>(path);
+    if (!file->write(*state, error))
+        return nullptr;
+    return file;
+}
+
+bool saveStateFile(const hosting::HostedPlugin& plugin, const std::string& path, std::string& error)
+{
+    std::unique_ptr<PendingFile> file = prepareStateFile(plugin, path, error);
+    return file && file->commit(error);
 }
 
 } // namespace vel::host
