@@ -261,6 +261,66 @@ TEST(PluginFrame, TransportEventsUpdateTheBeatPerStretch)
     EXPECT_EQ(frame.plugin->stretches[0].tempo, 120.0);
 }
 
+// Events whose declared size is smaller than their record. Each one sits in a whole, valid
+// record, so that reading past the declared size would find a change to make: none may happen.
+struct ShortEvents {
+    static uint32_t CLAP_ABI count(const clap_input_events* list)
+    {
+        return static_cast<uint32_t>(static_cast<const ShortEvents*>(list->ctx)->events.size());
+    }
+    static const clap_event_header* CLAP_ABI get(const clap_input_events* list, uint32_t index)
+    {
+        return static_cast<const ShortEvents*>(list->ctx)->events[index];
+    }
+    std::vector<const clap_event_header*> events;
+    clap_input_events list{this, count, get};
+};
+
+TEST(PluginFrame, EventsDeclaredSmallerThanTheirRecordAreSkipped)
+{
+    clap_event_param_value value{};
+    value.header = {sizeof value, 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE, 0};
+    value.param_id = 0;
+    value.value = 5.0;
+    clap_event_transport transport{};
+    transport.header = {sizeof transport, 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_TRANSPORT, 0};
+    transport.flags = CLAP_TRANSPORT_HAS_TEMPO;
+    transport.tempo = 90.0;
+    clap_event_note note{};
+    note.header = {sizeof note, 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_NOTE_ON, 0};
+    note.key = 60;
+    clap_event_midi midi{};
+    midi.header = {sizeof midi, 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_MIDI, 0};
+    midi.data[0] = 0x90;
+    midi.data[1] = 61;
+    midi.data[2] = 100;
+    clap_event_header* all[] = {&value.header, &transport.header, &note.header, &midi.header};
+    const uint32_t full[] = {sizeof value, sizeof transport, sizeof note, sizeof midi};
+
+    for (uint32_t declared : {uint32_t(sizeof(clap_event_header)), 0u, 1u}) {
+        Frame frame(vel::Plugin::EffectWithNotes);
+        ShortEvents events;
+        for (size_t i = 0; i < std::size(all); ++i) {
+            all[i]->size = declared == 1 ? full[i] - 1 : declared;
+            events.events.push_back(all[i]);
+        }
+        float* in[2] = {frame.inL.data(), frame.inR.data()};
+        float* out[2] = {frame.outL.data(), frame.outR.data()};
+        vel::hosting::ProcessCall call(in, 2, out, 2, 256, &events.list, frame.outEvents.list());
+        frame.plugin->blockStart = frame.outL.data();
+        frame.clap->process(frame.clap, &call.process);
+        ASSERT_EQ(frame.plugin->stretches.size(), 1u);
+        EXPECT_EQ(frame.plugin->stretches[0].value, 1.0) << "size " << all[0]->size;
+        EXPECT_EQ(frame.plugin->stretches[0].tempo, 120.0) << "size " << all[1]->size;
+        EXPECT_TRUE(frame.plugin->stretches[0].notes.empty()) << "size " << all[2]->size;
+        EXPECT_EQ(frame.plugin->params.value(0), 1.0);
+
+        auto* params = static_cast<const clap_plugin_params*>(frame.clap->get_extension(frame.clap, CLAP_EXT_PARAMS));
+        params->flush(frame.clap, &events.list, frame.outEvents.list());
+        EXPECT_EQ(frame.plugin->params.value(0), 1.0) << "flush, size " << all[0]->size;
+    }
+}
+
 TEST(PluginFrame, NotesAreSortedAndHandedToTheirStretch)
 {
     Frame frame(vel::Plugin::EffectWithNotes);

@@ -13,6 +13,13 @@ namespace {
 
 Plugin* self(const clap_plugin* plugin) { return Plugin::from(plugin); }
 
+// A core event as its full record; null when the host declared it smaller than that record,
+// since reading it whole would then go past what the host handed over.
+template <typename Event> const Event* fullRecord(const clap_event_header* header)
+{
+    return header->size >= sizeof(Event) ? reinterpret_cast<const Event*>(header) : nullptr;
+}
+
 // --- clap_plugin callbacks ---
 
 bool CLAP_ABI pluginInit(const clap_plugin*) { return true; } // [main-thread]
@@ -212,10 +219,9 @@ void CLAP_ABI paramsFlush(const clap_plugin* plugin, const clap_input_events* in
         uint32_t count = in->size(in);
         for (uint32_t i = 0; i < count; ++i) {
             const clap_event_header* header = in->get(in, i);
-            if (header && header->space_id == CLAP_CORE_EVENT_SPACE_ID && header->type == CLAP_EVENT_PARAM_VALUE) {
-                auto* event = reinterpret_cast<const clap_event_param_value*>(header);
-                p->params.set(event->param_id, event->value);
-            }
+            if (header && header->space_id == CLAP_CORE_EVENT_SPACE_ID && header->type == CLAP_EVENT_PARAM_VALUE)
+                if (auto* event = fullRecord<clap_event_param_value>(header))
+                    p->params.set(event->param_id, event->value);
         }
     }
     p->flushEdits(out);
@@ -459,8 +465,8 @@ void Plugin::collectNotes(const clap_process* process, uint32_t frames)
             continue;
         NoteEvent note;
         if (header->type == CLAP_EVENT_NOTE_ON || header->type == CLAP_EVENT_NOTE_OFF) {
-            auto* event = reinterpret_cast<const clap_event_note*>(header);
-            if (event->port_index > 0)
+            auto* event = fullRecord<clap_event_note>(header);
+            if (!event || event->port_index > 0)
                 continue;
             note.on = header->type == CLAP_EVENT_NOTE_ON;
             note.key = event->key;
@@ -468,7 +474,9 @@ void Plugin::collectNotes(const clap_process* process, uint32_t frames)
             note.noteId = event->note_id;
             note.velocity = static_cast<float>(std::clamp(event->velocity, 0.0, 1.0));
         } else if (header->type == CLAP_EVENT_MIDI) {
-            auto* event = reinterpret_cast<const clap_event_midi*>(header);
+            auto* event = fullRecord<clap_event_midi>(header);
+            if (!event)
+                continue;
             uint8_t status = event->data[0] & 0xF0;
             if (event->port_index != 0 || (status != 0x80 && status != 0x90))
                 continue;
@@ -564,11 +572,13 @@ clap_process_status Plugin::processFrame(const clap_process* call)
             if (header->space_id != CLAP_CORE_EVENT_SPACE_ID)
                 continue;
             if (header->type == CLAP_EVENT_TRANSPORT) {
-                readTransport(transport, *reinterpret_cast<const clap_event_transport*>(header));
-                transport.time = header->time;
+                if (auto* event = fullRecord<clap_event_transport>(header)) {
+                    readTransport(transport, *event);
+                    transport.time = header->time;
+                }
             } else if (header->type == CLAP_EVENT_PARAM_VALUE) {
-                auto* event = reinterpret_cast<const clap_event_param_value*>(header);
-                params.set(event->param_id, event->value);
+                if (auto* event = fullRecord<clap_event_param_value>(header))
+                    params.set(event->param_id, event->value);
             }
         }
 
@@ -604,10 +614,9 @@ clap_process_status Plugin::processFrame(const clap_process* call)
     // Values at or past the block's end still apply before the call returns.
     for (; next < eventCount; ++next) {
         const clap_event_header* header = in->get(in, next);
-        if (header && header->space_id == CLAP_CORE_EVENT_SPACE_ID && header->type == CLAP_EVENT_PARAM_VALUE) {
-            auto* event = reinterpret_cast<const clap_event_param_value*>(header);
-            params.set(event->param_id, event->value);
-        }
+        if (header && header->space_id == CLAP_CORE_EVENT_SPACE_ID && header->type == CLAP_EVENT_PARAM_VALUE)
+            if (auto* event = fullRecord<clap_event_param_value>(header))
+                params.set(event->param_id, event->value);
     }
 
     if (latency() != latencyReported && !restartRequested && host && host->request_restart) {
