@@ -23,8 +23,8 @@ fi
 # threaded tests are built here.
 echo "== thread sanitizer build (threaded tests only)"
 configure build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEL_THREAD_SANITIZE=ON -DVEL_BENCH=OFF \
-  -DVEL_WINE_TESTS=OFF -DVEL_TEST_AREAS=threads
-cmake --build build-tsan -j"$jobs" --target vel_thread_stress
+  -DVEL_WINE_TESTS=OFF
+cmake --build build-tsan -j"$jobs" --target threads_stress_test
 
 echo "== plain build"
 configure build -DCMAKE_BUILD_TYPE=Release "-DVEL_EXTRA_TEST_DIRS=build-asan;build-tsan"

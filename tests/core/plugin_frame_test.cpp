@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "tests/core/recording_plugin.h"
-#include "tools/host/hosted_plugin.h"
+#include "vel/hosting/hosted_plugin.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ TEST_P(StretchTest, CutsAtValueEvents)
         covered += stretch.frames;
     }
     EXPECT_EQ(covered, 256u);
-    EXPECT_EQ(frame.plugin->params.value(0), GetParam().after);
+    EXPECT_EQ(frame.plugin->params().value(0), GetParam().after);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StretchTest, testing::Values(
@@ -105,7 +105,7 @@ TEST(PluginFrame, OneFrameBlocks)
     EXPECT_EQ(frame.plugin->stretches[0].frames, 1u);
     EXPECT_EQ(frame.plugin->stretches[0].value, 3.0);
     EXPECT_EQ(frame.outL[0], 0.5f) << "the only frame is processed";
-    EXPECT_EQ(frame.plugin->params.value(0), 5.0);
+    EXPECT_EQ(frame.plugin->params().value(0), 5.0);
     frame.run(InputEvents{});
     ASSERT_EQ(frame.plugin->stretches.size(), 1u);
     EXPECT_EQ(frame.plugin->stretches[0].value, 5.0);
@@ -149,7 +149,7 @@ TEST(PluginFrame, ActivationPreparesAtEachRate)
     frame.clap->deactivate(frame.clap);
     frame.clap->activate(frame.clap, 96000.0, 1, 512);
     EXPECT_EQ(frame.plugin->prepared, (std::vector<double>{48000.0, 96000.0}));
-    EXPECT_EQ(frame.plugin->sampleRate, 96000.0);
+    EXPECT_EQ(frame.plugin->sampleRate(), 96000.0);
     EXPECT_EQ(frame.host.latencyChangedCount, 0) << "the latency never changed, so the host is never told";
 }
 
@@ -160,7 +160,7 @@ TEST(PluginFrame, ActivationRefusesRatesThatAreNoRates)
     frame.clap->deactivate(frame.clap);
     for (double rate : {0.0, -44100.0, std::nan(""), double(INFINITY), -0.0}) {
         EXPECT_FALSE(frame.clap->activate(frame.clap, rate, 1, 512)) << rate;
-        EXPECT_EQ(frame.plugin->sampleRate, 48000.0);
+        EXPECT_EQ(frame.plugin->sampleRate(), 48000.0);
     }
     EXPECT_EQ(frame.plugin->prepared, std::vector<double>{48000.0});
     EXPECT_TRUE(frame.clap->activate(frame.clap, 8000.0, 1, 512));
@@ -313,11 +313,11 @@ TEST(PluginFrame, EventsDeclaredSmallerThanTheirRecordAreSkipped)
         EXPECT_EQ(frame.plugin->stretches[0].value, 1.0) << "size " << all[0]->size;
         EXPECT_EQ(frame.plugin->stretches[0].tempo, 120.0) << "size " << all[1]->size;
         EXPECT_TRUE(frame.plugin->stretches[0].notes.empty()) << "size " << all[2]->size;
-        EXPECT_EQ(frame.plugin->params.value(0), 1.0);
+        EXPECT_EQ(frame.plugin->params().value(0), 1.0);
 
         auto* params = static_cast<const clap_plugin_params*>(frame.clap->get_extension(frame.clap, CLAP_EXT_PARAMS));
         params->flush(frame.clap, &events.list, frame.outEvents.list());
-        EXPECT_EQ(frame.plugin->params.value(0), 1.0) << "flush, size " << all[0]->size;
+        EXPECT_EQ(frame.plugin->params().value(0), 1.0) << "flush, size " << all[0]->size;
     }
 }
 
@@ -451,7 +451,7 @@ TEST(PluginEdits, GesturesWrapEveryChangeAndReachTheHostInOrder)
         EXPECT_EQ(out[i].type, expected[i]) << i;
     EXPECT_EQ(out[2].value, 10.0); // the stored, clamped value
     EXPECT_EQ(out[5].paramId, 1u);
-    EXPECT_EQ(frame.plugin->params.value(1), 1.0);
+    EXPECT_EQ(frame.plugin->params().value(1), 1.0);
 }
 
 TEST(PluginEdits, FlushAppliesHostValuesAndDeliversQueuedEdits)
@@ -463,7 +463,7 @@ TEST(PluginEdits, FlushAppliesHostValuesAndDeliversQueuedEdits)
     events.addParamValue(0, 0, 6.0);
     auto* params = static_cast<const clap_plugin_params*>(frame.clap->get_extension(frame.clap, CLAP_EXT_PARAMS));
     params->flush(frame.clap, events.list(), frame.outEvents.list());
-    EXPECT_EQ(frame.plugin->params.value(0), 6.0);
+    EXPECT_EQ(frame.plugin->params().value(0), 6.0);
     ASSERT_EQ(frame.outEvents.events.size(), 1u);
     EXPECT_EQ(frame.outEvents.events[0].type, CLAP_EVENT_PARAM_GESTURE_BEGIN);
 }
@@ -480,7 +480,7 @@ TEST(PluginEdits, ABurstBeyondTheQueueDropsTheNewest)
     ASSERT_EQ(out.size(), 511u);
     EXPECT_EQ(out.front().type, CLAP_EVENT_PARAM_GESTURE_BEGIN);
     EXPECT_EQ(out.back().type, CLAP_EVENT_PARAM_VALUE); // the gesture end was lost
-    EXPECT_EQ(frame.plugin->params.value(0), 9.0);     // but every value is in force
+    EXPECT_EQ(frame.plugin->params().value(0), 9.0);     // but every value is in force
 }
 
 TEST(PluginEdits, WithoutHostParamsNothingIsAskedButEditsStillQueue)

@@ -14,7 +14,7 @@
 #include "ivra/factory.h"
 #include "ivra/param_table.h"
 #include "ivra/utility.h"
-#include "tools/host/hosted_plugin.h"
+#include "vel/hosting/hosted_plugin.h"
 
 namespace {
 
@@ -126,7 +126,7 @@ TEST(ThreadStress, EditsHistoryStateAndPresetsWhileAudioRuns)
         case 7: plugin->copyToOther(); break;
         default:
             (void)hox::PeakCells::take(plugin->peaks.inPeakR);
-            (void)plugin->valueText(plugin->params.defs()[hox::kGain], plugin->params.value(hox::kGain));
+            (void)plugin->valueText(plugin->params().defs()[hox::kGain], plugin->params().value(hox::kGain));
             break;
         }
     }

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "tools/host/hosted_plugin.h"
 #include "tools/host/pending_file.h"
+#include "vel/hosting/hosted_plugin.h"
 
 namespace vel::host {
 

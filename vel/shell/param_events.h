@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+
+#include "vel/clap/clap.h"
+#include "vel/core/params.h"
+
+// Host parameter values as they arrive in an input event list; not for use outside vel/shell.
+namespace vel::shell {
+
+// A core event as its full record; null when the host declared it smaller than that record,
+// since reading it whole would then go past what the host handed over.
+template <typename Event> const Event* fullRecord(const clap_event_header& header)
+{
+    return header.size >= sizeof(Event) ? reinterpret_cast<const Event*>(&header) : nullptr;
+}
+
+// [any-thread] Sets the parameter of a core CLAP_EVENT_PARAM_VALUE (the store clamps it);
+// false, with nothing changed, for every other event and for one declared smaller than its record.
+bool applyParamValue(Params& params, const clap_event_header& header);
+
+// [any-thread] applyParamValue for every event of in from index first on.
+void applyParamValues(Params& params, const clap_input_events* in, uint32_t first);
+
+} // namespace vel::shell
