@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "tests/core/recording_plugin.h"
 #include "vel/hosting/hosted_plugin.h"
@@ -109,6 +110,29 @@ TEST(PluginFrame, OneFrameBlocks)
     frame.run(InputEvents{});
     ASSERT_EQ(frame.plugin->stretches.size(), 1u);
     EXPECT_EQ(frame.plugin->stretches[0].value, 5.0);
+}
+
+// Output buffers a host preset as constant are cleared of that mark, processed or passed through.
+TEST(PluginFrame, OutputsAreNeverLeftMarkedConstant)
+{
+    for (uint32_t inChannels : {2u, 1u}) {
+        Frame frame;
+        float* in[2] = {frame.inL.data(), frame.inR.data()};
+        float* out[2] = {frame.outL.data(), frame.outR.data()};
+        float* extra[2] = {frame.outL.data(), frame.outR.data()};
+        clap_audio_buffer input{in, nullptr, inChannels, 0, 0};
+        clap_audio_buffer outputs[2] = {{out, nullptr, 2, 0, ~uint64_t(0)}, {extra, nullptr, 2, 0, 3}};
+        clap_process call{};
+        call.frames_count = 256;
+        call.audio_inputs = &input;
+        call.audio_inputs_count = 1;
+        call.audio_outputs = outputs;
+        call.audio_outputs_count = 2;
+        frame.plugin->blockStart = frame.outL.data();
+        frame.clap->process(frame.clap, &call);
+        EXPECT_EQ(outputs[0].constant_mask, 0u) << inChannels << " input channels";
+        EXPECT_EQ(outputs[1].constant_mask, 0u) << inChannels << " input channels";
+    }
 }
 
 TEST(PluginFrame, GesturesAndUnknownEventsEndStretchesButChangeNothing)
@@ -422,6 +446,67 @@ TEST(PluginFrame, SidechainIsTheSecondInputPort)
     ASSERT_EQ(frame.plugin->stretches.size(), 2u);
     EXPECT_EQ(frame.plugin->stretches[1].sideL, side.data() + 32);
     EXPECT_EQ(frame.plugin->stretches[1].sideR, side.data() + 32); // one channel serves both sides
+}
+
+// --- value texts ---
+
+// A switch that the host changes (automation, flush, a state load) may change how other
+// parameters show their values, as "0 dB Max" does Gain's: the host is asked to read the texts
+// anew, on the main thread, once per change.
+TEST(PluginTexts, HostChangesOfASwitchRescanTextsOnTheMainThread)
+{
+    Frame frame;
+    auto* params = static_cast<const clap_plugin_params*>(frame.clap->get_extension(frame.clap, CLAP_EXT_PARAMS));
+    struct Change {
+        const char* how;
+        uint32_t id;
+        double value;
+        bool flush;
+        int callbacks; // requests for the main thread so far
+        bool rescan;   // a text rescan at the following on_main_thread
+    };
+    const Change changes[] = {
+        {"automation of the switch", 1, 1.0, false, 1, true},
+        {"the same value again", 1, 1.0, false, 1, false},
+        {"automation of a plain parameter", 0, 4.0, false, 1, false},
+        {"flush of the switch", 1, 0.0, true, 2, true},
+        {"flush at the end of a block", 1, 1.0, false, 3, true},
+    };
+    for (const Change& c : changes) {
+        InputEvents events;
+        events.addParamValue(std::strcmp(c.how, "flush at the end of a block") == 0 ? 400 : 10, c.id, c.value);
+        if (c.flush)
+            params->flush(frame.clap, events.list(), nullptr);
+        else
+            frame.run(events);
+        EXPECT_EQ(frame.host.callbackRequestCount.load(), c.callbacks) << c.how;
+        int before = frame.host.rescanCount;
+        frame.clap->on_main_thread(frame.clap);
+        EXPECT_EQ(frame.host.rescanCount, before + (c.rescan ? 1 : 0)) << c.how;
+        if (c.rescan) {
+            EXPECT_EQ(frame.host.lastRescanFlags, uint32_t(CLAP_PARAM_RESCAN_TEXT)) << c.how;
+        }
+    }
+}
+
+TEST(PluginTexts, StateLoadsRescanTextsWhenASwitchChanged)
+{
+    Frame frame;
+    int before = frame.host.rescanCount;
+    ASSERT_TRUE(frame.plugin->loadState("vel-state 1\nlevel=3\n"));
+    EXPECT_EQ(frame.host.rescanCount, before + 1) << "values only";
+    ASSERT_TRUE(frame.plugin->loadState("vel-state 1\nswitch=1\n"));
+    EXPECT_EQ(frame.host.rescanCount, before + 3) << "texts, then values";
+    EXPECT_EQ(frame.host.lastRescanFlags, uint32_t(CLAP_PARAM_RESCAN_VALUES));
+
+    // The editor turns it off (texts rescanned then); a state that turns it on again still
+    // tells the host.
+    frame.plugin->beginEdit(1);
+    frame.plugin->performEdit(1, 0.0);
+    frame.plugin->endEdit(1);
+    before = frame.host.rescanCount;
+    ASSERT_TRUE(frame.plugin->loadState("vel-state 1\nswitch=1\n"));
+    EXPECT_EQ(frame.host.rescanCount, before + 2);
 }
 
 // --- editor edits ---

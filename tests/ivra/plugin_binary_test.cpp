@@ -228,6 +228,24 @@ TEST_F(IvraBinary, EventsAtTheEdgesOfABlock)
     }
 }
 
+// Automation of "0 dB Max" changes Gain's texts: the host's automation lane is told to read
+// them anew, on its main thread.
+TEST_F(IvraBinary, ZeroDbMaxAutomationRescansGainTexts)
+{
+    ASSERT_TRUE(hosted->activate(48000.0, 256));
+    auto& record = hosted->hostRecord();
+    allocate(256);
+    InputEvents events;
+    events.addParamValue(30, 10, 1.0); // 0 dB Max on
+    processStereo(&events);
+    EXPECT_EQ(record.callbackRequestCount.load(), 1);
+    int before = record.rescanCount;
+    hosted->plugin()->on_main_thread(hosted->plugin());
+    EXPECT_EQ(record.rescanCount, before + 1);
+    EXPECT_EQ(record.lastRescanFlags, uint32_t(CLAP_PARAM_RESCAN_TEXT));
+    EXPECT_EQ(hosted->valueText(0, 24.0), "0.0 dB");
+}
+
 // Frames until a mute glide lands on exactly 0, at a given rate.
 uint32_t muteGlideFrames(vel::hosting::HostedPlugin& plugin, double rate)
 {

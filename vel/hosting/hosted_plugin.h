@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -73,6 +74,7 @@ struct HostRecord {
     int restartCount = 0;
     int latencyChangedCount = 0;
     int markDirtyCount = 0;
+    std::atomic<int> callbackRequestCount{0}; // request_callback may come from any thread
 };
 
 // One plug-in loaded from its file and created through clap_entry, as a host does it.

@@ -27,7 +27,7 @@ void CLAP_ABI pluginDeactivate(const clap_plugin*) {}                // [main-th
 bool CLAP_ABI pluginStartProcessing(const clap_plugin*) { return true; } // [audio-thread]
 void CLAP_ABI pluginStopProcessing(const clap_plugin*) {}            // [audio-thread]
 void CLAP_ABI pluginReset(const clap_plugin* plugin) { self(plugin)->requestFreshStart(); } // [audio-thread]
-void CLAP_ABI pluginOnMainThread(const clap_plugin*) {}              // [main-thread]
+void CLAP_ABI pluginOnMainThread(const clap_plugin* plugin) { self(plugin)->onMainThread(); } // [main-thread]
 
 // [audio-thread]
 clap_process_status CLAP_ABI pluginProcess(const clap_plugin* plugin, const clap_process* process)
@@ -76,6 +76,9 @@ Plugin::Plugin(const clap_host* host, const clap_plugin_descriptor* descriptor, 
                vendorFolderFor(descriptor && descriptor->vendor ? descriptor->vendor : "")),
       theme_(&greyTheme())
 {
+    steppedShown_.reserve(params_.count());
+    for (uint32_t i = 0; i < params_.count(); ++i)
+        steppedShown_.push_back(params_.valueAt(i));
 }
 
 // The window goes first: it may reach into the plug-in until its last moment.

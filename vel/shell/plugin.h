@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -128,8 +129,14 @@ public:
     // Where a changed zoom or saved size reaches the open editor window and the host.
     void zoomChanged();
     void savedSizeChanged();
-    // Asks the host, when it offers "clap.params", to read every value anew.
+    // [main-thread] Asks the host, when it offers "clap.params", to read every value anew, and
+    // every value text too when a stepped parameter changed since the host last read them.
     void rescanValues();
+    // [any-thread] A host event changed a stepped parameter (such as a switch that changes
+    // Gain's texts): the texts are rescanned on the main thread, through the host's callback.
+    void textsMayHaveChanged();
+    // [main-thread] on_main_thread: the text rescan asked for from another thread.
+    void onMainThread();
     // --- end of state, presets and history ---
 
     // --- what the editor layer reaches ---
@@ -215,6 +222,7 @@ private:
     };
 
     void pushEdit(EditEvent event);
+    void rescanTextsIfStale();
     void collectNotes(const clap_process* process, uint32_t frames);
 
     clap_plugin clapPlugin;
@@ -235,6 +243,8 @@ private:
     double sampleRate_ = 48000.0;
     LatencyBookkeeping latency_;
     bool startPending_ = false; // resetAudio is due at the next process call
+    std::atomic<bool> textsStale_{false}; // a text rescan waits for the main thread
+    std::vector<double> steppedShown_;    // stepped values as the host last read their texts
     uint32_t kind_ = Effect;
     NoteQueue notes_;
 };

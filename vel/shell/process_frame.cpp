@@ -141,6 +141,12 @@ clap_process_status Plugin::processFrame(const clap_process* call)
     ScopedFlushToZero floatMode;
     flushEdits(call->out_events);
 
+    // The host may hand over buffers with the constant bits still set from their last use; the
+    // output is never promised to be constant, so no channel may be marked so.
+    if (call->audio_outputs)
+        for (uint32_t i = 0; i < call->audio_outputs_count; ++i)
+            call->audio_outputs[i].constant_mask = 0;
+
     // Hosts load a saved state or flush values after activating and before the first block;
     // the effect starts right there instead of gliding from the defaults to the song's setting.
     if (startPending_) {
@@ -209,8 +215,8 @@ clap_process_status Plugin::processFrame(const clap_process* call)
                     readTransport(transport, *event);
                     transport.time = header->time;
                 }
-            } else {
-                shell::applyParamValue(params_, *header);
+            } else if (shell::applyParamValue(params_, *header)) {
+                textsMayHaveChanged();
             }
         }
 
@@ -244,7 +250,8 @@ clap_process_status Plugin::processFrame(const clap_process* call)
     }
 
     // Values at or past the block's end still apply before the call returns.
-    shell::applyParamValues(params_, in, next);
+    if (shell::applyParamValues(params_, in, next))
+        textsMayHaveChanged();
 
     if (latency() != latency_.reported && !latency_.restartRequested && host_ && host_->request_restart) {
         latency_.restartRequested = true;
