@@ -263,6 +263,11 @@ TEST_F(Presets, FavouritesAreReadUpToALimit)
     std::snprintf(last, sizeof last, "fav%07d", lines - 1);
     EXPECT_FALSE(plugin->presets().isFavourite(last));
     EXPECT_EQ(readFile(path), text) << "reading never changes the file";
+    plugin->presets().setFavourite("fav0000000", false);
+    plugin->presets().setFavourite("new", true);
+    EXPECT_TRUE(plugin->presets().isFavourite("new"));
+    EXPECT_FALSE(plugin->presets().isFavourite("fav0000000"));
+    EXPECT_EQ(readFile(path), text) << "the names past the limit are never lost by a rewrite";
 }
 
 TEST_F(Presets, FactoryComesFirstAndWinsOverUser)

@@ -141,6 +141,7 @@ bool PresetStore::writeUserPreset(std::string_view name, std::string_view text) 
 void PresetStore::loadFavourites()
 {
     favourites_.clear();
+    favouritesCut_ = false;
     std::string path = favouritesPath();
     if (path.empty())
         return;
@@ -149,6 +150,7 @@ void PresetStore::loadFavourites()
         return;
     std::string_view rest = *text;
     if (rest.size() > kFavouritesReadLimit) {
+        favouritesCut_ = true;
         // Cut at the last whole line inside the limit: a name cut in two is none.
         rest = rest.substr(0, kFavouritesReadLimit);
         rest = rest.substr(0, rest.rfind('\n') + 1);
@@ -175,7 +177,7 @@ void PresetStore::setFavourite(std::string_view name, bool on)
         favourites_.erase(it);
     }
     std::string path = favouritesPath();
-    if (path.empty())
+    if (path.empty() || favouritesCut_)
         return;
     std::string text;
     for (const std::string& favourite : favourites_) {

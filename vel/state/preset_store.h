@@ -59,8 +59,9 @@ public:
     // or the file cannot be written, and then an earlier file is kept as it was.
     bool writeUserPreset(std::string_view name, std::string_view text) const;
 
-    // favourites.list is read up to this many bytes; the names after it are passed over, and the
-    // file itself stays as it is, so a huge file cannot stall or exhaust every new instance.
+    // favourites.list is read up to this many bytes; the names after it are passed over, so a
+    // huge file cannot stall or exhaust every new instance. Such a file is never rewritten from
+    // the part that was read: stars changed then hold for this instance only.
     static constexpr size_t kFavouritesReadLimit = size_t(1) << 20;
 
     void loadFavourites();
@@ -77,6 +78,7 @@ private:
 
     std::string folder_;
     std::set<std::string, std::less<>> favourites_; // byte order, no duplicates
+    bool favouritesCut_ = false; // favourites.list is longer than what was read
 };
 
 } // namespace vel
