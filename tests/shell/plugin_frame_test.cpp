@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "tests/core/recording_plugin.h"
+#include "tests/shell/recording_plugin.h"
 #include "vel/hosting/hosted_plugin.h"
 
 namespace {
