@@ -97,8 +97,8 @@ public:
     uint64_t edits = 0;
 };
 
-// The same for a VST3 plug-in: its view attached to the window, its timers in the host's run
-// loop (Linux) or in the thread's message loop (Windows, pumped with the window's).
+// The same for a VST3 plug-in (already active): its view attached to the window, its timers in
+// the host's run loop (Linux) or in the thread's message loop (Windows, pumped with the window's).
 int runVst3Edit(PluginSession& session, hosting::Vst3Plugin& plugin, const Options& options)
 {
     std::string error;
@@ -121,10 +121,6 @@ int runVst3Edit(PluginSession& session, hosting::Vst3Plugin& plugin, const Optio
         view->getSize(&size) != vst3::kResultOk || size.getWidth() <= 0 || size.getHeight() <= 0) {
         closeView();
         return fail(std::string("the plug-in's editor view does not embed in a \"") + type + "\" window");
-    }
-    if (!session.activate(options.rate, options.block)) {
-        closeView();
-        return fail("the plug-in did not activate at " + std::to_string(options.rate) + " Hz");
     }
     catchInterrupt();
     int status = kExitOk;
@@ -174,7 +170,7 @@ int runVst3Edit(PluginSession& session, hosting::Vst3Plugin& plugin, const Optio
 int runEdit(const Options& options)
 {
     std::string error;
-    std::unique_ptr<PluginSession> session = preparePlugin(options.arguments[0], options, error);
+    std::unique_ptr<PluginSession> session = preparePlugin(options.arguments[0], options, options.rate, error);
     if (!session)
         return fail(error);
     if (hosting::Vst3Plugin* vst3 = session->vst3Plugin())

@@ -86,7 +86,7 @@ private:
 int runEditor(const Options& options)
 {
     std::string error;
-    std::unique_ptr<PluginSession> session = preparePlugin(options.arguments[0], options, error);
+    std::unique_ptr<PluginSession> session = preparePlugin(options.arguments[0], options, options.rate, error);
     if (!session)
         return fail(error);
     hosting::HostedPlugin* plugin = session->clapPlugin();

@@ -13,7 +13,7 @@ namespace {
 
 volatile std::sig_atomic_t interruptSeen = 0;
 
-extern "C" void onInterrupt(int) { interruptSeen = 1; }
+extern "C" void onInterrupt(int signal) { interruptSeen = signal; }
 
 } // namespace
 
@@ -29,14 +29,20 @@ std::unique_ptr<PluginSession> loadPlugin(const std::string& path, std::string& 
     return openSession(problem ? path : absolute.string(), error);
 }
 
-std::unique_ptr<PluginSession> preparePlugin(const std::string& path, const Options& options,
-                                                     std::string& error)
+std::unique_ptr<PluginSession> preparePlugin(const std::string& path, const Options& options, double sampleRate,
+                                             std::string& error)
 {
     std::unique_ptr<PluginSession> plugin = loadPlugin(path, error);
     if (!plugin)
         return nullptr;
     if (!options.saveState.empty() && !offersState(*plugin, error))
         return nullptr;
+    if (!plugin->activate(sampleRate, options.block)) {
+        char rate[64];
+        std::snprintf(rate, sizeof rate, "%g", sampleRate);
+        error = std::string("the plug-in did not activate at ") + rate + " Hz";
+        return nullptr;
+    }
     if (!options.loadState.empty() && !loadStateFile(*plugin, options.loadState, error))
         return nullptr;
     for (const std::string& assignment : options.settings) {
@@ -102,8 +108,18 @@ void noteChannelMismatch(const PluginSession& plugin, int channels, const std::s
                      what.c_str(), channels, channels == 1 ? "" : "s", *inputChannels);
 }
 
-void catchInterrupt() { std::signal(SIGINT, onInterrupt); }
+void catchInterrupt()
+{
+#ifdef SIGHUP
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+#else
+    for (int signal : {SIGINT, SIGTERM})
+#endif
+        std::signal(signal, onInterrupt);
+}
 
 bool interrupted() { return interruptSeen != 0; }
+
+int interruptedStatus() { return 128 + static_cast<int>(interruptSeen); }
 
 } // namespace vel::host

@@ -12,20 +12,20 @@ namespace vel::host {
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
-constexpr int kExitInterrupted = 130;
 
 // [main-thread] Loads a plug-in file as a host does, by its absolute path (a bare file name
 // would send the system loader searching its library folders): a .vst3 bundle or binary as
 // VST3, anything else as CLAP. None with a reason.
 std::unique_ptr<PluginSession> loadPlugin(const std::string& path, std::string& error);
 
-// [main-thread] Loads the plug-in and brings it to where a render starts: the state file of
-// --load-state first, then every --set in order (each is read with the values before it
-// already in place, as typing into an editor would be). Each setting is reported on standard
-// output with the value text the plug-in now shows. When --save-state is asked for, the state
-// extension must exist, so a run that cannot save fails before any work. None with a reason.
-std::unique_ptr<PluginSession> preparePlugin(const std::string& path, const Options& options,
-                                                     std::string& error);
+// [main-thread] Loads the plug-in (CLAP or VST3) and brings it to where a render starts, in the order DAWs
+// open a session: activation at the sample rate first, then the state file of --load-state,
+// then every --set in order (each is read with the values before it already in place, as
+// typing into an editor would be). Each setting is reported on standard output with the value
+// text the plug-in now shows. When --save-state is asked for, the state extension must exist,
+// so a run that cannot save fails before any work. None with a reason.
+std::unique_ptr<PluginSession> preparePlugin(const std::string& path, const Options& options, double sampleRate,
+                                             std::string& error);
 
 // Non-interleaved buffers for one process call of a given channel count and block size.
 class BlockBuffers {
@@ -51,8 +51,11 @@ bool processBlock(PluginSession& plugin, BlockBuffers& buffers, uint32_t frames,
 // is fed, because then the plug-in may leave the audio as it is.
 void noteChannelMismatch(const PluginSession& plugin, int channels, const std::string& what);
 
-// Ctrl+C ends a render cleanly (its output files are removed) instead of killing the process.
+// Ctrl+C, SIGTERM and SIGHUP end a render cleanly (its output files are removed) instead of
+// killing the process.
 void catchInterrupt();
 bool interrupted();
+// The exit status for the signal that interrupted the run: 128 plus its number.
+int interruptedStatus();
 
 } // namespace vel::host

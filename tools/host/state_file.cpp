@@ -49,6 +49,18 @@ std::optional<std::string> captureState(PluginSession& plugin, std::string& erro
     return bytes;
 }
 
+std::unique_ptr<PendingFile> prepareStateFile(PluginSession& plugin, const std::string& path,
+                                              std::string& error)
+{
+    std::optional<std::string> state = captureState(plugin, error);
+    if (!state)
+        return nullptr;
+    auto file = std::make_unique<PendingFile>(path);
+    if (!file->write(*state, error))
+        return nullptr;
+    return file;
+}
+
 bool saveStateFile(PluginSession& plugin, const std::string& path, std::string& error)
 {
     std::optional<std::string> state = captureState(plugin, error);

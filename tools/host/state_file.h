@@ -1,7 +1,9 @@
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "tools/host/pending_file.h"
 #include "tools/host/plugin_session.h"
 
 namespace vel::host {
@@ -17,6 +19,11 @@ bool loadStateFile(PluginSession& plugin, const std::string& path, std::string& 
 
 // [main-thread] The plug-in's state now; none with a reason when it has none to give.
 std::optional<std::string> captureState(PluginSession& plugin, std::string& error);
+
+// [main-thread] The plug-in's state now, written beside path and not yet under its name, so that
+// it can be committed together with other output; none with a reason.
+std::unique_ptr<PendingFile> prepareStateFile(PluginSession& plugin, const std::string& path,
+                                              std::string& error);
 
 // [main-thread] Writes the plug-in's state now to path, whole or not at all; false with a reason.
 bool saveStateFile(PluginSession& plugin, const std::string& path, std::string& error);

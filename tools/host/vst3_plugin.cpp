@@ -196,7 +196,6 @@ bool Vst3Plugin::activate(double sampleRate, int32_t maxFrames)
     if (component_->setActive(true) != kResultOk)
         return false;
     active_ = true;
-    processing_ = processor_->setProcessing(true) == kResultOk;
     return true;
 }
 
@@ -213,6 +212,10 @@ void Vst3Plugin::deactivate()
 tresult Vst3Plugin::process(float* const* in, int32_t inChannels, float* const* out, int32_t outChannels,
                             int32_t frames, IParameterChanges* changes, ProcessContext* context)
 {
+    // As hosts do: processing starts with the first block, not at activation, so that settings
+    // made in between reach the plug-in at once.
+    if (active_ && !processing_)
+        processing_ = processor_->setProcessing(true) == kResultOk;
     AudioBusBuffers input{};
     input.numChannels = inChannels;
     input.channelBuffers32 = const_cast<float**>(in);

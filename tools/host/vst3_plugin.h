@@ -53,7 +53,8 @@ public:
     const std::shared_ptr<Vst3Module>& module() const { return module_; }
     const vst3::PClassInfo2& classInfo() const { return classInfo_; }
 
-    // Stereo in and out, set up and activated; false when the plug-in refuses.
+    // Stereo in and out, set up and activated; false when the plug-in refuses. Processing is
+    // switched on by the first process call.
     bool activate(double sampleRate, int32_t maxFrames);
     void deactivate();
 
