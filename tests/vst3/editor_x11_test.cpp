@@ -160,6 +160,10 @@ TEST_F(Vst3EditorUnderX, TheZoomButtonResizesThroughTheHostsFrame)
 TEST(Vst3EditCommand, OpensTheBundlesEditorAndSavesWhatWasEdited)
 {
     ASSERT_TRUE(vel::testing::startXServer());
+    // vel-host opens a real window too, whose drivers the leak check cannot follow (as for this
+    // program, see startXServer); a sanitized vel-host is checked for everything else.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    ::setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
     const std::string dir = vel::testing::scratchFolder("vst3_edit", true).string();
     const std::string state = dir + "/edited.state", out = dir + "/out.txt";
     const std::string command = std::string("\"") + VEL_HOST_PATH + "\" edit \"" + IVRA_VST3_PATH +
