@@ -4,8 +4,9 @@
 
 #include "ivra/icon.h"
 #include "ivra/ivra.h"
+#include "vel/clap/guard.h"
 #include "vel/gfx/theme.h"
-#include "vel/ui/editor_snapshot.h"
+#include "vel/ui/gui_extension.h"
 
 namespace hox {
 namespace {
@@ -26,9 +27,6 @@ const clap_plugin_descriptor kDescriptor = {
     kFeatures,
 };
 
-// The editor layer as far as it reaches without a window: the windowless editor for tools.
-const vel::EditorLink editorLink{nullptr, nullptr, &vel::ui::editorExtension};
-
 // [main-thread]
 uint32_t CLAP_ABI getPluginCount(const clap_plugin_factory*) { return 1; }
 
@@ -43,20 +41,16 @@ const clap_plugin* CLAP_ABI createPlugin(const clap_plugin_factory*, const clap_
 {
     if (!pluginId || std::strcmp(pluginId, kDescriptor.id) != 0)
         return nullptr;
-    Ivra* plugin = nullptr;
-    try {
-        plugin = new Ivra(host, &kDescriptor);
-    } catch (...) { // out of memory: the host gets no plug-in, never an exception
-        return nullptr;
-    }
+    auto* plugin = new Ivra(host, &kDescriptor);
     plugin->setTheme(&vel::tealTheme());
     plugin->setIcon(ivraIcon());
+    plugin->setEditorLink(&vel::ui::editorLink());
     plugin->setKind(vel::Plugin::Effect);
-    plugin->setEditorLink(&editorLink);
     return plugin->clap();
 }
 
-const clap_plugin_factory kFactory = {getPluginCount, getPluginDescriptor, createPlugin};
+const clap_plugin_factory kFactory = {vel::guard<getPluginCount, 0u>, vel::guard<getPluginDescriptor, nullptr>,
+                                      vel::guard<createPlugin, nullptr>};
 
 } // namespace
 
