@@ -143,9 +143,11 @@ do_edit_shot() {
   (cd "$build" && VEL_WINE_DISPLAY=":$display" VEL_SHOT="shot-windows.png" \
     "$OLDPWD/scripts/wine-run.sh" "$build/wine-prefix" vel-host.exe edit Ivra.clap "${settings[@]}") | tr -d '\r' \
     || fail "vel-host.exe edit failed"
-  # The same editor through the VST3 view, its timer a window timer of the thread.
+  # The same editor through the VST3 view, its timer a window timer of the thread, whose
+  # messages come less evenly under load: more time for the 75th frame.
   (cd "$build" && VEL_WINE_DISPLAY=":$display" VEL_SHOT="shot-windows-vst3.png" \
-    "$OLDPWD/scripts/wine-run.sh" "$build/wine-prefix" vel-host.exe edit Ivra.vst3 "${settings[@]}") | tr -d '\r' \
+    "$OLDPWD/scripts/wine-run.sh" "$build/wine-prefix" vel-host.exe edit Ivra.vst3 "${settings[@]}" --seconds 12) \
+    | tr -d '\r' \
     || fail "vel-host.exe edit Ivra.vst3 failed"
   [ -s "$build/shot-native.png" ] || fail "the native editor captured no frame"
   [ -s "$build/shot-windows.png" ] || fail "the Windows editor under Wine captured no frame"
