@@ -281,8 +281,9 @@ TEST_P(OneGesture, IsOneUndoStepAndOneHostGesture)
     EXPECT_EQ(events.back().type, CLAP_EVENT_PARAM_GESTURE_END);
     for (const auto& event : events) {
         EXPECT_EQ(event.paramId, c.id);
-        if (&event != &events.front() && &event != &events.back())
+        if (&event != &events.front() && &event != &events.back()) {
             EXPECT_EQ(event.type, CLAP_EVENT_PARAM_VALUE);
+        }
     }
     EXPECT_DOUBLE_EQ(events[events.size() - 2].value, editor.value(c.id));
 
