@@ -35,6 +35,9 @@ do_build() {
     -DVEL_TESTS=OFF -DVEL_BENCH=OFF "-DCMAKE_CROSSCOMPILING_EMULATOR=$PWD/scripts/wine-run.sh;$build/wine-prefix" \
     >"$build/configure.log" 2>&1 || { cat "$build/configure.log" >&2; fail "configure failed"; }
   cmake --build "$build" -j6 --target Ivra vel-host Ivra_vst3 vel-win32-view-check
+  # vel-moduleinfo ran under Wine without a display; its server must be gone before a program
+  # that opens windows starts.
+  WINEPREFIX="$build/wine-prefix" wineserver -w 2>/dev/null || true
   x86_64-w64-mingw32-objdump -p "$build/Ivra.clap" >"$build/Ivra.exports.txt"
   grep -q 'PE32+' <(x86_64-w64-mingw32-objdump -f "$build/Ivra.clap") \
     || grep -q 'pei-x86-64' <(x86_64-w64-mingw32-objdump -f "$build/Ivra.clap") || fail "Ivra.clap is not a 64-bit DLL"
@@ -60,9 +63,13 @@ do_build() {
 
 # The first start of a prefix takes several seconds and talks on stderr; do it once, quietly,
 # before any test runs a program in it (wine-run.sh sets the prefix up on first use).
+# Nothing is started in a prefix that exists: a Wine server left running without a display
+# would keep the next program, which has one, from opening windows.
 prepare_prefix() {
+  [ -f "$build/wine-prefix/system.reg" ] && return 0
   mkdir -p "$build"
-  scripts/wine-run.sh "$build/wine-prefix" cmd /c exit >/dev/null 2>&1 || fail "cannot set up the Wine prefix"
+  scripts/wine-run.sh "$build/wine-prefix" wineboot --init >/dev/null 2>&1 || fail "cannot set up the Wine prefix"
+  WINEPREFIX="$build/wine-prefix" wineserver -w 2>/dev/null || true
 }
 
 run_wine() {
