@@ -1,0 +1,11 @@
+#include "demo/factory.h"
+
+namespace {
+
+bool CLAP_ABI entryInit(const char*) { return true; } // [main-thread]
+void CLAP_ABI entryDeinit() {}                          // [main-thread]
+const void* CLAP_ABI entryGetFactory(const char* factoryId) { return hox::demoGainGetFactory(factoryId); }
+
+} // namespace
+
+extern "C" CLAP_EXPORT const clap_plugin_entry clap_entry = {CLAP_VERSION_INIT, entryInit, entryDeinit, entryGetFactory};
