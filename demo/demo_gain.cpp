@@ -53,8 +53,6 @@ void DemoGain::process(const vel::ProcessBlock& block)
     now_ = m;
 }
 
-void DemoGain::buildEditor(vel::ui::WidgetHost&) {}
-
 std::string_view DemoGain::description() const
 {
     return "A stereo gain with balance, width and phase that ships presets in two categories and can roll "
