@@ -1,6 +1,8 @@
 #pragma once
 // Golden pictures for pixel tests: a drawn frame is compared with a PNG kept in the source tree,
 // with room for antialiasing that differs between renderers.
+#include "tests/gfx/headless_canvas.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,5 +20,11 @@ struct GoldenResult {
 // On a mismatch the drawn picture goes to $VEL_TEST_TMP/`name`.png for a look.
 GoldenResult compareGolden(const std::string& folder, const std::string& name, int width, int height,
                            const std::vector<uint8_t>& rgba, int tolerance = 24, double looseFraction = 0.002);
+
+// The canvas's last frame.
+inline GoldenResult compareGolden(const std::string& folder, const std::string& name, const HeadlessCanvas& canvas)
+{
+    return compareGolden(folder, name, canvas.width(), canvas.height(), canvas.pixels());
+}
 
 }  // namespace vel::test

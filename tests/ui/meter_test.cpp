@@ -238,8 +238,7 @@ TEST_P(MeterGolden, MatchesTheKeptPicture)
     }
     canvas.end();
     setCurrentTheme(nullptr);
-    const auto result = test::compareGolden(VEL_UI_GOLDEN_DIR, "meters_zoom" + std::to_string(zoom), canvas.width(),
-                                            canvas.height(), canvas.pixels());
+    const auto result = test::compareGolden(VEL_UI_GOLDEN_DIR, "meters_zoom" + std::to_string(zoom), canvas);
     EXPECT_TRUE(result.matched) << result.message;
 }
 

@@ -19,7 +19,12 @@ inline constexpr float headerBand = 48.0f;  // the header stays undimmed so its 
 inline constexpr const char* hint = "Point at a control to see what it does.";
 }  // namespace help_panel
 
-void drawHelpPanel(NVGcontext* context, const WidgetHost& host);  // [main-thread]
+// Draws only in help mode. [main-thread]
+void drawHelpPanel(NVGcontext* context, const WidgetHost& host);
+
+// Where the panel of the host's current help goes, its height measured from the text to show;
+// empty outside help mode. [main-thread]
+Rect helpPanelBox(NVGcontext* context, const WidgetHost& host);
 
 // Where a panel of the given height goes in an editor of W by H: centred under the target, or
 // above it when it would reach within 8 of the bottom; without a target centred at the top.
