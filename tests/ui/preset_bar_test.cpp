@@ -117,8 +117,9 @@ TEST_P(PresetBarSave, ThroughTheTextEntry)
 {
     const SaveCase& c = GetParam();
     DemoEditor editor;
-    if (*c.preset)
+    if (*c.preset) {
         ASSERT_TRUE(editor.plugin->loadPreset(c.preset));
+    }
     editor.plugin->params.set(kDemoWidth, 130);  // a setting of its own, to find in the file
     editor.clickItem(Item::Save);
     ASSERT_TRUE(editor.view->host.textEntryActive());
@@ -159,9 +160,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PresetBarOnTheDemo, APressElsewhereWhileTypingPressesNothingElse)
 {
     DemoEditor editor;
-    editor.plugin->params.set(kDemoGain, -3);
-    editor.view->feed(press(500, 24));  // a change recorded by the window's bracket
-    editor.view->feed(release());
+    editor.plugin->beginEdit(kDemoGain);  // one step that an undo would take back
+    editor.plugin->performEdit(kDemoGain, -3);
+    editor.plugin->endEdit(kDemoGain);
     editor.clickItem(Item::Save);
     editor.run({text("Undo")});
     editor.clickItem(Item::Undo);  // ends the entry; the undo itself does not happen
