@@ -12,6 +12,7 @@ struct DemoCanvas : DemoEditor {
     // False without a headless OpenGL context.
     bool create(double zoom = 1.0)
     {
+        plugin->zoom = zoom;  // the header's zoom button shows it
         view->zoom = zoom;
         return canvas.create(view->pixelWidth(), view->pixelHeight());
     }
