@@ -16,11 +16,11 @@ DemoGain::DemoGain(const clap_host* host, const clap_plugin_descriptor* descript
 
 DemoGain::Matrix DemoGain::target() const
 {
-    const double db = params.valueAt(kDemoGain);
-    const double gain = db <= params.defs()[kDemoGain].min ? 0.0 : std::pow(10.0, db / 20.0);
-    const double pan = params.valueAt(kDemoPan) / 100.0;
-    const double width = params.valueAt(kDemoWidth) / 100.0;
-    const double sign = params.valueAt(kDemoPhase) > 0.5 ? -1.0 : 1.0;
+    const double db = params().valueAt(kDemoGain);
+    const double gain = db <= params().defs()[kDemoGain].min ? 0.0 : std::pow(10.0, db / 20.0);
+    const double pan = params().valueAt(kDemoPan) / 100.0;
+    const double width = params().valueAt(kDemoWidth) / 100.0;
+    const double sign = params().valueAt(kDemoPhase) > 0.5 ? -1.0 : 1.0;
     // Balance only ever turns the far side down.
     const double left = gain * sign * (pan > 0.0 ? 1.0 - pan : 1.0);
     const double right = gain * sign * (pan < 0.0 ? 1.0 + pan : 1.0);
@@ -61,8 +61,8 @@ std::string_view DemoGain::description() const
 
 std::span<const vel::FactoryPreset> DemoGain::factoryPresets() const { return demoFactoryPresets(); }
 
-void DemoGain::diceParams(uint64_t seed) { diceDemoSetting(params, seed); }
+void DemoGain::diceParams(uint64_t seed) { diceDemoSetting(params(), seed); }
 
-void DemoGain::mutateParams(uint64_t seed) { mutateDemoSetting(params, seed); }
+void DemoGain::mutateParams(uint64_t seed) { mutateDemoSetting(params(), seed); }
 
 } // namespace hox

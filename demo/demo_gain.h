@@ -1,5 +1,5 @@
 #pragma once
-#include "vel/core/plugin.h"
+#include "vel/shell/plugin.h"
 
 namespace hox {
 

@@ -12,9 +12,9 @@ Utility::Utility(const clap_host* host, const clap_plugin_descriptor* descriptor
 Targets Utility::currentTargets() const
 {
     // Gain goes through its display value, so "0 dB Max" turns the level down, never up.
-    return makeTargets(displayValue(kGain), params.valueAt(kBalance), params.valueAt(kWidth),
-                       params.valueAt(kPhaseLeft), params.valueAt(kPhaseRight), params.valueAt(kSwap),
-                       params.valueAt(kMono), params.valueAt(kMute));
+    return makeTargets(displayValue(kGain), params().valueAt(kBalance), params().valueAt(kWidth),
+                       params().valueAt(kPhaseLeft), params().valueAt(kPhaseRight), params().valueAt(kSwap),
+                       params().valueAt(kMono), params().valueAt(kMute));
 }
 
 void Utility::prepareAudio(double rate) { signal_.prepare(rate, currentTargets()); }
@@ -23,7 +23,7 @@ void Utility::resetAudio() { signal_.reset(currentTargets()); }
 
 void Utility::process(const vel::ProcessBlock& block)
 {
-    signal_.process(block, currentTargets(), params.valueAt(kMonoBelow), params.valueAt(kDcFilter) > 0.5, peaks);
+    signal_.process(block, currentTargets(), params().valueAt(kMonoBelow), params().valueAt(kDcFilter) > 0.5, peaks);
 }
 
 std::string_view Utility::description() const
@@ -36,7 +36,7 @@ std::string_view Utility::description() const
 vel::ParamDef Utility::displayDef(const vel::ParamDef& def) const
 {
     vel::ParamDef display = def;
-    if (def.id == kGain && params.value(kGainCap) > 0.5)
+    if (def.id == kGain && params().value(kGainCap) > 0.5)
         display.max = 0.0;
     return display;
 }

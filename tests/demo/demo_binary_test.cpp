@@ -3,9 +3,10 @@
 
 #include <cstring>
 
-#include "tests/state/state_plugin.h"
-#include "tools/host/hosted_plugin.h"
-#include "vel/core/plugin.h"
+#include "tests/support/scratch.h"
+#include "tests/support/state_plugin.h"
+#include "vel/hosting/hosted_plugin.h"
+#include "vel/shell/plugin.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ class DemoBinary : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ::setenv("VEL_PRESETS", vel::testing::freshFolder(vel::testing::testFolderName()).c_str(), 1);
+        ::setenv("VEL_PRESETS", vel::testing::scratchFolder(vel::testing::testFileName(), true).string().c_str(), 1);
         std::string error;
         hosted = vel::hosting::HostedPlugin::load(DEMO_GAIN_CLAP_PATH, error);
         ASSERT_TRUE(hosted) << error;
@@ -62,7 +63,7 @@ TEST_F(DemoBinary, AFactoryPresetLoadsAndTravelsWithTheState)
     auto second = vel::hosting::HostedPlugin::load(DEMO_GAIN_CLAP_PATH, error);
     ASSERT_TRUE(second) << error;
     ASSERT_TRUE(second->loadState(state));
-    EXPECT_EQ(vel::Plugin::from(second->plugin())->currentPreset, "Extra Wide");
+    EXPECT_EQ(vel::Plugin::from(second->plugin())->currentPreset(), "Extra Wide");
     EXPECT_EQ(second->value(second->findParam("width")->id), 200.0);
 }
 
@@ -71,15 +72,15 @@ TEST_F(DemoBinary, DiceThenUndoRestoresTheSettingAndItsName)
     ASSERT_TRUE(object().loadPreset("Narrow"));
     const std::string before = hosted->saveState().value();
     object().dice();
-    EXPECT_EQ(object().currentPreset, "");
+    EXPECT_EQ(object().currentPreset(), "");
     object().mutate(); // never a no-op, so this is a second step
     EXPECT_NE(hosted->saveState().value(), before);
     object().undo();
     object().undo();
     EXPECT_EQ(hosted->saveState().value(), before);
-    EXPECT_EQ(object().currentPreset, "Narrow");
+    EXPECT_EQ(object().currentPreset(), "Narrow");
     object().redo();
-    EXPECT_EQ(object().currentPreset, "");
+    EXPECT_EQ(object().currentPreset(), "");
 }
 
 } // namespace

@@ -11,7 +11,8 @@
 #include "demo/factory_presets.h"
 #include "demo/param_table.h"
 #include "demo/random_setting.h"
-#include "tests/state/state_plugin.h"
+#include "tests/support/scratch.h"
+#include "tests/support/state_plugin.h"
 #include "vel/state/state_text.h"
 
 namespace {
@@ -22,7 +23,7 @@ class DemoInProcess : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ::setenv("VEL_PRESETS", vel::testing::freshFolder(vel::testing::testFolderName()).c_str(), 1);
+        ::setenv("VEL_PRESETS", vel::testing::scratchFolder(vel::testing::testFileName(), true).string().c_str(), 1);
         demo = std::make_unique<DemoGain>(&record.host, &demoGainDescriptor());
     }
     void TearDown() override
@@ -34,8 +35,8 @@ protected:
     std::vector<double> values() const
     {
         std::vector<double> out;
-        for (uint32_t i = 0; i < demo->params.count(); ++i)
-            out.push_back(demo->params.valueAt(i));
+        for (uint32_t i = 0; i < demo->params().count(); ++i)
+            out.push_back(demo->params().valueAt(i));
         return out;
     }
 
@@ -51,16 +52,16 @@ TEST_F(DemoInProcess, EveryFactoryPresetIsACompleteSettingInOneOfTwoCategories)
         EXPECT_TRUE(names.insert(std::string(preset.name)).second) << "names are unique";
         categories.insert(std::string(preset.category));
         // Start from a setting no preset holds, so a parameter the text leaves out shows up.
-        for (uint32_t i = 0; i < demo->params.count(); ++i)
-            demo->params.set(i, demo->params.defs()[i].max);
+        for (uint32_t i = 0; i < demo->params().count(); ++i)
+            demo->params().set(i, demo->params().defs()[i].max);
         ASSERT_TRUE(demo->loadPreset(preset.name));
-        EXPECT_EQ(demo->currentPreset, preset.name);
+        EXPECT_EQ(demo->currentPreset(), preset.name);
         vel::Params fromText(demoGainParams());
         std::vector<vel::StateExtra> extras;
         ASSERT_TRUE(vel::readStateText(preset.text, fromText, extras, nullptr));
         EXPECT_TRUE(extras.empty());
-        for (uint32_t i = 0; i < demo->params.count(); ++i)
-            EXPECT_EQ(demo->params.valueAt(i), fromText.valueAt(i)) << demo->params.defs()[i].key;
+        for (uint32_t i = 0; i < demo->params().count(); ++i)
+            EXPECT_EQ(demo->params().valueAt(i), fromText.valueAt(i)) << demo->params().defs()[i].key;
     }
     EXPECT_EQ(categories, (std::set<std::string>{"Level", "Stereo"}));
     EXPECT_GE(names.size(), 10u);
@@ -129,10 +130,10 @@ TEST_F(DemoInProcess, SoundFollowsTheSettingOnceTheGlideSettles)
     demo->prepareAudio(48000.0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        demo->params.set(kDemoGain, c.gain);
-        demo->params.set(kDemoPan, c.pan);
-        demo->params.set(kDemoWidth, c.width);
-        demo->params.set(kDemoPhase, c.phase);
+        demo->params().set(kDemoGain, c.gain);
+        demo->params().set(kDemoPan, c.pan);
+        demo->params().set(kDemoWidth, c.width);
+        demo->params().set(kDemoPhase, c.phase);
         std::vector<float> inL(48000, 1.0f), inR(48000, 0.5f), outL(48000), outR(48000);
         vel::ProcessBlock block;
         block.inL = inL.data();

@@ -6,7 +6,7 @@
 #include "ivra/factory.h"
 #include "ivra/ivra.h"
 #include "ivra/param_table.h"
-#include "tools/host/hosted_plugin.h"
+#include "vel/hosting/hosted_plugin.h"
 #include "vel/gfx/theme.h"
 
 namespace {
@@ -44,9 +44,9 @@ struct Instance {
 TEST(Utility, FactorySetsThemeIconAndKind)
 {
     Instance ivra;
-    EXPECT_STREQ(ivra.utility->theme->key, "teal");
-    EXPECT_EQ(ivra.utility->icon.size(), 11u);
-    EXPECT_EQ(ivra.utility->kind, uint32_t(vel::Plugin::Effect));
+    EXPECT_STREQ(ivra.utility->theme()->key, "teal");
+    EXPECT_EQ(ivra.utility->icon().size(), 11u);
+    EXPECT_EQ(ivra.utility->kind(), uint32_t(vel::Plugin::Effect));
     EXPECT_EQ(ivra.utility->description().size(), 136u);
     EXPECT_EQ(ivra.utility->editorSize(), (std::pair<float, float>{656.0f, 360.0f}));
 }
@@ -82,13 +82,13 @@ TEST(Utility, CapOnWithGainAtTheTopPassesAtUnity)
 TEST(Utility, CapMovesTheLevelButNotTheStoredGain)
 {
     Instance ivra;
-    ivra.utility->params.set(hox::kGain, 0.0);
-    ivra.utility->params.set(hox::kGainCap, 1.0);
-    EXPECT_EQ(ivra.utility->params.value(hox::kGain), 0.0);
+    ivra.utility->params().set(hox::kGain, 0.0);
+    ivra.utility->params().set(hox::kGainCap, 1.0);
+    EXPECT_EQ(ivra.utility->params().value(hox::kGain), 0.0);
     EXPECT_NEAR(ivra.utility->displayValue(hox::kGain), -60.0 + 60.0 * 60.0 / 84.0, 1e-9);
     EXPECT_NEAR(ivra.utility->currentTargets().master, std::pow(10.0, (-60.0 + 60.0 * 60.0 / 84.0) / 20.0), 1e-6);
     EXPECT_TRUE(ivra.utility->editFromText(hox::kGain, "30")); // typed on the -60..0 scale: clamps to 0 dB
-    EXPECT_EQ(ivra.utility->params.value(hox::kGain), 24.0);
+    EXPECT_EQ(ivra.utility->params().value(hox::kGain), 24.0);
 }
 
 } // namespace

@@ -12,14 +12,14 @@ struct DemoCanvas : DemoEditor {
     // False without a headless OpenGL context.
     bool create(double zoom = 1.0)
     {
-        plugin->zoom = zoom;  // the header's zoom button shows it
+        plugin->editorSettings().zoom = zoom;  // the header's zoom button shows it
         view->zoom = zoom;
         return canvas.create(view->pixelWidth(), view->pixelHeight());
     }
     void frame()
     {
         canvas.begin(palette::background, static_cast<float>(view->zoom));
-        setCurrentTheme(plugin->theme);
+        setCurrentTheme(plugin->theme());
         view->host.draw(canvas.context(), 1.0 / 60.0);
         canvas.end();
         setCurrentTheme(nullptr);

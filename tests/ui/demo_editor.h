@@ -3,9 +3,10 @@
 // out without a window, as the window would drive it: input records in, the plug-in's
 // presets, history and folder out.
 #include "demo/factory.h"
-#include "tests/state/state_plugin.h"
-#include "tools/host/hosted_plugin.h"
-#include "vel/core/plugin.h"
+#include "tests/support/scratch.h"
+#include "tests/support/state_plugin.h"
+#include "vel/hosting/hosted_plugin.h"
+#include "vel/shell/plugin.h"
 #include "vel/ui/editor_view.h"
 #include "vel/ui/preset_bar.h"
 #include "vel/ui/preset_browser.h"
@@ -35,7 +36,7 @@ inline ui::Point centre(const Rect& r)
 struct DemoEditor {
     DemoEditor()
     {
-        base = testing::freshFolder(testing::testFolderName());
+        base = testing::scratchFolder(testing::testFileName(), true).string();
         ::setenv("VEL_PRESETS", base.c_str(), 1);
         const auto* factory = static_cast<const clap_plugin_factory*>(hox::demoGainGetFactory(CLAP_PLUGIN_FACTORY_ID));
         clap = factory->create_plugin(factory, &record.host, hox::kDemoGainId);
@@ -65,7 +66,7 @@ struct DemoEditor {
 
     std::string folder() const { return base + "/" + hox::kDemoGainId; }
     bool hasFile(const std::string& name) const { return std::filesystem::exists(folder() + "/" + name); }
-    double value(uint32_t id) const { return plugin->params.value(id); }
+    double value(uint32_t id) const { return plugin->params().value(id); }
 
     std::string base;
     hosting::HostRecord record;

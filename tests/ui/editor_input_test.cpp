@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Table, KnobWheel,
 TEST(KnobInput, DoubleClickOnTheDialResets)
 {
     IvraEditor editor;
-    editor.ivra->params.set(kWidth, 30);
+    editor.ivra->params().set(kWidth, 30);
     editor.run({press(widthDial.x, widthDial.y), release(), doublePress(widthDial.x, widthDial.y), release()});
     EXPECT_EQ(editor.value(kWidth), 100.0);
     EXPECT_FALSE(editor.view->host.textEntryActive());
@@ -112,11 +112,11 @@ TEST(KnobInput, DoubleClickOnTheDialResets)
 TEST(TextEntryInput, DoubleClickOnTheValueBoxOpensTheValueSelected)
 {
     IvraEditor editor;
-    editor.ivra->params.set(kGain, -12);
+    editor.ivra->params().set(kGain, -12);
     editor.run({press(gainBox.x, gainBox.y), release(), doublePress(gainBox.x, gainBox.y), release()});
     const WidgetHost& host = editor.view->host;
     ASSERT_TRUE(host.textEntryActive());
-    EXPECT_EQ(host.entry.text, editor.ivra->valueText(*editor.ivra->params.find(kGain), -12));
+    EXPECT_EQ(host.entry.text, editor.ivra->valueText(*editor.ivra->params().find(kGain), -12));
     EXPECT_TRUE(host.entry.replaceOnType);
     EXPECT_EQ(host.textEntryWidget->textEntry, &host.entry);
     EXPECT_EQ(editor.value(kGain), -12.0);  // the first press of the pair changed nothing either

@@ -4,7 +4,7 @@
 #include "ivra/factory.h"
 #include "ivra/param_table.h"
 #include "ivra/utility.h"
-#include "tools/host/hosted_plugin.h"
+#include "vel/hosting/hosted_plugin.h"
 #include "vel/core/param_def.h"
 #include "vel/ui/editor_view.h"
 
@@ -37,10 +37,10 @@ struct IvraEditor {
             view->feed(input);
     }
 
-    double value(uint32_t id) const { return ivra->params.value(id); }
-    double normalised(uint32_t id) const { return toNormalised(*ivra->params.find(id), value(id)); }
-    void setNormalised(uint32_t id, double n) { ivra->params.set(id, fromNormalised(*ivra->params.find(id), n)); }
-    size_t undoSteps() const { return ivra->history.undo.size(); }
+    double value(uint32_t id) const { return ivra->params().value(id); }
+    double normalised(uint32_t id) const { return toNormalised(*ivra->params().find(id), value(id)); }
+    void setNormalised(uint32_t id, double n) { ivra->params().set(id, fromNormalised(*ivra->params().find(id), n)); }
+    size_t undoSteps() const { return ivra->history().undo.size(); }
 
     // What the host would receive at its next flush.
     std::vector<hosting::OutputEvents::Event> flushed()

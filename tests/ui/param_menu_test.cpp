@@ -2,8 +2,8 @@
 #include "tests/ui/fake_menu_host.h"
 #include "ivra/factory.h"
 #include "ivra/param_table.h"
-#include "tools/host/hosted_plugin.h"
-#include "vel/core/plugin.h"
+#include "vel/hosting/hosted_plugin.h"
+#include "vel/shell/plugin.h"
 #include "vel/ui/param_menu.h"
 
 #include <gtest/gtest.h>
@@ -72,7 +72,7 @@ TEST_F(ParamMenu, ResetNamesTheDefaultInTheParametersOwnUnits)
         {hox::kMono, "Reset to Off"},
     };
     // "0 dB Max" shows Gain on another scale; the reset item still names the stored default.
-    plugin->params.set(hox::kGainCap, 1.0);
+    plugin->params().set(hox::kGainCap, 1.0);
     for (const Case& c : cases) {
         const auto items = paramMenu(*plugin, c.id);
         expectShape(items, {{MenuItem::Action, c.label, true, false, 0}});
@@ -83,7 +83,7 @@ TEST_F(ParamMenu, ResetNamesTheDefaultInTheParametersOwnUnits)
 TEST_F(ParamMenu, ResetIsOneGestureAndOneUndoStep)
 {
     fake.offeredId = nullptr;
-    plugin->params.set(hox::kWidth, 150.0);
+    plugin->params().set(hox::kWidth, 150.0);
     auto items = paramMenu(*plugin, hox::kWidth);
     ASSERT_FALSE(items.empty());
 
@@ -91,8 +91,8 @@ TEST_F(ParamMenu, ResetIsOneGestureAndOneUndoStep)
     plugin->beginChange();
     items[0].action();
     plugin->endChange();
-    EXPECT_EQ(plugin->params.value(hox::kWidth), 100.0);
-    EXPECT_EQ(plugin->history.undo.size(), 1u);
+    EXPECT_EQ(plugin->params().value(hox::kWidth), 100.0);
+    EXPECT_EQ(plugin->history().undo.size(), 1u);
 
     hosting::OutputEvents out;
     plugin->flushEdits(out.list());
@@ -105,7 +105,7 @@ TEST_F(ParamMenu, ResetIsOneGestureAndOneUndoStep)
         EXPECT_EQ(e.paramId, hox::kWidth);
 
     plugin->undo();
-    EXPECT_EQ(plugin->params.value(hox::kWidth), 150.0);
+    EXPECT_EQ(plugin->params().value(hox::kWidth), 150.0);
 }
 
 // A title, two entries (one greyed) and a submenu, under either id of the extension.

@@ -5,7 +5,7 @@
 #include "tests/ui/fake_menu_host.h"
 #include "ivra/factory.h"
 #include "ivra/param_table.h"
-#include "vel/core/plugin.h"
+#include "vel/shell/plugin.h"
 #include "vel/gfx/palette.h"
 #include "vel/gfx/theme.h"
 #include "vel/ui/param_menu.h"
@@ -216,10 +216,10 @@ TEST_F(Menu, ChoosingAHostEntryPerformsItsActionId)
     EXPECT_EQ(fake.performed[0].targetId, hox::kWidth);
 
     // The plug-in's own item resets the parameter.
-    plugin->params.set(hox::kWidth, 30.0);
+    plugin->params().set(hox::kWidth, 30.0);
     open({100, 60});
     EXPECT_TRUE(menu->press(centreOf(0, 0)));
-    EXPECT_EQ(plugin->params.value(hox::kWidth), 100.0);
+    EXPECT_EQ(plugin->params().value(hox::kWidth), 100.0);
     EXPECT_EQ(fake.performed.size(), 1u);
 }
 
@@ -228,7 +228,7 @@ TEST_F(Menu, ARightClickOpensTheMenuOfTheControlUnderThePointer)
     WidgetHost host;
     host.reset(editorW, editorH);
     plugin->buildEditor(host);
-    plugin->params.set(hox::kWidth, 30.0);
+    plugin->params().set(hox::kWidth, 30.0);
 
     EXPECT_TRUE(openParamMenuAt(host, *plugin, {322, 159}));  // the Width knob
     ASSERT_TRUE(host.menuOpen());
@@ -240,7 +240,7 @@ TEST_F(Menu, ARightClickOpensTheMenuOfTheControlUnderThePointer)
     const Rect reset = host.menu->itemRect(0, 0);
     host.pointerPress({reset.x + 10, reset.y + 10}, false, false);
     EXPECT_FALSE(host.menuOpen());
-    EXPECT_EQ(plugin->params.value(hox::kWidth), 100.0) << "the Width knob's own menu";
+    EXPECT_EQ(plugin->params().value(hox::kWidth), 100.0) << "the Width knob's own menu";
 
     EXPECT_TRUE(openParamMenuAt(host, *plugin, {322, 159}));
     EXPECT_FALSE(openParamMenuAt(host, *plugin, {570, 200})) << "a meter has no parameter";

@@ -83,22 +83,22 @@ TEST(PresetBarOnTheDemo, ArrowsLoadPresetsOneUndoStepEach)
     DemoEditor editor;
     const auto presets = editor.plugin->factoryPresets();
     ASSERT_TRUE(editor.plugin->savePreset("zz mine"));
-    editor.plugin->currentPreset.clear();
+    editor.plugin->setCurrentPreset("");
     editor.clickItem(Item::Next);
-    EXPECT_EQ(editor.plugin->currentPreset, presets.front().name);
+    EXPECT_EQ(editor.plugin->currentPreset(), presets.front().name);
     editor.clickItem(Item::Previous);
-    EXPECT_EQ(editor.plugin->currentPreset, "zz mine") << "user presets come after the factory's";
+    EXPECT_EQ(editor.plugin->currentPreset(), "zz mine") << "user presets come after the factory's";
     editor.clickItem(Item::Next);
-    EXPECT_EQ(editor.plugin->currentPreset, presets.front().name) << "wraps round";
+    EXPECT_EQ(editor.plugin->currentPreset(), presets.front().name) << "wraps round";
     editor.clickItem(Item::Next);
-    EXPECT_EQ(editor.plugin->currentPreset, presets[1].name);
+    EXPECT_EQ(editor.plugin->currentPreset(), presets[1].name);
     EXPECT_EQ(editor.value(kDemoGain), -6.0);
     // Unity, the saved preset and Unity again hold the same setting, so only the change to
     // Quieter is a step; the name alone never is.
-    EXPECT_EQ(editor.plugin->history.undo.size(), 1u);
+    EXPECT_EQ(editor.plugin->history().undo.size(), 1u);
     editor.clickItem(Item::Undo);
     EXPECT_EQ(editor.value(kDemoGain), 0.0);
-    EXPECT_EQ(editor.plugin->currentPreset, presets.front().name);
+    EXPECT_EQ(editor.plugin->currentPreset(), presets.front().name);
     editor.clickItem(Item::Redo);
     EXPECT_EQ(editor.value(kDemoGain), -6.0);
 }
@@ -120,14 +120,14 @@ TEST_P(PresetBarSave, ThroughTheTextEntry)
     if (*c.preset) {
         ASSERT_TRUE(editor.plugin->loadPreset(c.preset));
     }
-    editor.plugin->params.set(kDemoWidth, 130);  // a setting of its own, to find in the file
+    editor.plugin->params().set(kDemoWidth, 130);  // a setting of its own, to find in the file
     editor.clickItem(Item::Save);
     ASSERT_TRUE(editor.view->host.textEntryActive());
     EXPECT_EQ(editor.view->host.entry.text, c.preset) << "the entry starts with the preset's name";
     for (const Input& input : c.typing)
         editor.view->feed(input);
     EXPECT_FALSE(editor.view->host.textEntryActive());
-    EXPECT_EQ(editor.plugin->currentPreset, c.expectPreset);
+    EXPECT_EQ(editor.plugin->currentPreset(), c.expectPreset);
     if (*c.expectFile) {
         EXPECT_EQ(fileText(editor.folder() + "/" + c.expectFile), editor.plugin->presetText());
         EXPECT_EQ(presetFiles(editor.folder()), 1u);
@@ -166,7 +166,7 @@ TEST(PresetBarOnTheDemo, APressElsewhereWhileTypingPressesNothingElse)
     editor.clickItem(Item::Save);
     editor.run({text("Undo")});
     editor.clickItem(Item::Undo);  // ends the entry; the undo itself does not happen
-    EXPECT_EQ(editor.plugin->currentPreset, "Undo");
+    EXPECT_EQ(editor.plugin->currentPreset(), "Undo");
     EXPECT_EQ(editor.value(kDemoGain), -3.0);
 }
 
@@ -175,11 +175,11 @@ TEST(PresetBarOnTheDemo, SlotsAndTheCopyCaption)
     DemoEditor editor;
     PresetBar& bar = *editor.bar();
     EXPECT_EQ(bar.copyCaption(), "A>B");
-    editor.plugin->params.set(kDemoWidth, 50);
+    editor.plugin->params().set(kDemoWidth, 50);
     editor.clickItem(Item::AB);  // B starts as a copy of A
-    EXPECT_TRUE(editor.plugin->onB);
+    EXPECT_TRUE(editor.plugin->onB());
     EXPECT_EQ(bar.copyCaption(), "B>A");
-    editor.plugin->params.set(kDemoWidth, 150);
+    editor.plugin->params().set(kDemoWidth, 150);
     editor.clickItem(Item::AB);
     EXPECT_EQ(bar.copyCaption(), "A>B");
     EXPECT_EQ(editor.value(kDemoWidth), 50.0);
@@ -196,14 +196,14 @@ TEST(PresetBarOnTheDemo, DiceThenUndoRestoresTheSettingAndName)
     ASSERT_TRUE(editor.plugin->loadPreset("Narrow"));
     const std::string before = editor.plugin->saveState();
     editor.clickItem(Item::Dice);
-    EXPECT_EQ(editor.plugin->currentPreset, "");
+    EXPECT_EQ(editor.plugin->currentPreset(), "");
     editor.clickItem(Item::Mutate);
     EXPECT_NE(editor.plugin->saveState(), before);
-    EXPECT_EQ(editor.plugin->history.undo.size(), 3u) << "the load, the dice and the mutate";
+    EXPECT_EQ(editor.plugin->history().undo.size(), 3u) << "the load, the dice and the mutate";
     editor.clickItem(Item::Undo);
     editor.clickItem(Item::Undo);
     EXPECT_EQ(editor.plugin->saveState(), before);
-    EXPECT_EQ(editor.plugin->currentPreset, "Narrow");
+    EXPECT_EQ(editor.plugin->currentPreset(), "Narrow");
 }
 
 TEST(PresetBarOnTheDemo, TheNameFieldOpensAndClosesTheBrowser)

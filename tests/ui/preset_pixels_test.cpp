@@ -141,8 +141,8 @@ TEST_F(PresetPixels, WithoutRandomisingNoDiceOrMutateIsDrawn)
     static constexpr FactoryPreset factory[] = {{"One", "A", "vel-state 1\ngain=-6\n"}};
     testing::StatePlugin plain;
     plain.factory = factory;
-    plain.savedWidth = 1040;
-    plain.savedHeight = 400;
+    plain.editorSettings().savedWidth = 1040;
+    plain.editorSettings().savedHeight = 400;
     EditorView view(plain);
     const Rect copy = test::findWidget<PresetBar>(view.host)->layout().items[Item::Copy];
     editor.canvas.begin(palette::background);
@@ -167,7 +167,7 @@ TEST_F(PresetPixels, TheBrowserDrawsOnlyWhileOpen)
 TEST_F(PresetPixels, RowsMarkTheCurrentPresetTheHoveredOneAndTheStars)
 {
     ASSERT_TRUE(editor.plugin->loadPreset("Wide"));
-    editor.plugin->presets.setFavourite("Mono", true);
+    editor.plugin->presets().setFavourite("Mono", true);
     editor.openBrowser();
     const Rect narrow = rowOf("Narrow");
     editor.run({move(narrow.x + 150, narrow.y + 12)});
@@ -243,8 +243,8 @@ TEST_P(KeptPictures, OfTheBarAndTheBrowser)
     auto result = test::compareGolden(VEL_UI_GOLDEN_DIR, "demo_preset_bar" + suffix, canvas());
     EXPECT_TRUE(result.matched) << result.message;
 
-    editor.plugin->presets.setFavourite("Mono", true);
-    editor.plugin->presets.setFavourite("Unity", true);
+    editor.plugin->presets().setFavourite("Mono", true);
+    editor.plugin->presets().setFavourite("Unity", true);
     editor.openBrowser();
     const Rect narrow = rowOf("Narrow");
     editor.run({move(narrow.x + 100, narrow.y + 12)});

@@ -1,6 +1,6 @@
 #include "vel/ui/editor_view.h"
 
-#include "vel/core/plugin.h"
+#include "vel/shell/plugin.h"
 #include "vel/gfx/colour.h"
 #include "vel/gfx/gl_backend.h"
 #include "vel/gfx/palette.h"
@@ -21,7 +21,7 @@ namespace {
 
 std::string descriptorText(const Plugin& plugin, const char* clap_plugin_descriptor::*field)
 {
-    const clap_plugin_descriptor* desc = plugin.clapPlugin.desc;
+    const clap_plugin_descriptor* desc = plugin.clap()->desc;
     return desc && desc->*field ? std::string(desc->*field) : std::string();
 }
 
@@ -32,7 +32,7 @@ int toPixels(float logical, double zoom)
 
 }  // namespace
 
-EditorView::EditorView(Plugin& plugin) : plugin(plugin), zoom(plugin.zoom)
+EditorView::EditorView(Plugin& plugin) : plugin(plugin), zoom(plugin.editorSettings().zoom)
 {
     host.defaultTitle = descriptorText(plugin, &clap_plugin_descriptor::name);
     host.defaultText = std::string(plugin.description());
@@ -67,7 +67,7 @@ int EditorView::pixelHeight() const
 
 void EditorView::drawFrame(NVGcontext* context, double dt)
 {
-    setCurrentTheme(plugin.theme);
+    setCurrentTheme(plugin.theme());
     if (context)
         host.prepareAll(context, zoom, dt);
     glViewport(0, 0, pixelWidth(), pixelHeight());

@@ -1,7 +1,7 @@
 #pragma once
 // The help panel over the editor in help mode: dims the editor below the header, outlines
 // every widget that has help and explains the one under the pointer, or the plug-in itself.
-#include "vel/gfx/rect.h"
+#include "vel/geom/rect.h"
 
 #include <optional>
 

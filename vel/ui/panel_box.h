@@ -4,7 +4,7 @@
 #include "vel/gfx/colour.h"
 #include "vel/gfx/palette.h"
 #include "vel/gfx/primitives.h"
-#include "vel/gfx/rect.h"
+#include "vel/geom/rect.h"
 
 #include <nanovg.h>
 

@@ -1,7 +1,7 @@
 #include "vel/ui/param_menu.h"
 
 #include "vel/clap/ext/context_menu.h"
-#include "vel/core/plugin.h"
+#include "vel/shell/plugin.h"
 #include "vel/core/value_text.h"
 #include "vel/ui/widget_host.h"
 
@@ -138,7 +138,7 @@ private:
 
 std::vector<MenuItem> paramMenu(Plugin& plugin, uint32_t id)
 {
-    const ParamDef* def = plugin.params.find(id);
+    const ParamDef* def = plugin.params().find(id);
     if (!def)
         return {};
     std::vector<MenuItem> items;
@@ -150,11 +150,11 @@ std::vector<MenuItem> paramMenu(Plugin& plugin, uint32_t id)
         plugin.endEdit(id);
     }));
 
-    const clap_host_context_menu* ext = hostContextMenu(plugin.host);
+    const clap_host_context_menu* ext = hostContextMenu(plugin.host());
     if (!ext || !ext->populate)
         return items;
-    MenuBuilder builder(plugin.host, id);
-    if (ext->populate(plugin.host, builder.clapTarget(), builder.clap()) && !builder.items().empty()) {
+    MenuBuilder builder(plugin.host(), id);
+    if (ext->populate(plugin.host(), builder.clapTarget(), builder.clap()) && !builder.items().empty()) {
         items.push_back(MenuItem::makeSeparator());
         for (MenuItem& item : builder.items())
             items.push_back(std::move(item));

@@ -1,7 +1,7 @@
 #pragma once
 // The popup menu the widget host owns while it is open: drawn inside the editor, with cascading
 // submenus. While open it takes all pointer movement and presses.
-#include "vel/gfx/rect.h"
+#include "vel/geom/rect.h"
 #include "vel/ui/input.h"
 #include "vel/ui/menu_item.h"
 

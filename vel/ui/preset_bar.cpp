@@ -1,6 +1,6 @@
 #include "vel/ui/preset_bar.h"
 
-#include "vel/core/plugin.h"
+#include "vel/shell/plugin.h"
 #include "vel/gfx/colour.h"
 #include "vel/gfx/palette.h"
 #include "vel/gfx/primitives.h"
@@ -74,7 +74,7 @@ PresetBar::Layout PresetBar::layout() const
 
 std::string PresetBar::copyCaption() const
 {
-    return plugin && plugin->onB ? "B>A" : "A>B";
+    return plugin && plugin->onB() ? "B>A" : "A>B";
 }
 
 std::optional<Help> PresetBar::help() const
@@ -92,7 +92,7 @@ bool PresetBar::editAreaContains(Point p) const
 
 std::string PresetBar::editText() const
 {
-    return plugin ? plugin->currentPreset : std::string();
+    return plugin ? plugin->currentPreset() : std::string();
 }
 
 void PresetBar::commitEdit(const std::string& text)
@@ -104,7 +104,7 @@ void PresetBar::commitEdit(const std::string& text)
 void PresetBar::step(int direction)
 {
     const std::vector<std::string> names = plugin->presetNames();
-    if (const std::optional<size_t> index = stepIndex(names, plugin->currentPreset, direction))
+    if (const std::optional<size_t> index = stepIndex(names, plugin->currentPreset(), direction))
         plugin->loadPreset(names[*index]);
 }
 
@@ -149,7 +149,7 @@ void PresetBar::draw(NVGcontext* context)
     drawKeyBox(context, ab, rgbColour(hot(ab) ? palette::faceRaised : palette::face));
     const Rect face = faceRect(ab);
     const float cx = face.x + face.w / 2.0f, cy = face.y + face.h / 2.0f;
-    const bool onB = plugin && plugin->onB;
+    const bool onB = plugin && plugin->onB();
     const NVGcolor playing = themeColour(ThemeRole::ValueText), resting = rgbColour(palette::secondaryText);
     drawCaption(context, cx - ab.w / 4.0f, cy, "A", onB ? resting : playing, NVG_ALIGN_CENTER | NVG_ALIGN_MIDDLE);
     drawCaption(context, cx + ab.w / 4.0f, cy, "B", onB ? playing : resting, NVG_ALIGN_CENTER | NVG_ALIGN_MIDDLE);
@@ -188,7 +188,7 @@ void PresetBar::drawNameField(NVGcontext* context, const Rect& field)
         nvgFillColor(context, themeColour(ThemeRole::Accent));
         nvgFill(context);
     } else {
-        const std::string name = plugin ? plugin->currentPreset : std::string();
+        const std::string name = plugin ? plugin->currentPreset() : std::string();
         if (name.empty())
             drawText(context, field.x + 8.0f, cy, "No preset", "mono", 12.0f, rgbColour(palette::secondaryText), align,
                      0.0f);

@@ -1,6 +1,6 @@
 #include "vel/ui/preset_browser.h"
 
-#include "vel/core/plugin.h"
+#include "vel/shell/plugin.h"
 #include "vel/gfx/colour.h"
 #include "vel/gfx/palette.h"
 #include "vel/gfx/primitives.h"
@@ -147,7 +147,7 @@ void PresetBrowser::press(Point p, bool)
         const std::string name = list[i].entry->name;  // the entries are rebuilt below
         if (p.x < r.x + starWidth) {
             if (plugin) {
-                plugin->presets.setFavourite(name, !list[i].entry->favourite);
+                plugin->presets().setFavourite(name, !list[i].entry->favourite);
                 reloadEntries();
             }
         } else if (plugin) {
@@ -161,7 +161,7 @@ void PresetBrowser::step(int direction)
 {
     const BrowserGeometry g = geometry();
     const std::vector<BrowserRow> list = rows();
-    const std::optional<size_t> target = steppedRow(list, plugin ? plugin->currentPreset : "", direction);
+    const std::optional<size_t> target = steppedRow(list, plugin ? plugin->currentPreset() : "", direction);
     if (!target || !plugin)
         return;
     plugin->loadPreset(list[*target].entry->name);
@@ -275,7 +275,7 @@ void PresetBrowser::drawTopLine(NVGcontext* context, const BrowserGeometry& g, s
 void PresetBrowser::drawRows(NVGcontext* context, const BrowserGeometry& g, const std::vector<BrowserRow>& list)
 {
     const Rect area = g.listArea();
-    const std::string_view current = plugin ? std::string_view(plugin->currentPreset) : std::string_view();
+    const std::string_view current = plugin ? std::string_view(plugin->currentPreset()) : std::string_view();
     const NVGcolor accent = themeColour(ThemeRole::Accent);
     nvgSave(context);
     nvgScissor(context, area.x, area.y, area.w, area.h);

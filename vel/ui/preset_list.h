@@ -2,7 +2,7 @@
 // What the preset browser lists and where: its geometry, the chips, the entries a search and the
 // filters leave, the rows with their category headings, and stepping and scrolling through them.
 // Plain functions of plain data, so the browser widget only draws and routes input.
-#include "vel/gfx/rect.h"
+#include "vel/geom/rect.h"
 #include "vel/state/preset_store.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "vel/ui/widget.h"
 
-#include "vel/core/plugin.h"
+#include "vel/shell/plugin.h"
 
 namespace vel::ui {
 
@@ -8,7 +8,7 @@ Control::Control(Plugin* plugin, uint32_t paramId, Rect bounds) : Widget(bounds)
 {
     if (!plugin)
         return;
-    for (const ParamDef& d : plugin->params.defs())
+    for (const ParamDef& d : plugin->params().defs())
         if (d.id == paramId) {
             def = &d;
             break;

@@ -1,7 +1,7 @@
 #pragma once
 // The base of every editor widget. Widgets hold no parameter values: they read the plug-in's
 // store when drawing and change it only through its edit operations.
-#include "vel/gfx/rect.h"
+#include "vel/geom/rect.h"
 #include "vel/ui/input.h"
 #include "vel/ui/text_entry.h"
 

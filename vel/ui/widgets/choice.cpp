@@ -1,6 +1,6 @@
 #include "vel/ui/widgets/choice.h"
 
-#include "vel/core/plugin.h"
+#include "vel/shell/plugin.h"
 
 #include <cmath>
 
@@ -16,7 +16,7 @@ Choice::Choice(Plugin* plugin, uint32_t paramId, Rect bounds) : KeyRow(plugin, b
 bool Choice::isOn(size_t index) const
 {
     const ParamDef* param = keys[index].param;
-    return static_cast<size_t>(std::trunc(plugin->params.value(param->id))) == index;
+    return static_cast<size_t>(std::trunc(plugin->params().value(param->id))) == index;
 }
 
 void Choice::activate(size_t index)

@@ -1,6 +1,6 @@
 #include "vel/ui/widgets/header.h"
 
-#include "vel/core/plugin.h"
+#include "vel/shell/plugin.h"
 #include "vel/gfx/colour.h"
 #include "vel/gfx/palette.h"
 #include "vel/gfx/primitives.h"
@@ -22,9 +22,9 @@ constexpr float wordSpacing = 2.0f;
 
 std::string_view descriptorText(const Plugin* plugin, const char* clap_plugin_descriptor::*field)
 {
-    if (!plugin || !plugin->clapPlugin.desc)
+    if (!plugin || !plugin->clap()->desc)
         return {};
-    const char* text = plugin->clapPlugin.desc->*field;
+    const char* text = plugin->clap()->desc->*field;
     return text ? std::string_view(text) : std::string_view();
 }
 
@@ -77,7 +77,7 @@ void Header::press(Point p, bool)
     }
     const Rect zoom = zoomButton();
     if (p.x >= zoom.x && p.x < zoom.x + zoom.w && plugin)
-        plugin->setZoom(nextZoom(plugin->zoom));
+        plugin->setZoom(nextZoom(plugin->editorSettings().zoom));
 }
 
 void Header::draw(NVGcontext* context)
@@ -97,8 +97,8 @@ void Header::draw(NVGcontext* context)
 
     const float titleY = author ? mid : mid - 6.0f;
     float iconWidth = 16.0f;
-    if (plugin && !plugin->icon.empty()) {
-        glyph::drawIcon(context, plugin->icon, {x + 16.0f, mid - 12.0f, 24.0f, 24.0f}, themeColour(ThemeRole::Accent),
+    if (plugin && !plugin->icon().empty()) {
+        glyph::drawIcon(context, plugin->icon(), {x + 16.0f, mid - 12.0f, 24.0f, 24.0f}, themeColour(ThemeRole::Accent),
                         0.5f);
         iconWidth = 24.0f;
     } else {
@@ -120,7 +120,7 @@ void Header::draw(NVGcontext* context)
     drawButtonBox(context, help, "?", host && host->helpMode, raisedAt(help));
     const Rect zoom = zoomButton();
     char caption[32];
-    std::snprintf(caption, sizeof caption, "%.0f %%", (plugin ? plugin->zoom : 1.0) * 100.0);
+    std::snprintf(caption, sizeof caption, "%.0f %%", (plugin ? plugin->editorSettings().zoom : 1.0) * 100.0);
     drawButtonBox(context, zoom, caption, false, raisedAt(zoom));
 }
 

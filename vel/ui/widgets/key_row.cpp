@@ -1,6 +1,6 @@
 #include "vel/ui/widgets/key_row.h"
 
-#include "vel/core/plugin.h"
+#include "vel/shell/plugin.h"
 #include "vel/gfx/colour.h"
 #include "vel/gfx/palette.h"
 #include "vel/gfx/primitives.h"
@@ -21,7 +21,7 @@ const ParamDef* KeyRow::findParam(uint32_t id) const
 {
     if (!plugin)
         return nullptr;
-    for (const ParamDef& d : plugin->params.defs())
+    for (const ParamDef& d : plugin->params().defs())
         if (d.id == id)
             return &d;
     return nullptr;

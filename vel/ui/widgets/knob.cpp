@@ -1,6 +1,6 @@
 #include "vel/ui/widgets/knob.h"
 
-#include "vel/core/plugin.h"
+#include "vel/shell/plugin.h"
 #include "vel/gfx/colour.h"
 #include "vel/gfx/palette.h"
 #include "vel/gfx/primitives.h"
@@ -51,7 +51,7 @@ Knob::Knob(Plugin* plugin, uint32_t paramId, Rect bounds, int32_t small, std::st
 
 double Knob::value() const
 {
-    return plugin && def ? plugin->params.value(def->id) : 0.0;
+    return plugin && def ? plugin->params().value(def->id) : 0.0;
 }
 
 std::string Knob::caption() const

@@ -1,6 +1,6 @@
 #include "vel/ui/widgets/toggles.h"
 
-#include "vel/core/plugin.h"
+#include "vel/shell/plugin.h"
 
 namespace vel::ui {
 
@@ -16,7 +16,7 @@ Toggles::Toggles(Plugin* plugin, Rect bounds, const std::vector<std::pair<uint32
 bool Toggles::isOn(size_t index) const
 {
     const ParamDef* param = keys[index].param;
-    return param && plugin->params.value(param->id) > 0.5;
+    return param && plugin->params().value(param->id) > 0.5;
 }
 
 void Toggles::activate(size_t index)
