@@ -213,6 +213,22 @@ TEST_F(Browser, TheWheelStopsAtBothEnds)
     EXPECT_EQ(state().scroll, 0);
 }
 
+TEST_F(Browser, AShorterListIsNeverLeftScrolledPastItsEnd)
+{
+    addUserPresets();
+    editor.openBrowser();
+    wheel(-1, 2);
+    ASSERT_EQ(state().scroll, 2);
+    editor.click(centre(browser().geometry().searchBox()));
+    editor.run({text("user 0")});
+    editor.frame();
+    EXPECT_EQ(state().scroll, 0) << "eleven rows fit in view";
+    EXPECT_FLOAT_EQ(rowOf("User 00").x, 32);
+    editor.run({key(KeyKind::Enter)});
+    clickRow("User 05");
+    EXPECT_EQ(editor.plugin->currentPreset(), "User 05");
+}
+
 TEST_F(Browser, SearchFiltersWhileTypingAndCommitsWithEnter)
 {
     editor.openBrowser();

@@ -29,13 +29,19 @@ Rgba blend(uint32_t over, float alpha, uint32_t under)
     return {mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b), 255};
 }
 
-// How many pixels of the logical rectangle lie within the tolerance of the colour.
+// Calls f with every pixel of the rectangle (in pixels, as the canvas holds them).
+template <typename F> void forEachPixel(const HeadlessCanvas& canvas, const Rect& r, F f)
+{
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); ++y)
+        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w); ++x)
+            f(canvas.pixel(x, y));
+}
+
+// How many pixels of the rectangle lie within the tolerance of the colour.
 int countNear(const HeadlessCanvas& canvas, const Rect& r, const Rgba& colour, int tolerance = 24)
 {
     int n = 0;
-    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); ++y)
-        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w); ++x)
-            n += test::near(canvas.pixel(x, y), colour, tolerance);
+    forEachPixel(canvas, r, [&](const Rgba& p) { n += test::near(p, colour, tolerance); });
     return n;
 }
 
@@ -44,23 +50,15 @@ int countNear(const HeadlessCanvas& canvas, const Rect& r, const Rgba& colour, i
 int maxWarmth(const HeadlessCanvas& canvas, const Rect& r)
 {
     int most = 0;
-    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); ++y)
-        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w); ++x) {
-            const Rgba p = canvas.pixel(x, y);
-            most = std::max(most, p.r - p.b);
-        }
+    forEachPixel(canvas, r, [&](const Rgba& p) { most = std::max(most, p.r - p.b); });
     return most;
 }
 
-// The summed brightness of a logical rectangle.
+// The summed brightness of the rectangle.
 int brightness(const HeadlessCanvas& canvas, const Rect& r)
 {
     int sum = 0;
-    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); ++y)
-        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w); ++x) {
-            const Rgba p = canvas.pixel(x, y);
-            sum += p.r + p.g + p.b;
-        }
+    forEachPixel(canvas, r, [&](const Rgba& p) { sum += p.r + p.g + p.b; });
     return sum;
 }
 

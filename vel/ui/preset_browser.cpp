@@ -4,6 +4,7 @@
 #include "vel/gfx/colour.h"
 #include "vel/gfx/palette.h"
 #include "vel/gfx/primitives.h"
+#include "vel/ui/panel_box.h"
 #include "vel/ui/widget_host.h"
 
 #include <nanovg.h>
@@ -196,13 +197,7 @@ void PresetBrowser::draw(NVGcontext* context)
     }
     if (!context)
         return;
-    roundedRectPath(context, bounds, 4.0f);
-    nvgFillColor(context, rgbColour(palette::well));
-    nvgFill(context);
-    roundedRectPath(context, {bounds.x + 0.5f, bounds.y + 0.5f, bounds.w - 1.0f, bounds.h - 1.0f}, 4.0f);
-    nvgStrokeWidth(context, 1.0f);
-    nvgStrokeColor(context, rgbColour(palette::faintText));
-    nvgStroke(context);
+    drawPanelBox(context, bounds, palette::faintText);  // brighter than a menu's, as it covers the editor
 
     drawChips(context);
     const BrowserGeometry g = geometry();
