@@ -4,6 +4,7 @@
 
 #include "demo/demo_gain.h"
 #include "vel/gfx/theme.h"
+#include "vel/ui/editor_snapshot.h"
 
 namespace hox {
 namespace {
@@ -23,6 +24,9 @@ const clap_plugin_descriptor kDescriptor = {
     "Stereo gain with presets and random settings",
     kFeatures,
 };
+
+// The editor layer as far as it reaches without a window: the windowless editor for tools.
+const vel::EditorLink editorLink{nullptr, nullptr, &vel::ui::editorExtension};
 
 // [main-thread]
 uint32_t CLAP_ABI getPluginCount(const clap_plugin_factory*) { return 1; }
@@ -48,6 +52,7 @@ const clap_plugin* CLAP_ABI createPlugin(const clap_plugin_factory*, const clap_
     // draws the fallback mark.
     plugin->setTheme(&*vel::findTheme("amber"));
     plugin->setKind(vel::Plugin::Effect);
+    plugin->setEditorLink(&editorLink);
     return plugin->clap();
 }
 

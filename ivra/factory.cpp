@@ -5,6 +5,7 @@
 #include "ivra/icon.h"
 #include "ivra/ivra.h"
 #include "vel/gfx/theme.h"
+#include "vel/ui/editor_snapshot.h"
 
 namespace hox {
 namespace {
@@ -24,6 +25,9 @@ const clap_plugin_descriptor kDescriptor = {
     "Gain, balance, width, phase, mono and meters",
     kFeatures,
 };
+
+// The editor layer as far as it reaches without a window: the windowless editor for tools.
+const vel::EditorLink editorLink{nullptr, nullptr, &vel::ui::editorExtension};
 
 // [main-thread]
 uint32_t CLAP_ABI getPluginCount(const clap_plugin_factory*) { return 1; }
@@ -48,6 +52,7 @@ const clap_plugin* CLAP_ABI createPlugin(const clap_plugin_factory*, const clap_
     plugin->setTheme(&vel::tealTheme());
     plugin->setIcon(ivraIcon());
     plugin->setKind(vel::Plugin::Effect);
+    plugin->setEditorLink(&editorLink);
     return plugin->clap();
 }
 

@@ -235,6 +235,25 @@ TEST(HelpModeInput, KnobPressKeepsItAndEmptySpaceLeavesIt)
     EXPECT_EQ(host.helpTarget, nullptr);
 }
 
+TEST(MenuInput, WheelDoesNothingWhileAMenuIsOpen)
+{
+    IvraEditor editor;
+    editor.run({secondaryRelease(widthDial.x, widthDial.y)});
+    ASSERT_TRUE(editor.view->host.menuOpen());
+    editor.run({wheel(gainDial.x, gainDial.y, 2), wheel(widthDial.x, widthDial.y, -2)});
+    EXPECT_EQ(editor.value(kGain), 0.0);
+    EXPECT_EQ(editor.value(kWidth), 100.0);
+    EXPECT_TRUE(editor.flushed().empty());
+}
+
+TEST(MenuInput, RightClickOnEmptySpaceOnlyClosesTheMenu)
+{
+    IvraEditor editor;
+    editor.run({secondaryRelease(gainDial.x, gainDial.y), secondaryRelease(emptySpace.x, emptySpace.y)});
+    EXPECT_FALSE(editor.view->host.menuOpen());
+    EXPECT_TRUE(editor.flushed().empty());
+}
+
 // Each gesture, after its set-up, as the host sees it and as the history keeps it.
 struct GestureCase {
     const char* name;

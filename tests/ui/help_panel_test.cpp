@@ -115,10 +115,13 @@ Rgba dimmed(uint32_t under)
     return {mix(u.r, 5), mix(u.g, 5), mix(u.b, 5), 255};
 }
 
+enum class Rule { Below, Above, LeftEdge, BottomEdge };
+
 struct TargetCase {
     const char* name;
     Rect spot;
-    const char* text;
+    std::string text;
+    Rule rule;
 };
 
 void PrintTo(const TargetCase& c, std::ostream* out)
@@ -141,12 +144,31 @@ TEST_P(HelpTarget, PanelOfTheWidgetUnderThePointer)
     EXPECT_EQ(box.y, placed.y);
     EXPECT_EQ(box.w, 270.0f);
     EXPECT_GT(box.h, 43.0f) << "room for title row and body";
+    switch (c.rule) {
+    case Rule::Below:
+        EXPECT_EQ(box.y, c.spot.y + c.spot.h + 10.0f);
+        EXPECT_EQ(box.x + box.w / 2.0f, c.spot.x + c.spot.w / 2.0f) << "centred under it";
+        break;
+    case Rule::Above:
+        EXPECT_EQ(box.y + box.h, c.spot.y - 10.0f);
+        break;
+    case Rule::LeftEdge:
+        EXPECT_EQ(box.x, 8.0f);
+        break;
+    case Rule::BottomEdge:
+        EXPECT_GT(box.h, H - 56.0f - 8.0f) << "taller than the room below the header";
+        EXPECT_EQ(box.y + box.h, H - 8.0f);
+        break;
+    }
 
     // The box is the dark well; around it the editor is dimmed, the header band is not.
     const int midY = static_cast<int>(box.y + box.h / 2);
     EXPECT_TRUE(test::near(canvas.pixel(static_cast<int>(box.x) + 3, midY), rgbaOf(palette::well)));
     EXPECT_TRUE(test::near(canvas.pixel(static_cast<int>(box.x + box.w) - 3, midY), rgbaOf(palette::well)));
-    EXPECT_TRUE(test::near(canvas.pixel(300, 20), rgbaOf(palette::face))) << "header band undimmed";
+    if (c.rule != Rule::BottomEdge) {  // that one reaches up over the header
+        EXPECT_TRUE(test::near(canvas.pixel(300, 20), rgbaOf(palette::face))) << "header band undimmed";
+        EXPECT_TRUE(test::near(canvas.pixel(300, 47), rgbaOf(palette::face))) << "no outline around the header";
+    }
     EXPECT_TRUE(test::near(canvas.pixel(4, 352), dimmed(palette::background), 3)) << canvas.pixel(4, 352);
 
     // The target's outline (2 wide, 4 out) in the bright accent; the meter's (1 wide, 3.5 out)
@@ -161,21 +183,22 @@ TEST_P(HelpTarget, PanelOfTheWidgetUnderThePointer)
     auto over = [](int x, int u) { return int(x * 0.55 + u * 0.45 + 0.5); };
     EXPECT_TRUE(test::near(canvas.pixel(552, 200), {over(a.r, d.r), over(a.g, d.g), over(a.b, d.b), 255}, 4))
         << canvas.pixel(552, 200);
-    EXPECT_TRUE(test::near(canvas.pixel(300, 47), rgbaOf(palette::face))) << "no outline around the header";
 }
+
+const std::string widthHelp = "How wide the stereo image is.";
+const std::string longHelp =
+    "How wide the stereo image is: 0 % folds both channels into one, 100 % leaves them as they are and 200 % "
+    "doubles the difference between them. The side signal grows, the middle stays, so wide settings bring out the "
+    "room and the reverb; narrow ones bring the centre forward. Check the mix in mono as well, since what is wide "
+    "may cancel there.";
 
 INSTANTIATE_TEST_SUITE_P(
     Places, HelpTarget,
-    ::testing::Values(TargetCase{"below_its_target", {192, 114, 76, 91}, "How wide the stereo image is."},
-                      TargetCase{"flipped_above_near_the_bottom", {300, 290, 76, 40}, "How wide the stereo image is."},
-                      TargetCase{"pinned_near_the_left_edge", {16, 114, 60, 91}, "How wide the stereo image is."},
-                      TargetCase{"long_text_pinned_to_the_bottom", {300, 200, 76, 40},
-                                 "How wide the stereo image is: 0 % folds both channels into one, 100 % leaves "
-                                 "them as they are and 200 % doubles the difference between them. The side "
-                                 "signal grows, the middle stays, so wide settings bring out the room and the "
-                                 "reverb; narrow ones bring the centre forward. Check the mix in mono as well, "
-                                 "since what is wide may cancel there. Again: how wide the stereo image is, from "
-                                 "one channel to twice the difference, with everything that follows from it."}));
+    ::testing::Values(TargetCase{"below_its_target", {192, 114, 76, 91}, widthHelp, Rule::Below},
+                      TargetCase{"flipped_above_near_the_bottom", {300, 290, 76, 40}, widthHelp, Rule::Above},
+                      TargetCase{"pinned_near_the_left_edge", {16, 114, 60, 91}, widthHelp, Rule::LeftEdge},
+                      TargetCase{"too_long_pinned_to_the_bottom", {300, 200, 76, 40},
+                                 longHelp + " " + longHelp + " " + longHelp, Rule::BottomEdge}));
 
 TEST_F(HelpDrawing, AMeterBecomesTheTargetAlthoughItTakesNoClicks)
 {

@@ -165,6 +165,23 @@ INSTANTIATE_TEST_SUITE_P(
         // Silence: no segment, "-inf" in grey.
         ZoneCase{"silent", 0.0f, 0.0f, 0.0, 0, -1, 0, -1, "-inf", palette::secondaryText}));
 
+TEST_F(MeterPixels, ACompactMeterShowsItsReadoutUnderTheSegmentsAndNoLabel)
+{
+    Cells cells;
+    MeterStyle style{24, 6.0f, true};
+    fitSegmentHeight(style, 232.0f);  // 7 units, the stack 214 high from y 5 + 4
+    Meter meter({5, 5, 30, meterHeightCompact(style)}, "In", &cells.left, &cells.right, style);
+    play(meter, cells, 1.5f, 0.0f, 0.0);
+    render(meter);
+    // The stack ends at 5 + 4 + 214 = 223; the readout is centred 13 below it.
+    EXPECT_TRUE(test::near(canvas.pixel(15, 11), rgbaOf(palette::meterRed))) << "the top segment right under y 9";
+    const Ink readout = inkIn(5, 228, 34, 244, palette::meterOver);
+    EXPECT_GE(readout.matching, 10);
+    EXPECT_EQ(readout.other, 0);
+    EXPECT_EQ(inkIn(0, 0, 39, 8, palette::meterOver).matching, 0) << "nothing above the segments";
+    EXPECT_EQ(inkIn(5, 245, 34, 259, palette::secondaryText).matching, 0) << "no label";
+}
+
 TEST(MeterReadout, TextAndColourEitherSideOfFullScaleAndAtTheFloor)
 {
     setCurrentTheme(&tealTheme());

@@ -10,7 +10,7 @@
 #include "vel/gfx/theme.h"
 #include "vel/ui/param_menu.h"
 #include "vel/ui/popup_menu.h"
-#include "vel/ui/widget_host.h"
+#include "vel/ui/editor_view.h"
 
 #include <gtest/gtest.h>
 
@@ -150,6 +150,13 @@ TEST_P(Submenu, HoverOpensItBesideTheParentWhereThereIsRoom)
     // The submenu item stays highlighted while its panel is open.
     EXPECT_TRUE(test::near(itemGround(0, 5), rgbaOf(tealTheme().dimAccent)));
 
+    // Leaving every panel keeps the submenu open with nothing hovered in it.
+    menu->pointerMove(centreOf(1, 0));
+    EXPECT_EQ(menu->hoveredItem(1), 0);
+    menu->pointerMove({2, 350});
+    EXPECT_EQ(menu->panelCount(), 2u);
+    EXPECT_EQ(menu->hoveredItem(1), -1);
+
     // Moving back to another item of the parent closes the submenu.
     menu->pointerMove(centreOf(0, 3));
     EXPECT_EQ(menu->panelCount(), 1u);
@@ -225,12 +232,11 @@ TEST_F(Menu, ChoosingAHostEntryPerformsItsActionId)
 
 TEST_F(Menu, ARightClickOpensTheMenuOfTheControlUnderThePointer)
 {
-    WidgetHost host;
-    host.reset(editorW, editorH);
-    plugin->buildEditor(host);
+    EditorView view(*plugin);
+    WidgetHost& host = view.host;
     plugin->params().set(hox::kWidth, 30.0);
 
-    EXPECT_TRUE(openParamMenuAt(host, *plugin, {322, 159}));  // the Width knob
+    view.secondaryRelease({322, 159}, false);  // the Width knob
     ASSERT_TRUE(host.menuOpen());
     canvas.begin(palette::background);
     host.draw(canvas.context(), 0.0);
@@ -238,13 +244,16 @@ TEST_F(Menu, ARightClickOpensTheMenuOfTheControlUnderThePointer)
     EXPECT_EQ(host.menu->panelRect(0).x, 322.0f);
     EXPECT_EQ(host.menu->panelRect(0).y, 159.0f);
     const Rect reset = host.menu->itemRect(0, 0);
-    host.pointerPress({reset.x + 10, reset.y + 10}, false, false);
+    view.primaryPress({reset.x + 10, reset.y + 10}, false, false);
+    view.primaryRelease();
     EXPECT_FALSE(host.menuOpen());
     EXPECT_EQ(plugin->params().value(hox::kWidth), 100.0) << "the Width knob's own menu";
+    EXPECT_EQ(plugin->history().undo.size(), 1u) << "choosing it is one undo step";
 
-    EXPECT_TRUE(openParamMenuAt(host, *plugin, {322, 159}));
-    EXPECT_FALSE(openParamMenuAt(host, *plugin, {570, 200})) << "a meter has no parameter";
-    EXPECT_FALSE(host.menuOpen()) << "the open menu closed first";
+    view.secondaryRelease({322, 159}, false);
+    ASSERT_TRUE(host.menuOpen());
+    view.secondaryRelease({570, 200}, false);
+    EXPECT_FALSE(host.menuOpen()) << "a meter has no parameter; the open menu closed first";
 }
 
 // The menu of Width with its Mode submenu open and "Write" hovered, at zoom 1 and 2.

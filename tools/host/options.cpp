@@ -18,6 +18,7 @@ constexpr CommandShape kCommands[] = {
     {"render", 3, "--block --set --load-state --save-state "},
     {"render-test", 1, "--block --set --load-state --save-state --frames --rate "},
     {"demo", 1, "--seconds --rate "},
+    {"editor", 2, "--zoom --set --load-state --help-over --menu --signal --rate --block "},
 };
 
 template <typename T> bool readNumber(std::string_view text, T& out)
@@ -112,6 +113,26 @@ bool parseOptions(int argc, const char* const* argv, Options& options, std::stri
         } else if (name == "--rate") {
             if (!readNumber(value, options.rate) || !(options.rate >= 1000.0 && options.rate <= 768000.0)) {
                 error = "--rate takes a sample rate from 1000 to 768000 Hz, not \"" + value + "\"";
+                return false;
+            }
+        } else if (name == "--zoom") {
+            if (!readNumber(value, options.zoom) || !(options.zoom >= 0.5 && options.zoom <= 3.0)) {
+                error = "--zoom takes a zoom from 0.5 to 3, not \"" + value + "\"";
+                return false;
+            }
+        } else if (name == "--help-over") {
+            options.helpOver = true;
+            options.helpTarget = value;
+        } else if (name == "--menu") {
+            if (value.empty()) {
+                error = "--menu needs the name of a parameter";
+                return false;
+            }
+            options.menuOf = value;
+        } else if (name == "--signal") {
+            if (!readNumber(value, options.signalSeconds) ||
+                !(options.signalSeconds >= 0.0 && options.signalSeconds <= 60.0)) {
+                error = "--signal takes seconds from 0 to 60, not \"" + value + "\"";
                 return false;
             }
         } else if (name == "--seconds") {

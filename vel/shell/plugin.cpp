@@ -59,6 +59,8 @@ const void* CLAP_ABI pluginGetExtension(const clap_plugin* plugin, const char* i
             return link->gui;
         if (name == CLAP_EXT_TIMER_SUPPORT)
             return link->timerSupport;
+        if (link->extension)
+            return link->extension(id);
     }
     return nullptr;
 }

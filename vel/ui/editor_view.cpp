@@ -6,6 +6,7 @@
 #include "vel/gfx/palette.h"
 #include "vel/gfx/theme.h"
 #include "vel/ui/credit.h"
+#include "vel/ui/param_menu.h"
 #include "vel/ui/preset_bar.h"
 #include "vel/ui/preset_browser.h"
 #include "vel/ui/widgets/header.h"
@@ -103,6 +104,14 @@ void EditorView::primaryRelease()
     plugin.endAllChanges();
 }
 
+void EditorView::secondaryRelease(Point p, bool fine)
+{
+    host.closeMenu();
+    host.pointerMove(p, fine);
+    if (const std::optional<uint32_t> id = host.paramAt(p))
+        host.openMenu(paramMenu(plugin, *id), p);
+}
+
 void EditorView::feed(const Input& input)
 {
     if (const auto* pointer = std::get_if<PointerInput>(&input)) {
@@ -110,6 +119,8 @@ void EditorView::feed(const Input& input)
             return primaryPress(pointer->at, pointer->fine, pointer->isDouble);
         if (pointer->action == PointerInput::Action::Release)
             return primaryRelease();
+        if (pointer->action == PointerInput::Action::SecondaryRelease)
+            return secondaryRelease(pointer->at, pointer->fine);
     }
     host.feed(input);
 }

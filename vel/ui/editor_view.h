@@ -43,6 +43,8 @@ public:
     void feed(const Input& input);
     void primaryPress(Point p, bool fine, bool isDouble);
     void primaryRelease();
+    // Closes any open menu, then opens the menu of the parameter under the point, if any.
+    void secondaryRelease(Point p, bool fine);
 
     Plugin& plugin;
     WidgetHost host;

@@ -23,9 +23,10 @@ enum class KeyKind : uint8_t {
     Down = 5,
 };
 
-// Primary-button pointer input. "fine" is Shift or Ctrl held.
+// Pointer input: the primary button's press and release, moves, leaving the editor, and the
+// secondary button's release (which opens a parameter's menu). "fine" is Shift or Ctrl held.
 struct PointerInput {
-    enum class Action : uint8_t { Move, Press, Release, Leave };
+    enum class Action : uint8_t { Move, Press, Release, Leave, SecondaryRelease };
     Action action = Action::Move;
     Point at;
     bool fine = false;
@@ -73,6 +74,10 @@ inline Input release()
 inline Input leave()
 {
     return PointerInput{PointerInput::Action::Leave, {}, false, false};
+}
+inline Input secondaryRelease(float x, float y)
+{
+    return PointerInput{PointerInput::Action::SecondaryRelease, {x, y}, false, false};
 }
 inline Input wheel(float x, float y, float delta, bool fine = false)
 {

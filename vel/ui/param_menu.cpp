@@ -3,7 +3,6 @@
 #include "vel/clap/ext/context_menu.h"
 #include "vel/shell/plugin.h"
 #include "vel/core/value_text.h"
-#include "vel/ui/widget_host.h"
 
 #include <string>
 #include <utility>
@@ -160,19 +159,6 @@ std::vector<MenuItem> paramMenu(Plugin& plugin, uint32_t id)
             items.push_back(std::move(item));
     }
     return items;
-}
-
-bool openParamMenuAt(WidgetHost& host, Plugin& plugin, Point p)
-{
-    host.closeMenu();
-    const std::optional<uint32_t> id = host.paramAt(p);
-    if (!id)
-        return false;
-    std::vector<MenuItem> items = paramMenu(plugin, *id);
-    if (items.empty())
-        return false;
-    host.openMenu(std::move(items), p);
-    return true;
 }
 
 }  // namespace vel::ui

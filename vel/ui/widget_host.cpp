@@ -356,6 +356,8 @@ void WidgetHost::feed(const Input& input)
                        case PointerInput::Action::Press: pointerPress(in.at, in.fine, in.isDouble); break;
                        case PointerInput::Action::Release: pointerRelease(); break;
                        case PointerInput::Action::Leave: pointerLeave(); break;
+                       // The parameter's menu needs the plug-in: the editor view opens it.
+                       case PointerInput::Action::SecondaryRelease: break;
                        }
                    },
                    [this](const WheelInput& in) { wheel(in.at, in.delta, in.fine); },
