@@ -50,7 +50,7 @@ const clap_plugin* CLAP_ABI createPlugin(const clap_plugin_factory*, const clap_
     }
     // Its own accent, so a picture shows at once which plug-in it is; no icon, so the header
     // draws the fallback mark.
-    plugin->setTheme(&*vel::findTheme("amber"));
+    plugin->setTheme(vel::findTheme("amber"));
     plugin->setKind(vel::Plugin::Effect);
     plugin->setEditorLink(&editorLink);
     return plugin->clap();
