@@ -1,9 +1,8 @@
 #include "demo/factory.h"
 
-#include <cstring>
-
 #include "demo/demo_gain.h"
 #include "vel/gfx/theme.h"
+#include "vel/shell/single_plugin_factory.h"
 #include "vel/ui/editor_snapshot.h"
 
 namespace hox {
@@ -28,45 +27,23 @@ const clap_plugin_descriptor kDescriptor = {
 // The editor layer as far as it reaches without a window: the windowless editor for tools.
 const vel::EditorLink editorLink{nullptr, nullptr, &vel::ui::editorExtension};
 
-// [main-thread]
-uint32_t CLAP_ABI getPluginCount(const clap_plugin_factory*) { return 1; }
-
-// [main-thread]
-const clap_plugin_descriptor* CLAP_ABI getPluginDescriptor(const clap_plugin_factory*, uint32_t index)
+// [main-thread] Its own accent, so a picture shows at once which plug-in it is; no icon, so the
+// header draws the fallback mark.
+vel::Plugin* makeDemoGain(const clap_host* host, const clap_plugin_descriptor* descriptor)
 {
-    return index == 0 ? &kDescriptor : nullptr;
-}
-
-// [main-thread]
-const clap_plugin* CLAP_ABI createPlugin(const clap_plugin_factory*, const clap_host* host, const char* pluginId)
-{
-    if (!pluginId || std::strcmp(pluginId, kDescriptor.id) != 0)
-        return nullptr;
-    DemoGain* plugin = nullptr;
-    try {
-        plugin = new DemoGain(host, &kDescriptor);
-    } catch (...) { // out of memory: the host gets no plug-in, never an exception
-        return nullptr;
-    }
-    // Its own accent, so a picture shows at once which plug-in it is; no icon, so the header
-    // draws the fallback mark.
+    auto* plugin = new DemoGain(host, descriptor);
     plugin->setTheme(vel::findTheme("amber"));
     plugin->setKind(vel::Plugin::Effect);
     plugin->setEditorLink(&editorLink);
-    return plugin->clap();
+    return plugin;
 }
 
-const clap_plugin_factory kFactory = {getPluginCount, getPluginDescriptor, createPlugin};
+constexpr vel::SinglePluginFactory kFactory{kDescriptor, makeDemoGain};
 
 } // namespace
 
 const clap_plugin_descriptor& demoGainDescriptor() { return kDescriptor; }
 
-const void* demoGainGetFactory(const char* factoryId)
-{
-    if (factoryId && std::strcmp(factoryId, CLAP_PLUGIN_FACTORY_ID) == 0)
-        return &kFactory;
-    return nullptr;
-}
+const void* demoGainGetFactory(const char* factoryId) { return kFactory.forId(factoryId); }
 
 } // namespace hox

@@ -1,10 +1,9 @@
 #include "ivra/factory.h"
 
-#include <cstring>
-
 #include "ivra/icon.h"
 #include "ivra/ivra.h"
 #include "vel/gfx/theme.h"
+#include "vel/shell/single_plugin_factory.h"
 #include "vel/ui/editor_snapshot.h"
 
 namespace hox {
@@ -29,45 +28,24 @@ const clap_plugin_descriptor kDescriptor = {
 // The editor layer as far as it reaches without a window: the windowless editor for tools.
 const vel::EditorLink editorLink{nullptr, nullptr, &vel::ui::editorExtension};
 
-// [main-thread]
-uint32_t CLAP_ABI getPluginCount(const clap_plugin_factory*) { return 1; }
-
-// [main-thread]
-const clap_plugin_descriptor* CLAP_ABI getPluginDescriptor(const clap_plugin_factory*, uint32_t index)
+// [main-thread] The object as the factory hands it over: Ivra's theme row, icon and kind.
+vel::Plugin* makeIvra(const clap_host* host, const clap_plugin_descriptor* descriptor)
 {
-    return index == 0 ? &kDescriptor : nullptr;
-}
-
-// [main-thread]
-const clap_plugin* CLAP_ABI createPlugin(const clap_plugin_factory*, const clap_host* host, const char* pluginId)
-{
-    if (!pluginId || std::strcmp(pluginId, kDescriptor.id) != 0)
-        return nullptr;
-    Ivra* plugin = nullptr;
-    try {
-        plugin = new Ivra(host, &kDescriptor);
-    } catch (...) { // out of memory: the host gets no plug-in, never an exception
-        return nullptr;
-    }
+    auto* plugin = new Ivra(host, descriptor);
     plugin->setTheme(&vel::tealTheme());
     plugin->setIcon(ivraIcon());
     plugin->setKind(vel::Plugin::Effect);
     plugin->setEditorLink(&editorLink);
-    return plugin->clap();
+    return plugin;
 }
 
-const clap_plugin_factory kFactory = {getPluginCount, getPluginDescriptor, createPlugin};
+constexpr vel::SinglePluginFactory kFactory{kDescriptor, makeIvra};
 
 } // namespace
 
 const clap_plugin_descriptor& ivraDescriptor() { return kDescriptor; }
-const clap_plugin_factory& ivraFactory() { return kFactory; }
+const clap_plugin_factory& ivraFactory() { return kFactory.clap; }
 
-const void* ivraGetFactory(const char* factoryId)
-{
-    if (factoryId && std::strcmp(factoryId, CLAP_PLUGIN_FACTORY_ID) == 0)
-        return &kFactory;
-    return nullptr;
-}
+const void* ivraGetFactory(const char* factoryId) { return kFactory.forId(factoryId); }
 
 } // namespace hox
