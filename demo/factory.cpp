@@ -3,7 +3,7 @@
 #include "demo/demo_gain.h"
 #include "vel/gfx/theme.h"
 #include "vel/shell/single_plugin_factory.h"
-#include "vel/ui/editor_snapshot.h"
+#include "vel/ui/gui_extension.h"
 
 namespace hox {
 namespace {
@@ -24,9 +24,6 @@ const clap_plugin_descriptor kDescriptor = {
     kFeatures,
 };
 
-// The editor layer as far as it reaches without a window: the windowless editor for tools.
-const vel::EditorLink editorLink{nullptr, nullptr, &vel::ui::editorExtension};
-
 // [main-thread] Its own accent, so a picture shows at once which plug-in it is; no icon, so the
 // header draws the fallback mark.
 vel::Plugin* makeDemoGain(const clap_host* host, const clap_plugin_descriptor* descriptor)
@@ -34,7 +31,7 @@ vel::Plugin* makeDemoGain(const clap_host* host, const clap_plugin_descriptor* d
     auto* plugin = new DemoGain(host, descriptor);
     plugin->setTheme(vel::findTheme("amber"));
     plugin->setKind(vel::Plugin::Effect);
-    plugin->setEditorLink(&editorLink);
+    plugin->setEditorLink(&vel::ui::editorLink());
     return plugin;
 }
 

@@ -4,7 +4,7 @@
 #include "ivra/ivra.h"
 #include "vel/gfx/theme.h"
 #include "vel/shell/single_plugin_factory.h"
-#include "vel/ui/editor_snapshot.h"
+#include "vel/ui/gui_extension.h"
 
 namespace hox {
 namespace {
@@ -25,17 +25,14 @@ const clap_plugin_descriptor kDescriptor = {
     kFeatures,
 };
 
-// The editor layer as far as it reaches without a window: the windowless editor for tools.
-const vel::EditorLink editorLink{nullptr, nullptr, &vel::ui::editorExtension};
-
-// [main-thread] The object as the factory hands it over: Ivra's theme row, icon and kind.
+// [main-thread] The object as the factory hands it over: Ivra's theme row, icon, editor and kind.
 vel::Plugin* makeIvra(const clap_host* host, const clap_plugin_descriptor* descriptor)
 {
     auto* plugin = new Ivra(host, descriptor);
     plugin->setTheme(&vel::tealTheme());
     plugin->setIcon(ivraIcon());
+    plugin->setEditorLink(&vel::ui::editorLink());
     plugin->setKind(vel::Plugin::Effect);
-    plugin->setEditorLink(&editorLink);
     return plugin;
 }
 

@@ -136,8 +136,7 @@ TEST_P(TypedValue, EndsAsTheKeysSay)
     const EntryCase& c = GetParam();
     IvraEditor editor;
     editor.run({doublePress(gainBox.x, gainBox.y), release()});
-    for (const Input& input : c.typing)
-        editor.view->feed(input);
+    editor.run(c.typing);
     EXPECT_DOUBLE_EQ(editor.value(kGain), c.expectGain);
     EXPECT_EQ(editor.view->host.textEntryActive(), c.stillOpen);
     EXPECT_EQ(editor.value(kMute), 0.0);  // no case presses the widget under the pointer
@@ -170,8 +169,7 @@ TEST_P(EntryText, KeepsWhatTheRulesAllow)
     const TypingCase& c = GetParam();
     IvraEditor editor;
     editor.run({doublePress(gainBox.x, gainBox.y), release()});
-    for (const Input& input : c.typing)
-        editor.view->feed(input);
+    editor.run(c.typing);
     EXPECT_EQ(editor.view->host.entry.text, c.expectText);
 }
 
@@ -269,13 +267,11 @@ TEST_P(OneGesture, IsOneUndoStepAndOneHostGesture)
 {
     const GestureCase& c = GetParam();
     IvraEditor editor;
-    for (const Input& input : c.setup)
-        editor.view->feed(input);
+    editor.run(c.setup);
     editor.flushed();
     const double before = editor.value(c.id);
     const size_t stepsBefore = editor.undoSteps();
-    for (const Input& input : c.gesture)
-        editor.view->feed(input);
+    editor.run(c.gesture);
     ASSERT_NE(editor.value(c.id), before);
     EXPECT_EQ(editor.undoSteps(), stepsBefore + 1);
 

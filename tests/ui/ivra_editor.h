@@ -31,7 +31,8 @@ struct IvraEditor {
     IvraEditor(const IvraEditor&) = delete;
     IvraEditor& operator=(const IvraEditor&) = delete;
 
-    void run(std::initializer_list<ui::Input> inputs)
+    void run(std::initializer_list<ui::Input> inputs) { run(std::vector<ui::Input>(inputs)); }
+    void run(const std::vector<ui::Input>& inputs)
     {
         for (const ui::Input& input : inputs)
             view->feed(input);

@@ -18,6 +18,7 @@ constexpr CommandShape kCommands[] = {
     {"render", 3, "--block --set --load-state --save-state "},
     {"render-test", 1, "--block --set --load-state --save-state --frames --rate "},
     {"demo", 1, "--seconds --rate "},
+    {"edit", 1, "--block --set --load-state --save-state --rate --seconds "},
     {"editor", 2, "--zoom --set --load-state --help-over --menu --signal --rate --block "},
 };
 
@@ -140,6 +141,7 @@ bool parseOptions(int argc, const char* const* argv, Options& options, std::stri
                 error = "--seconds takes a length above 0 and up to 3600, not \"" + value + "\"";
                 return false;
             }
+            options.secondsGiven = true;
         }
     }
     if (options.arguments.size() != shape->arguments) {

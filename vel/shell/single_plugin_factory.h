@@ -2,6 +2,7 @@
 // The plug-in factory of a library that holds exactly one plug-in, as each product of the
 // framework does: the host's three factory calls, the id check and the guard around creation.
 #include "vel/clap/factory.h"
+#include "vel/clap/guard.h"
 #include "vel/clap/host.h"
 #include "vel/clap/plugin.h"
 
@@ -11,11 +12,12 @@ class Plugin;
 
 struct SinglePluginFactory {
     // Makes the plug-in object and sets what its class supplies after construction (theme row,
-    // icon, kind, editor link). May throw; the host then gets no plug-in.
+    // icon, kind, editor link). May throw (out of memory); the host then gets no plug-in.
     using Make = Plugin* (*)(const clap_host* host, const clap_plugin_descriptor* descriptor);
 
     constexpr SinglePluginFactory(const clap_plugin_descriptor& descriptor, Make make)
-        : clap{pluginCount, pluginDescriptor, createPlugin}, descriptor(&descriptor), make(make)
+        : clap{guard<pluginCount, 0u>, guard<pluginDescriptor, nullptr>, guard<createPlugin, nullptr>},
+          descriptor(&descriptor), make(make)
     {
     }
 
@@ -29,12 +31,13 @@ struct SinglePluginFactory {
     Make make;
 
 private:
-    static uint32_t CLAP_ABI pluginCount(const clap_plugin_factory* factory);  // [main-thread]
-    static const clap_plugin_descriptor* CLAP_ABI pluginDescriptor(const clap_plugin_factory* factory,
-                                                                   uint32_t index);  // [main-thread]
+    // The host calls these through the guard, which turns an exception into the failure value.
+    static uint32_t pluginCount(const clap_plugin_factory* factory);  // [main-thread]
+    static const clap_plugin_descriptor* pluginDescriptor(const clap_plugin_factory* factory,
+                                                          uint32_t index);  // [main-thread]
     // [main-thread] Null for an id that differs from the descriptor's in any byte.
-    static const clap_plugin* CLAP_ABI createPlugin(const clap_plugin_factory* factory, const clap_host* host,
-                                                    const char* pluginId);
+    static const clap_plugin* createPlugin(const clap_plugin_factory* factory, const clap_host* host,
+                                           const char* pluginId);
 };
 
 } // namespace vel

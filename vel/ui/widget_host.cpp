@@ -84,13 +84,23 @@ Widget* WidgetHost::helpWidgetAt(Point p) const
     return nullptr;
 }
 
+namespace {
+
+// Points `slot` at `next` and moves the widget flag that mirrors it along.
+void moveFlag(Widget*& slot, Widget* next, bool Widget::*flag)
+{
+    if (slot)
+        slot->*flag = false;
+    slot = next;
+    if (slot)
+        slot->*flag = true;
+}
+
+}  // namespace
+
 void WidgetHost::setHovered(Widget* widget)
 {
-    if (hovered)
-        hovered->hovered = false;
-    hovered = widget;
-    if (hovered)
-        hovered->hovered = true;
+    moveFlag(hovered, widget, &Widget::hovered);
 }
 
 void WidgetHost::pointerMove(Point p, bool fine)
@@ -106,12 +116,8 @@ void WidgetHost::pointerMove(Point p, bool fine)
             payload = std::move(offered);
             payloadPoint = p;
             Widget* under = widgetAt(p);
-            Widget* target = under && under != captured && under->acceptsPayload(*payload) ? under : nullptr;
-            if (payloadTarget)
-                payloadTarget->payloadTarget = false;
-            payloadTarget = target;
-            if (payloadTarget)
-                payloadTarget->payloadTarget = true;
+            moveFlag(payloadTarget, under && under != captured && under->acceptsPayload(*payload) ? under : nullptr,
+                     &Widget::payloadTarget);
         }
         return;
     }
@@ -162,17 +168,19 @@ void WidgetHost::deliverPayload()
 {
     if (payloadTarget && payload)
         payloadTarget->dropPayload(*payload);
-    if (payloadTarget)
-        payloadTarget->payloadTarget = false;
-    payloadTarget = nullptr;
+    moveFlag(payloadTarget, nullptr, &Widget::payloadTarget);
     payload.reset();
 }
 
 void WidgetHost::pointerRelease()
 {
     deliverPayload();
-    if (captured) {
-        Widget* widget = captured;
+    releaseCaptured();
+}
+
+void WidgetHost::releaseCaptured()
+{
+    if (Widget* widget = captured) {
         captured = nullptr;
         widget->pressed = false;
         widget->release();
@@ -247,12 +255,7 @@ void WidgetHost::openMenu(std::vector<MenuItem> items, Point p)
 {
     endTextEntry(true);
     deliverPayload();
-    if (captured) {
-        Widget* widget = captured;
-        captured = nullptr;
-        widget->pressed = false;
-        widget->release();
-    }
+    releaseCaptured();
     setHovered(nullptr);
     menu = std::make_unique<PopupMenu>(std::move(items), p, width, height);
 }
@@ -312,11 +315,7 @@ Widget* WidgetHost::filesTargetAt(Point p, const std::vector<std::string>& paths
 
 void WidgetHost::setFilesTarget(Widget* widget)
 {
-    if (filesTarget)
-        filesTarget->fileTarget = false;
-    filesTarget = widget;
-    if (filesTarget)
-        filesTarget->fileTarget = true;
+    moveFlag(filesTarget, widget, &Widget::fileTarget);
 }
 
 bool WidgetHost::filesOver(Point p, const std::vector<std::string>& paths)

@@ -94,6 +94,7 @@ private:
     void setHovered(Widget* widget);
     void setFilesTarget(Widget* widget);
     void deliverPayload();
+    void releaseCaptured();
 };
 
 }  // namespace vel::ui

@@ -1,0 +1,177 @@
+#include "vel/ui/gui_extension.h"
+
+#include "vel/clap/guard.h"
+#include "vel/shell/plugin.h"
+#include "vel/ui/editor_snapshot.h"
+#include "vel/ui/window.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace vel::ui {
+namespace {
+
+Window::ViewFactory& viewFactory()
+{
+    static Window::ViewFactory factory;
+    return factory;
+}
+
+Plugin& self(const clap_plugin* plugin) { return *Plugin::from(plugin); }
+
+Window* windowOf(const clap_plugin* plugin)
+{
+    return dynamic_cast<Window*>(self(plugin).window.get());
+}
+
+const char* ourApi()
+{
+    // The very constant the CLAP headers name, as get_preferred_api must hand one of them out.
+    return std::strcmp(platform::NativeView::windowApi(), CLAP_WINDOW_API_WIN32) == 0 ? CLAP_WINDOW_API_WIN32
+                                                                                      : CLAP_WINDOW_API_X11;
+}
+
+// [main-thread] Only embedding in the host's window of this system: no floating window.
+bool isApiSupported(const clap_plugin*, const char* api, bool floating)
+{
+    return !floating && api && std::strcmp(api, ourApi()) == 0;
+}
+
+// [main-thread]
+bool getPreferredApi(const clap_plugin*, const char** api, bool* floating)
+{
+    if (api)
+        *api = ourApi();
+    if (floating)
+        *floating = false;
+    return true;
+}
+
+// [main-thread]
+bool guiCreate(const clap_plugin* plugin, const char* api, bool floating)
+{
+    if (!isApiSupported(plugin, api, floating))
+        return false;
+    Plugin& p = self(plugin);
+    // The old window goes only once the new one has taken its place.
+    std::unique_ptr<EditorWindow> old = std::move(p.window);
+    p.window = std::make_unique<Window>(p, p.editorSettings().zoom, viewFactory());
+    old.reset();
+    // One timer however often create is called: a second registration would tick twice.
+    if (p.timerId() == UINT32_MAX) {
+        if (auto* timers = p.hostExtension<clap_host_timer_support>(CLAP_EXT_TIMER_SUPPORT);
+            timers && timers->register_timer) {
+            clap_id id = CLAP_INVALID_ID;
+            if (timers->register_timer(p.host(), kTimerPeriodMs, &id))
+                p.setTimerId(id);
+        }
+    }
+    return true;
+}
+
+// [main-thread]
+void guiDestroy(const clap_plugin* plugin)
+{
+    self(plugin).closeEditor();
+}
+
+// [main-thread] The editor has its own zoom.
+bool guiSetScale(const clap_plugin*, double) { return false; }
+
+// [main-thread]
+bool guiGetSize(const clap_plugin* plugin, uint32_t* width, uint32_t* height)
+{
+    Window* window = windowOf(plugin);
+    if (!window || !width || !height)
+        return false;
+    *width = static_cast<uint32_t>(window->pixelWidth());
+    *height = static_cast<uint32_t>(window->pixelHeight());
+    return true;
+}
+
+// [main-thread]
+bool guiCanResize(const clap_plugin* plugin) { return self(plugin).canResize(); }
+
+// [main-thread]
+bool guiGetResizeHints(const clap_plugin* plugin, clap_gui_resize_hints* hints)
+{
+    if (!self(plugin).canResize() || !hints)
+        return false;
+    *hints = {true, true, false, 0, 0};
+    return true;
+}
+
+// [main-thread]
+bool guiAdjustSize(const clap_plugin* plugin, uint32_t* width, uint32_t* height)
+{
+    Window* window = windowOf(plugin);
+    if (!window || !width || !height)
+        return false;
+    window->adjustSize(*width, *height);
+    return true;
+}
+
+// [main-thread]
+bool guiSetSize(const clap_plugin* plugin, uint32_t width, uint32_t height)
+{
+    Window* window = windowOf(plugin);
+    return window && window->setSize(width, height);
+}
+
+// [main-thread]
+bool guiSetParent(const clap_plugin* plugin, const clap_window* parent)
+{
+    Window* window = windowOf(plugin);
+    if (!window || !parent || !parent->api || std::strcmp(parent->api, ourApi()) != 0)
+        return false;
+    uintptr_t handle = std::strcmp(ourApi(), CLAP_WINDOW_API_WIN32) == 0
+                           ? reinterpret_cast<uintptr_t>(parent->win32)
+                           : static_cast<uintptr_t>(parent->x11);
+    return window->setParent(handle);
+}
+
+// [main-thread] Floating windows only, which this editor never is.
+bool guiSetTransient(const clap_plugin*, const clap_window*) { return false; }
+void guiSuggestTitle(const clap_plugin*, const char*) {}
+
+// [main-thread]
+bool guiShow(const clap_plugin* plugin)
+{
+    if (Window* window = windowOf(plugin))
+        window->show();
+    return true;
+}
+
+// [main-thread]
+bool guiHide(const clap_plugin* plugin)
+{
+    if (Window* window = windowOf(plugin))
+        window->hide();
+    return true;
+}
+
+// [main-thread] The id is not compared: the plug-in registers one timer only.
+void onTimer(const clap_plugin* plugin, clap_id)
+{
+    if (Window* window = windowOf(plugin))
+        window->tick();
+}
+
+// Every entry goes through the shared guard: an exception (out of memory while building the
+// editor) becomes the failure value instead of unwinding into the host.
+const clap_plugin_gui kGui = {
+    guard<isApiSupported, false>, guard<getPreferredApi, false>, guard<guiCreate, false>,
+    guard<guiDestroy>,           guard<guiSetScale, false>,     guard<guiGetSize, false>,
+    guard<guiCanResize, false>,  guard<guiGetResizeHints, false>, guard<guiAdjustSize, false>,
+    guard<guiSetSize, false>,    guard<guiSetParent, false>,    guard<guiSetTransient, false>,
+    guard<guiSuggestTitle>,      guard<guiShow, false>,         guard<guiHide, false>};
+const clap_plugin_timer_support kTimerSupport = {guard<onTimer>};
+const EditorLink kLink = {&kGui, &kTimerSupport, &editorExtension};
+
+} // namespace
+
+const EditorLink& editorLink() { return kLink; }
+
+void setViewFactory(Window::ViewFactory factory) { viewFactory() = std::move(factory); }
+
+} // namespace vel::ui
