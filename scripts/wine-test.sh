@@ -24,7 +24,7 @@ do_build() {
   command -v x86_64-w64-mingw32-g++-posix >/dev/null || fail "MinGW-w64 (g++-mingw-w64-x86-64-posix) is not installed"
   cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Release \
     -DVEL_TESTS=OFF -DVEL_BENCH=OFF >"$build/configure.log" 2>&1 || { cat "$build/configure.log" >&2; fail "configure failed"; }
-  cmake --build "$build" -j8 --target Ivra vel-host
+  cmake --build "$build" -j8 --target Ivra DemoGain vel-host
   x86_64-w64-mingw32-objdump -p "$build/Ivra.clap" >"$build/Ivra.exports.txt"
   grep -q 'PE32+' <(x86_64-w64-mingw32-objdump -f "$build/Ivra.clap") \
     || grep -q 'pei-x86-64' <(x86_64-w64-mingw32-objdump -f "$build/Ivra.clap") || fail "Ivra.clap is not a 64-bit DLL"
