@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Cross-builds Ivra.clap, DemoGain.clap and vel-host.exe for 64-bit Windows with MinGW-w64,
-# checks that Ivra's DLL exports clap_entry, and runs the Windows host under Wine: it loads the DLL, prints its
-# info and renders a short generated buffer; with edit-shot it opens the editor under Wine on a
+# checks that Ivra's DLL exports clap_entry, and runs the Windows host under Wine: it loads the
+# DLL, prints its info and renders a short generated buffer; with edit-shot it opens the editor under Wine on a
 # private Xvfb and captures a frame, beside the native build's capture of the same setting.
 # Fails when any step fails.
 #
