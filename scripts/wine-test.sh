@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Cross-builds Ivra.clap, DemoGain.clap and vel-host.exe for 64-bit Windows with MinGW-w64,
 # checks that Ivra's DLL exports clap_entry, and runs the Windows host under Wine: it loads the
-# DLL, prints its info and renders a short generated buffer; with edit-shot it opens the editor under Wine on a
-# private Xvfb and captures a frame, beside the native build's capture of the same setting.
-# Fails when any step fails.
+# DLL, prints its info and renders a short generated buffer; with edit-shot it opens the editor
+# under Wine on a private Xvfb and captures a frame, beside the native build's capture of the
+# same setting. Fails when any step fails.
 #
 #   scripts/wine-test.sh [STEP] [BUILD_DIR]
 #   STEP: build, info, render-test, edit-shot or all (the default); BUILD_DIR defaults to build-win.
