@@ -113,6 +113,35 @@ TEST_F(PresetPixels, TheNameFieldShowsThePresetAndWhereTheBrowserIs)
     EXPECT_TRUE(test::near(at(canvas(), {name.x + name.w / 2, name.y}), rgbaOf(palette::faintText), 30));
 }
 
+TEST_F(PresetPixels, TypingShowsTheTextTheCaretAndTheAccentOutline)
+{
+    ASSERT_TRUE(editor.plugin->loadPreset("Wide"));
+    const Rect name = bar().layout().name;
+    editor.clickItem(Item::Save);
+    editor.run({text("Mine")});
+    editor.frame();
+    const float cy = name.y + 16;
+    EXPECT_TRUE(test::near(at(canvas(), {name.x + name.w / 2, name.y}), rgbaOf(amber), 40)) << "accent outline";
+    // "Mine" in mono 12 ends about 29 units in; the caret stands a unit after it, in the accent.
+    const Rect after{name.x + 8 + 20, cy - 6, 30, 12};
+    EXPECT_GT(maxWarmth(canvas(), after), 150);
+    EXPECT_GT(countNear(canvas(), {name.x + 8, cy - 6, 30, 12}, rgbaOf(palette::primaryText), 60), 3)
+        << "the typed text in the bright text colour";
+    EXPECT_EQ(brightness(canvas(), {name.x + name.w - 16, cy - 3, 8, 6}),
+              brightness(canvas(), {name.x + name.w - 40, cy - 3, 8, 6}))
+        << "no triangle while typing";
+
+    editor.run({key(KeyKind::Escape)});
+    editor.openBrowser();
+    const Rect search = browser().geometry().searchBox();
+    EXPECT_TRUE(test::near(at(canvas(), {search.x + search.w / 2, search.y}), rgbaOf(palette::track), 4));
+    editor.click(centre(search));
+    editor.run({text("wi")});
+    editor.frame();
+    EXPECT_TRUE(test::near(at(canvas(), {search.x + search.w / 2, search.y}), rgbaOf(amber), 40));
+    EXPECT_GT(maxWarmth(canvas(), {search.x + 8, search.y + 10, 30, 12}), 150) << "the search and caret in amber";
+}
+
 TEST_F(PresetPixels, TheSlotPlayingIsLit)
 {
     const Rect ab = bar().layout().items[Item::AB];
