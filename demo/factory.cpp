@@ -24,7 +24,7 @@ const clap_plugin_descriptor kDescriptor = {
     kFeatures,
 };
 
-// [main-thread] Its own accent, so a picture shows at once which plug-in it is; no icon, so the
+// [thread-safe] Its own accent, so a picture shows at once which plug-in it is; no icon, so the
 // header draws the fallback mark.
 vel::Plugin* makeDemoGain(const clap_host* host, const clap_plugin_descriptor* descriptor)
 {

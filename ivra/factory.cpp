@@ -25,7 +25,7 @@ const clap_plugin_descriptor kDescriptor = {
     kFeatures,
 };
 
-// [main-thread] The object as the factory hands it over: Ivra's theme row, icon, editor and kind.
+// [thread-safe] The object as the factory hands it over: Ivra's theme row, icon, editor and kind.
 vel::Plugin* makeIvra(const clap_host* host, const clap_plugin_descriptor* descriptor)
 {
     auto* plugin = new Ivra(host, descriptor);

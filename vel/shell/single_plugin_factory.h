@@ -32,10 +32,10 @@ struct SinglePluginFactory {
 
 private:
     // The host calls these through the guard, which turns an exception into the failure value.
-    static uint32_t pluginCount(const clap_plugin_factory* factory);  // [main-thread]
+    static uint32_t pluginCount(const clap_plugin_factory* factory);  // [thread-safe]
     static const clap_plugin_descriptor* pluginDescriptor(const clap_plugin_factory* factory,
-                                                          uint32_t index);  // [main-thread]
-    // [main-thread] Null for an id that differs from the descriptor's in any byte.
+                                                          uint32_t index);  // [thread-safe]
+    // [thread-safe] Null for an id that differs from the descriptor's in any byte.
     static const clap_plugin* createPlugin(const clap_plugin_factory* factory, const clap_host* host,
                                            const char* pluginId);
 };
