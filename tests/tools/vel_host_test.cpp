@@ -592,8 +592,17 @@ TEST(Edit, RunsTheEditorWithAudioAndKeepsTheState)
     const fs::path shot = dir / "shot.png";
     const fs::path state = dir / "edited.state";
     setenv("VEL_SHOT", shot.string().c_str(), 1);
+    // Mesa's drivers keep allocations the sanitizer build's leak check cannot even name once
+    // they are unloaded; the window's own resources are leak-checked over a fake view.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string asanBefore = asan ? asan : "";
+    setenv("ASAN_OPTIONS", (asanBefore + ":detect_leaks=0").c_str(), 1);
     HostRun run = velHost(dir, {"edit", vel::testing::pluginPath(), "--seconds", "5", "--set", "Width=150 %",
                                 "--save-state", state.string()});
+    if (asan)
+        setenv("ASAN_OPTIONS", asanBefore.c_str(), 1);
+    else
+        unsetenv("ASAN_OPTIONS");
     unsetenv("VEL_SHOT");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("edit: the editor ran for "), std::string::npos) << run.out;

@@ -8,6 +8,7 @@
 #include <shellapi.h>
 #include <windowsx.h>
 
+#include <cwchar>
 #include <string>
 
 namespace vel::platform {
@@ -447,10 +448,7 @@ std::string Win32View::clipboardText()
         return text;
     if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
         if (auto wide = static_cast<const wchar_t*>(GlobalLock(data))) {
-            // The terminator is converted with the text and then dropped.
-            text = utf8FromWide(wide, -1);
-            if (!text.empty() && text.back() == '\0')
-                text.pop_back();
+            text = utf8FromWide(wide, static_cast<int>(wcslen(wide)));
             GlobalUnlock(data);
         }
     }
