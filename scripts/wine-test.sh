@@ -105,20 +105,20 @@ do_render_test() {
 # A private X server for the steps that open windows, ended with the script; prints its number.
 start_xvfb() {
   command -v Xvfb >/dev/null || fail "Xvfb is not installed (scripts/setup.sh installs it)"
-  local fifo="$build/xvfb-display" display
+  local fifo="$build/xvfb-display.$$" display
   rm -f "$fifo" && mkfifo "$fifo"
   Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
-  echo $! >"$build/xvfb.pid"
+  echo $! >"$xvfb_pid_file"
   read -r -t 20 display <"$fifo" || fail "Xvfb did not start"
   rm -f "$fifo"
   echo "$display"
 }
+# Each run its own server, so steps running side by side never end one another's.
+xvfb_pid_file="$build/xvfb.$$.pid"
 stop_xvfb() {
-  [ -f "$build/xvfb.pid" ] || return 0
-  # Wine's own processes of the prefix go first, so none of them loses its display mid-way.
-  (wine_env; wineserver -k 2>/dev/null || true)
-  kill "$(cat "$build/xvfb.pid")" 2>/dev/null || true
-  rm -f "$build/xvfb.pid"
+  [ -f "$xvfb_pid_file" ] || return 0
+  kill "$(cat "$xvfb_pid_file")" 2>/dev/null || true
+  rm -f "$xvfb_pid_file"
 }
 trap stop_xvfb EXIT
 

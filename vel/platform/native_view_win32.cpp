@@ -94,6 +94,17 @@ std::vector<std::string> pathsOfData(IDataObject* data)
     return paths;
 }
 
+Button buttonOf(UINT message)
+{
+    switch (message) {
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP: return Button::Secondary;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP: return Button::Middle;
+    default: return Button::Primary;
+    }
+}
+
 uint32_t currentModifiers()
 {
     uint32_t m = 0;
@@ -623,19 +634,13 @@ LRESULT Win32View::onMessage(UINT message, WPARAM w, LPARAM l)
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
         SetCapture(window_);
-        pointer(ViewEventType::ButtonDown, l,
-                message == WM_RBUTTONDOWN ? Button::Secondary
-                : message == WM_MBUTTONDOWN ? Button::Middle
-                                            : Button::Primary);
+        pointer(ViewEventType::ButtonDown, l, buttonOf(message));
         return 0;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
     case WM_MBUTTONUP:
         ReleaseCapture();
-        pointer(ViewEventType::ButtonUp, l,
-                message == WM_RBUTTONUP ? Button::Secondary
-                : message == WM_MBUTTONUP ? Button::Middle
-                                          : Button::Primary);
+        pointer(ViewEventType::ButtonUp, l, buttonOf(message));
         return 0;
     case WM_MOUSEWHEEL: {
         // Wheel positions come in screen coordinates; 120 units make one notch.
