@@ -32,6 +32,8 @@ inline Float4 operator*(Float4 a, Float4 b) { return {_mm_mul_ps(a.v, b.v)}; }
 inline Float4 abs4(Float4 a) { return {_mm_and_ps(a.v, _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff)))}; }
 // a > b ? a : b per lane; a NaN in a keeps b.
 inline Float4 maxKeep4(Float4 a, Float4 b) { return {_mm_max_ps(a.v, b.v)}; }
+// a < b ? a : b per lane; a NaN in a keeps b.
+inline Float4 minKeep4(Float4 a, Float4 b) { return {_mm_min_ps(a.v, b.v)}; }
 // All-ones lanes where the comparison holds.
 inline Float4 less4(Float4 a, Float4 b) { return {_mm_cmplt_ps(a.v, b.v)}; }
 inline Float4 equal4(Float4 a, Float4 b) { return {_mm_cmpeq_ps(a.v, b.v)}; }
@@ -103,6 +105,10 @@ inline Float4 abs4(Float4 a)
 inline Float4 maxKeep4(Float4 a, Float4 b)
 {
     return float4_detail::lanewise(a, b, [](float x, float y) { return x > y ? x : y; });
+}
+inline Float4 minKeep4(Float4 a, Float4 b)
+{
+    return float4_detail::lanewise(a, b, [](float x, float y) { return x < y ? x : y; });
 }
 inline Float4 less4(Float4 a, Float4 b)
 {

@@ -47,6 +47,13 @@ HOX_INLINE Float4 snappingStep(Float4 c, Float4 t, Float4 k)
     return select4(less4(abs4(t - u), splat4(snapDistance)), t, u);
 }
 
+// Samples beyond the limit are held at it (a NaN passes), so that no sum or filter state on the
+// way can overflow to infinity, where infinities would cancel to NaN.
+HOX_INLINE Float4 limitLevel(Float4 x)
+{
+    return minKeep4(splat4(SignalPath::inputLimit), maxKeep4(splat4(-SignalPath::inputLimit), x));
+}
+
 // All-ones lanes where the value is finite: inf - inf and NaN - NaN are NaN.
 HOX_INLINE Float4 finiteMask(Float4 a) { return equal4(a - a, zero4()); }
 
@@ -267,6 +274,8 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
         // maxKeep4 keeps the running maximum where a sample is NaN.
         inMaxL = maxKeep4(abs4(w.l), inMaxL);
         inMaxR = maxKeep4(abs4(w.r), inMaxR);
+        w.l = limitLevel(w.l);
+        w.r = limitLevel(w.r);
         if (Dc) {
             w.f01 = interleaveLow4(w.l, w.r); // L0 R0 L1 R1
             w.f23 = interleaveHigh4(w.l, w.r);
@@ -632,6 +641,11 @@ void SignalPath::designCrossover(double f)
 {
     // Second-order Butterworth sections (Q = 1/sqrt 2); two in series make the
     // fourth-order Linkwitz-Riley split.
+    // Near half the rate the sections lose their stability; at a rate that low the split is
+    // made as high as the rate allows.
+    const double highest = crossoverLimit * sampleRate;
+    if (f > highest)
+        f = highest;
     const double w0 = 2.0 * std::numbers::pi * f / sampleRate;
     const double alpha = std::sin(w0) / std::sqrt(2.0);
     const double cs = std::cos(w0);

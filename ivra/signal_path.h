@@ -33,6 +33,16 @@ public:
     void process(const vel::ProcessBlock& block, const Targets& targets, double monoBelow,
                  bool dcOn, PeakCells& peaks);
 
+    // Input samples are held within +-inputLimit (2^116, about 8e34), so that finite input
+    // gives finite output: behind the limit no value on the way can overflow. The DC filter
+    // at most doubles a level, width and full mono triple it, the crossover's values stay
+    // within 6 times its input, bass mono adds two of them and gain is at most 16: less than
+    // 2^11 in all, so every value stays below 2^127.
+    static constexpr float inputLimit = 0x1p116f;
+    // The crossover is designed at most at this fraction of the rate, where its sections are
+    // still well inside their stability.
+    static constexpr double crossoverLimit = 0.45;
+
     double sampleRate = 48000.0;
     // The crossover frequency the filter coefficients were last made for (0: none yet).
     double lastMonoBelow = 0.0;
