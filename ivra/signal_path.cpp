@@ -620,8 +620,7 @@ void SignalPath::prepare(double rate, const Targets& targets)
 void SignalPath::reset(const Targets& targets)
 {
     setTargets(targets);
-    for (auto& g : state_.smoothers)
-        g.current = g.target;
+    snapToTargets();
     state_.dc.x1 = lanes(0.0f);
     state_.dc.y1 = lanes(0.0f);
     for (auto& s : state_.crossover) {
@@ -635,6 +634,12 @@ void SignalPath::setTargets(const Targets& t)
     state_.smoothers[0].target = {{t.leftPolarity, t.rightPolarity, t.swap, t.width}};
     state_.smoothers[1].target = {{t.bass, t.leftGain, t.rightGain, t.master}};
     state_.smoothers[2].target = lanes(t.full);
+}
+
+void SignalPath::snapToTargets()
+{
+    for (auto& g : state_.smoothers)
+        g.current = g.target;
 }
 
 void SignalPath::designCrossover(double f)
@@ -670,6 +675,11 @@ void SignalPath::process(const vel::ProcessBlock& block, const Targets& targets,
                          double monoBelow, bool dcOn, PeakCells& peaks)
 {
     setTargets(targets);
+    process(block, monoBelow, dcOn, peaks);
+}
+
+void SignalPath::process(const vel::ProcessBlock& block, double monoBelow, bool dcOn, PeakCells& peaks)
+{
     // Any difference, a NaN on either side included.
     if (!(monoBelow == lastMonoBelow)) {
         lastMonoBelow = monoBelow;

@@ -27,9 +27,19 @@ public:
     // [audio-thread]
     void reset(const Targets& targets);
 
-    // One stretch of frames with constant parameters. Input and output may be the same
-    // buffers. Raises the input cells before and the output cells after processing.
-    // [audio-thread]
+    // What the smoothers glide towards from now on; their current values go on from where
+    // they are. [audio-thread]
+    void setTargets(const Targets& targets);
+
+    // Every smoother at its target at once, with no glide; filter states stay. [audio-thread]
+    void snapToTargets();
+
+    // One stretch of frames with constant parameters, towards the targets last set. Input and
+    // output may be the same buffers. Raises the input cells before and the output cells after
+    // processing. [audio-thread]
+    void process(const vel::ProcessBlock& block, double monoBelow, bool dcOn, PeakCells& peaks);
+
+    // The same after setting the targets. [audio-thread]
     void process(const vel::ProcessBlock& block, const Targets& targets, double monoBelow,
                  bool dcOn, PeakCells& peaks);
 
@@ -83,7 +93,6 @@ public:
     };
 
 private:
-    void setTargets(const Targets& targets);
     void designCrossover(double frequency);
 
     State state_;

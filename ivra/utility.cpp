@@ -2,6 +2,8 @@
 
 #include "ivra/param_table.h"
 
+#include <initializer_list>
+
 namespace hox {
 
 Utility::Utility(const clap_host* host, const clap_plugin_descriptor* descriptor)
@@ -17,13 +19,57 @@ Targets Utility::currentTargets() const
                        params.valueAt(kMono), params.valueAt(kMute));
 }
 
-void Utility::prepareAudio(double rate) { signal_.prepare(rate, currentTargets()); }
+void Utility::prepareAudio(double rate)
+{
+    targets_ = currentTargets();
+    signal_.prepare(rate, targets_);
+}
 
-void Utility::resetAudio() { signal_.reset(currentTargets()); }
+void Utility::resetAudio()
+{
+    targets_ = currentTargets();
+    signal_.reset(targets_);
+}
+
+void Utility::snapToTargets()
+{
+    updateTargets();
+    signal_.snapToTargets();
+}
+
+void Utility::updateTargets()
+{
+    const uint64_t changed = params.takeChanged();
+    if (changed == 0)
+        return;
+    auto moved = [changed](std::initializer_list<ParamId> ids) {
+        for (ParamId id : ids)
+            if (changed & (uint64_t{1} << id))
+                return true;
+        return false;
+    };
+    // Gain goes through its display value, so "0 dB Max" turns the level down, never up.
+    if (moved({kGain, kGainCap, kMute}))
+        targets_.master = masterTarget(displayValue(kGain), params.valueAt(kMute));
+    if (moved({kBalance}))
+        setBalanceTargets(targets_, params.valueAt(kBalance));
+    if (moved({kWidth}))
+        targets_.width = widthTarget(params.valueAt(kWidth));
+    if (moved({kPhaseLeft}))
+        targets_.leftPolarity = polarityTarget(params.valueAt(kPhaseLeft));
+    if (moved({kPhaseRight}))
+        targets_.rightPolarity = polarityTarget(params.valueAt(kPhaseRight));
+    if (moved({kSwap}))
+        targets_.swap = swapTarget(params.valueAt(kSwap));
+    if (moved({kMono}))
+        setMonoTargets(targets_, params.valueAt(kMono));
+    signal_.setTargets(targets_);
+}
 
 void Utility::process(const vel::ProcessBlock& block)
 {
-    signal_.process(block, currentTargets(), params.valueAt(kMonoBelow), params.valueAt(kDcFilter) > 0.5, peaks);
+    updateTargets();
+    signal_.process(block, params.valueAt(kMonoBelow), params.valueAt(kDcFilter) > 0.5, peaks);
 }
 
 void Utility::buildEditor(vel::ui::WidgetHost&) {}
