@@ -7,8 +7,9 @@
 namespace hox {
 
 Utility::Utility(const clap_host* host, const clap_plugin_descriptor* descriptor)
-    : vel::Plugin(host, descriptor, utilityParams())
+    : vel::Plugin(host, descriptor, utilityParams()), cappedGain_(utilityParams()[kGain])
 {
+    cappedGain_.max = 0.0;
 }
 
 Targets Utility::currentTargets() const
@@ -48,9 +49,14 @@ void Utility::updateTargets()
                 return true;
         return false;
     };
-    // Gain goes through its display value, so "0 dB Max" turns the level down, never up.
-    if (moved({kGain, kGainCap, kMute}))
-        targets_.master = masterTarget(displayValue(kGain), params.valueAt(kMute));
+    // Gain goes through its display value, so "0 dB Max" turns the level down, never up. This is
+    // displayValue's arithmetic without its search and copy of the definition.
+    if (moved({kGain, kGainCap, kMute})) {
+        const vel::ParamDef& gain = params.defs()[kGain];
+        const vel::ParamDef& shown = params.valueAt(kGainCap) > 0.5 ? cappedGain_ : gain;
+        const double level = vel::fromNormalised(shown, vel::toNormalised(gain, params.valueAt(kGain)));
+        targets_.master = masterTarget(level, params.valueAt(kMute));
+    }
     if (moved({kBalance}))
         setBalanceTargets(targets_, params.valueAt(kBalance));
     if (moved({kWidth}))
@@ -83,10 +89,7 @@ std::string_view Utility::description() const
 // "0 dB Max" shows and types Gain on a -60..0 scale over the same travel.
 vel::ParamDef Utility::displayDef(const vel::ParamDef& def) const
 {
-    vel::ParamDef display = def;
-    if (def.id == kGain && params.value(kGainCap) > 0.5)
-        display.max = 0.0;
-    return display;
+    return def.id == kGain && params.value(kGainCap) > 0.5 ? cappedGain_ : def;
 }
 
 } // namespace hox

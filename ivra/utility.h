@@ -36,6 +36,8 @@ private:
     SignalPath signal_;
     // The targets as last handed to the signal path.
     Targets targets_;
+    // Gain's definition as "0 dB Max" shows it: the same travel on a -60..0 scale.
+    vel::ParamDef cappedGain_;
 };
 
 } // namespace hox
