@@ -3,6 +3,7 @@
 #include "ivra/float4.h"
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <type_traits>
 
@@ -117,10 +118,6 @@ typedef float Float8 __attribute__((vector_size(32)));
 // the warning about their calling convention without AVX does not apply. GCC gives it at the
 // end of the file, so it stays off to the end.
 #pragma GCC diagnostic ignored "-Wpsabi"
-// First sections a and second sections b (four-lane layout) into the shared layout.
-HOX_INLINE Float8 sections(Float4 a, Float4 b) { return __builtin_shufflevector(a.v, b.v, 0, 1, 4, 5, 2, 3, 6, 7); }
-HOX_INLINE Float4 firstSections(const Float8& w) { return {__builtin_shufflevector(w, w, 0, 1, 4, 5)}; }
-HOX_INLINE Float4 secondSections(const Float8& w) { return {__builtin_shufflevector(w, w, 2, 3, 6, 7)}; }
 // The first sections' lanes of f with the second sections' lanes of s.
 HOX_INLINE Float8 mixSections(const Float8& f, const Float8& s)
 {
@@ -129,6 +126,14 @@ HOX_INLINE Float8 mixSections(const Float8& f, const Float8& s)
 HOX_INLINE Float8 join(Float4 lo, Float4 hi) { return __builtin_shufflevector(lo.v, hi.v, 0, 1, 2, 3, 4, 5, 6, 7); }
 HOX_INLINE Float4 lowHalf(const Float8& a) { return {__builtin_shufflevector(a, a, 0, 1, 2, 3)}; }
 HOX_INLINE Float4 highHalf(const Float8& a) { return {__builtin_shufflevector(a, a, 4, 5, 6, 7)}; }
+HOX_INLINE Float8 getWide(const SignalPath::WideLanes& l)
+{
+    Float8 a;
+    __builtin_memcpy(&a, l.v, sizeof a);
+    return a;
+}
+HOX_INLINE void putWide(SignalPath::WideLanes& l, const Float8& a) { __builtin_memcpy(l.v, &a, sizeof a); }
+typedef int Int8 __attribute__((vector_size(32)));
 #endif
 
 HOX_INLINE void splatLanes(Float4 c, Float4 (&out)[4])
@@ -157,7 +162,7 @@ HOX_INLINE void splatLanes(Float4 c, Float4 (&out)[4])
 // smoothers start at the head of a step, so that their own recursion is done before the
 // stages that need them.
 template <bool Dc, bool FrontMoving, bool BackMoving, bool Wide>
-HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, float (&peaks)[4])
+HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, float (&peaks)[4], uint32_t moving)
 {
     const float* inL = blk.inL;
     const float* inR = blk.inR;
@@ -172,14 +177,21 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
     const SignalPath::BiquadLanes& c1 = s.crossover[1];
 
     Float4 before = get(gb.current), after = get(ga.current), full = get(gf.current);
-    const bool beforeMoves = FrontMoving && groupMoves(before, get(gb.target), get(gb.coef));
-    const bool fullMoves = FrontMoving && groupMoves(full, get(gf.target), get(gf.coef));
+    const bool beforeMoves = FrontMoving && (moving & 1) != 0;
+    const bool fullMoves = FrontMoving && (moving & 4) != 0;
     Float4 stillBefore[4], stillAfter[4];
     splatLanes(before, stillBefore);
     splatLanes(after, stillAfter);
     const Float4 stillFull = full;
 
-    Float4 z1a = get(c0.z1), z2a = get(c0.z2), z1b = get(c1.z1), z2b = get(c1.z2);
+    // The wide copy keeps its filter states in its own layout (below) and never touches these.
+    Float4 z1a, z2a, z1b, z2b;
+    if constexpr (!Wide) {
+        z1a = get(c0.z1);
+        z2a = get(c0.z2);
+        z1b = get(c1.z1);
+        z2b = get(c1.z2);
+    }
     Float4 x1 = get(s.dc.x1), y1 = get(s.dc.y1);
     Float4 inMaxL = zero4(), inMaxR = zero4(), outMaxL = zero4(), outMaxR = zero4();
     const Float4 half = splat4(0.5f);
@@ -188,8 +200,11 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
     constexpr uint32_t ring = 4;
     Float4 l3[ring], r3[ring], rows[2][4];
 
-    const Float4 b0a = get(c0.b0), b1a = get(c0.b1), b2a = get(c0.b2), a1a = get(c0.a1), a2a = get(c0.a2);
-    const Float4 b0b = get(c1.b0), b1b = get(c1.b1), b2b = get(c1.b2), a1b = get(c1.a1), a2b = get(c1.a2);
+    Float4 b0a, b1a, b2a, a1a, a2a, b0b, b1b, b2b, a1b, a2b;
+    if constexpr (!Wide) {
+        b0a = get(c0.b0), b1a = get(c0.b1), b2a = get(c0.b2), a1a = get(c0.a1), a2a = get(c0.a2);
+        b0b = get(c1.b0), b1b = get(c1.b1), b2b = get(c1.b2), a1b = get(c1.a1), a2b = get(c1.a2);
+    }
     const Float4 pole = get(s.dc.pole);
 
     auto dcFrame = [&](Float4 x) HOX_LAMBDA_INLINE {
@@ -220,13 +235,13 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
     struct NoWideState {};
     std::conditional_t<Wide, WideState, NoWideState> ws;
     if constexpr (Wide) {
-        ws.z1 = sections(z1a, z1b);
-        ws.z2 = sections(z2a, z2b);
-        ws.b0 = sections(b0a, b0b);
-        ws.b1 = sections(b1a, b1b);
-        ws.b2 = sections(b2a, b2b);
-        ws.a1 = sections(a1a, a1b);
-        ws.a2 = sections(a2a, a2b);
+        ws.z1 = getWide(s.wide.z1);
+        ws.z2 = getWide(s.wide.z2);
+        ws.b0 = getWide(s.wide.b0);
+        ws.b1 = getWide(s.wide.b1);
+        ws.b2 = getWide(s.wide.b2);
+        ws.a1 = getWide(s.wide.a1);
+        ws.a2 = getWide(s.wide.a2);
         ws.y = Float8{};
     }
     // Frame K of four (xlr: [L | R]) into the first sections and the frame before, from the
@@ -263,13 +278,8 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
             w.l = load4(pl);
             w.r = load4(pr);
         } else {
-            float bl[4] = {}, br[4] = {};
-            for (int k = 0; k < n; ++k) {
-                bl[k] = pl[k];
-                br[k] = pr[k];
-            }
-            w.l = load4(bl);
-            w.r = load4(br);
+            w.l = loadFirst4(pl, n);
+            w.r = loadFirst4(pr, n);
         }
         // maxKeep4 keeps the running maximum where a sample is NaN.
         inMaxL = maxKeep4(abs4(w.l), inMaxL);
@@ -361,7 +371,7 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
     };
 
     // The back stages on both channels at once ([left | right]), in the same order.
-    auto backStagesWide = [&](const auto& w, Float4 il3, Float4 ir3, float* pl, float* pr) HOX_LAMBDA_INLINE {
+    auto backStagesWide = [&](const auto& w, Float4 il3, Float4 ir3, float* pl, float* pr, int n) HOX_LAMBDA_INLINE {
         const Float4* g = w.g;
         const Float4 lm = (lowHalf(w.low) + highHalf(w.low)) * half;
         const Float8 lowMono = join(lm, lm);
@@ -370,10 +380,17 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
         const Float8 lr = join(g[1], g[2]) * lr4 * join(g[3], g[3]);
         const Float4 l = lowHalf(lr);
         const Float4 r = highHalf(lr);
-        store4(pl, l);
-        store4(pr, r);
-        outMaxL = maxKeep4(abs4(l), outMaxL);
-        outMaxR = maxKeep4(abs4(r), outMaxR);
+        if (n == 4) {
+            store4(pl, l);
+            store4(pr, r);
+            outMaxL = maxKeep4(abs4(l), outMaxL);
+            outMaxR = maxKeep4(abs4(r), outMaxR);
+        } else {
+            storeFirst4(pl, l, n);
+            storeFirst4(pr, r, n);
+            outMaxL = maxKeep4(keepFirst(abs4(l), n), outMaxL);
+            outMaxR = maxKeep4(keepFirst(abs4(r), n), outMaxR);
+        }
     };
 #endif
 
@@ -399,13 +416,8 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
             outMaxL = maxKeep4(abs4(l), outMaxL);
             outMaxR = maxKeep4(abs4(r), outMaxR);
         } else {
-            float bl[4], br[4];
-            store4(bl, l);
-            store4(br, r);
-            for (int k = 0; k < n; ++k) {
-                pl[k] = bl[k];
-                pr[k] = br[k];
-            }
+            storeFirst4(pl, l, n);
+            storeFirst4(pr, r, n);
             outMaxL = maxKeep4(keepFirst(abs4(l), n), outMaxL);
             outMaxR = maxKeep4(keepFirst(abs4(r), n), outMaxR);
         }
@@ -446,7 +458,7 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
             wideFrame.template operator()<1, false>(ws, xlr, now[0]);
             if (Done) {
                 const uint32_t q = g - 1;
-                backStagesWide(w, l3[q % ring], r3[q % ring], outL + q * 4, outR + q * 4);
+                backStagesWide(w, l3[q % ring], r3[q % ring], outL + q * 4, outR + q * 4, 4);
             }
             wideFrame.template operator()<2, false>(ws, xlr, now[1]);
             if (More)
@@ -498,14 +510,10 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
 #ifdef HOX_AVX_COPY
         if constexpr (Wide) {
             wideFlush(ws, ws.rows[q & 1][3]);
-            z1a = firstSections(ws.z1);
-            z1b = secondSections(ws.z1);
-            z2a = firstSections(ws.z2);
-            z2b = secondSections(ws.z2);
             WideBack w;
             backRowsWide(w, ws.rows[q & 1]);
             backGlide(w, 4);
-            backStagesWide(w, l3[q % ring], r3[q % ring], outL + q * 4, outR + q * 4);
+            backStagesWide(w, l3[q % ring], r3[q % ring], outL + q * 4, outR + q * 4, 4);
         } else
 #endif
             back(rows[q & 1], l3[q % ring], r3[q % ring], 4, outL + q * 4, outR + q * 4);
@@ -515,33 +523,86 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
     const int rest = static_cast<int>(frames % 4);
     if (rest > 0) {
         const uint32_t i = groups * 4;
-        Float4 l, r, c[4];
+        Float4 l, r;
         front(inL + i, inR + i, rest, l, r);
-        c[0] = crossoverFrame(shuffle4<0, 0, 0, 0>(l, r));
-        c[1] = rest > 1 ? crossoverFrame(shuffle4<1, 1, 1, 1>(l, r)) : c[0];
-        c[2] = rest > 2 ? crossoverFrame(shuffle4<2, 2, 2, 2>(l, r)) : c[1];
-        c[3] = c[2];
-        back(c, l, r, rest, outL + i, outR + i);
+#ifdef HOX_AVX_COPY
+        if constexpr (Wide) {
+            // A group's steps cut short: the second sections finish each frame one step
+            // later, the flush finishes the last.
+            const Float8 xlr = join(l, r);
+            Float8 done[4], unused;
+            wideFrame.template operator()<0, true>(ws, xlr, unused);
+            if (rest > 1)
+                wideFrame.template operator()<1, false>(ws, xlr, done[0]);
+            if (rest > 2)
+                wideFrame.template operator()<2, false>(ws, xlr, done[1]);
+            wideFlush(ws, done[rest - 1]);
+            for (int k = rest; k < 4; ++k)
+                done[k] = done[rest - 1];
+            WideBack w;
+            backRowsWide(w, done);
+            backGlide(w, rest);
+            backStagesWide(w, l, r, outL + i, outR + i, rest);
+        } else
+#endif
+        {
+            Float4 c[4];
+            c[0] = crossoverFrame(shuffle4<0, 0, 0, 0>(l, r));
+            c[1] = rest > 1 ? crossoverFrame(shuffle4<1, 1, 1, 1>(l, r)) : c[0];
+            c[2] = rest > 2 ? crossoverFrame(shuffle4<2, 2, 2, 2>(l, r)) : c[1];
+            c[3] = c[2];
+            back(c, l, r, rest, outL + i, outR + i);
+        }
     }
 
     // One bad sample must not silence the filters for good: a state that is no longer
-    // finite starts again from 0 at the next stretch.
-    const Float4 okA = and4(finiteMask(z1a), finiteMask(z2a));
-    const Float4 okB = and4(finiteMask(z1b), finiteMask(z2b));
-    const Float4 okDc = and4(finiteMask(x1), finiteMask(y1));
-    put(s.crossover[0].z1, and4(z1a, okA));
-    put(s.crossover[0].z2, and4(z2a, okA));
-    put(s.crossover[1].z1, and4(z1b, okB));
-    put(s.crossover[1].z2, and4(z2b, okB));
-    put(s.dc.x1, and4(x1, okDc));
-    put(s.dc.y1, and4(y1, okDc));
-    put(s.smoothers[0].current, before);
-    put(s.smoothers[1].current, after);
-    put(s.smoothers[2].current, full);
-    peaks[0] = largestLane(inMaxL);
-    peaks[1] = largestLane(inMaxR);
-    peaks[2] = largestLane(outMaxL);
-    peaks[3] = largestLane(outMaxR);
+    // finite starts again from 0 at the next stretch. One test finds whether any is.
+#ifdef HOX_AVX_COPY
+    if constexpr (Wide) {
+        Float8 z1 = ws.z1, z2 = ws.z2;
+        const Float8 bad = (z1 - z1) + (z2 - z2);
+        if (mask4(notEqual4(lowHalf(bad) + highHalf(bad), zero4())) != 0) {
+            const Int8 ok = (z1 - z1 == Float8{}) & (z2 - z2 == Float8{});
+            z1 = (Float8)((Int8)z1 & ok);
+            z2 = (Float8)((Int8)z2 & ok);
+        }
+        putWide(s.wide.z1, z1);
+        putWide(s.wide.z2, z2);
+    } else
+#endif
+    {
+        const Float4 bad = (z1a - z1a) + (z2a - z2a) + (z1b - z1b) + (z2b - z2b);
+        if (mask4(notEqual4(bad, zero4())) != 0) {
+            const Float4 okA = and4(finiteMask(z1a), finiteMask(z2a));
+            const Float4 okB = and4(finiteMask(z1b), finiteMask(z2b));
+            z1a = and4(z1a, okA);
+            z2a = and4(z2a, okA);
+            z1b = and4(z1b, okB);
+            z2b = and4(z2b, okB);
+        }
+        put(s.crossover[0].z1, z1a);
+        put(s.crossover[0].z2, z2a);
+        put(s.crossover[1].z1, z1b);
+        put(s.crossover[1].z2, z2b);
+    }
+    if (Dc) {
+        if (mask4(notEqual4((x1 - x1) + (y1 - y1), zero4())) != 0) {
+            const Float4 okDc = and4(finiteMask(x1), finiteMask(y1));
+            x1 = and4(x1, okDc);
+            y1 = and4(y1, okDc);
+        }
+        put(s.dc.x1, x1);
+        put(s.dc.y1, y1);
+    }
+    if (FrontMoving) {
+        put(s.smoothers[0].current, before);
+        put(s.smoothers[2].current, full);
+    }
+    if (BackMoving)
+        put(s.smoothers[1].current, after);
+    // Row j of the transposed maxima holds lane j of each; no maximum holds a NaN.
+    transpose4(inMaxL, inMaxR, outMaxL, outMaxR);
+    store4(peaks, maxKeep4(maxKeep4(inMaxL, inMaxR), maxKeep4(outMaxL, outMaxR)));
 }
 
 // The eight copies of the loop: DC filter on or off, smoothers before and after the
@@ -550,21 +611,29 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
 template <bool Wide>
 HOX_INLINE void dispatch(SignalPath::State& s, bool dc, const vel::ProcessBlock& b, float (&peaks)[4])
 {
-    const bool front = groupMoves(get(s.smoothers[0].current), get(s.smoothers[0].target),
-                                  get(s.smoothers[0].coef)) ||
-                       groupMoves(get(s.smoothers[2].current), get(s.smoothers[2].target),
-                                  get(s.smoothers[2].coef));
-    const bool back = groupMoves(get(s.smoothers[1].current), get(s.smoothers[1].target),
-                                 get(s.smoothers[1].coef));
+    // Once per stretch, and only for the groups not known to be still: a settled setting
+    // costs no test at all.
+    uint32_t moving = 0;
+    for (uint32_t g = 0; g < 3; ++g) {
+        if (s.still & (1u << g))
+            continue;
+        const SignalPath::SmootherLanes& l = s.smoothers[g];
+        if (groupMoves(get(l.current), get(l.target), get(l.coef)))
+            moving |= 1u << g;
+        else
+            s.still |= 1u << g;
+    }
+    const bool front = (moving & 5) != 0;
+    const bool back = (moving & 2) != 0;
     switch ((dc ? 4 : 0) | (front ? 2 : 0) | (back ? 1 : 0)) {
-    case 0: runLoop<false, false, false, Wide>(s, b, peaks); break;
-    case 1: runLoop<false, false, true, Wide>(s, b, peaks); break;
-    case 2: runLoop<false, true, false, Wide>(s, b, peaks); break;
-    case 3: runLoop<false, true, true, Wide>(s, b, peaks); break;
-    case 4: runLoop<true, false, false, Wide>(s, b, peaks); break;
-    case 5: runLoop<true, false, true, Wide>(s, b, peaks); break;
-    case 6: runLoop<true, true, false, Wide>(s, b, peaks); break;
-    default: runLoop<true, true, true, Wide>(s, b, peaks); break;
+    case 0: runLoop<false, false, false, Wide>(s, b, peaks, moving); break;
+    case 1: runLoop<false, false, true, Wide>(s, b, peaks, moving); break;
+    case 2: runLoop<false, true, false, Wide>(s, b, peaks, moving); break;
+    case 3: runLoop<false, true, true, Wide>(s, b, peaks, moving); break;
+    case 4: runLoop<true, false, false, Wide>(s, b, peaks, moving); break;
+    case 5: runLoop<true, false, true, Wide>(s, b, peaks, moving); break;
+    case 6: runLoop<true, true, false, Wide>(s, b, peaks, moving); break;
+    default: runLoop<true, true, true, Wide>(s, b, peaks, moving); break;
     }
 }
 
@@ -590,6 +659,13 @@ bool processorHasAvx()
 #endif
 }
 
+// Where stage s (section s & 1 of chain s >> 1) sits in the wide layout.
+int wideLane(int s)
+{
+    const int chain = s >> 1;
+    return (chain >> 1) * 4 + (s & 1) * 2 + (chain & 1);
+}
+
 } // namespace
 
 SignalPath::SignalPath()
@@ -600,9 +676,44 @@ SignalPath::SignalPath()
     state_.dc = {lanes(0.999f), lanes(0.0f), lanes(0.0f)};
     for (auto& s : state_.crossover)
         s = {lanes(1.0f), lanes(0.0f), lanes(0.0f), lanes(0.0f), lanes(0.0f), lanes(0.0f), lanes(0.0f)};
+    copyToWide(true);
 }
 
-void SignalPath::allowAvx(bool allowed) { avx_ = allowed && processorHasAvx(); }
+void SignalPath::copyToWide(bool withCoefficients)
+{
+    WideBiquadLanes& w = state_.wide;
+    for (int s = 0; s < stage::Count; ++s) {
+        const BiquadLanes& b = state_.crossover[s & 1];
+        const int j = s >> 1, k = wideLane(s);
+        if (withCoefficients) {
+            w.b0.v[k] = b.b0.v[j];
+            w.b1.v[k] = b.b1.v[j];
+            w.b2.v[k] = b.b2.v[j];
+            w.a1.v[k] = b.a1.v[j];
+            w.a2.v[k] = b.a2.v[j];
+        }
+        w.z1.v[k] = b.z1.v[j];
+        w.z2.v[k] = b.z2.v[j];
+    }
+}
+
+void SignalPath::allowAvx(bool allowed)
+{
+    const bool avx = allowed && processorHasAvx();
+    if (avx == avx_)
+        return;
+    // The filter states move to the layout of the copy that runs from now on.
+    if (avx) {
+        copyToWide(false);
+    } else {
+        for (int s = 0; s < stage::Count; ++s) {
+            BiquadLanes& b = state_.crossover[s & 1];
+            b.z1.v[s >> 1] = state_.wide.z1.v[wideLane(s)];
+            b.z2.v[s >> 1] = state_.wide.z2.v[wideLane(s)];
+        }
+    }
+    avx_ = avx;
+}
 
 void SignalPath::prepare(double rate, const Targets& targets)
 {
@@ -611,6 +722,7 @@ void SignalPath::prepare(double rate, const Targets& targets)
     const double a = std::exp(-1000.0 / (20.0 * rate));
     for (auto& g : state_.smoothers)
         g.coef = lanes(static_cast<float>(1.0 - a));
+    state_.still = 0;
     // exp(-2 pi 5 / fs): a 5 Hz DC blocker.
     state_.dc.pole = lanes(static_cast<float>(std::exp(-10.0 * std::numbers::pi / rate)));
     lastMonoBelow = 0.0;
@@ -627,19 +739,30 @@ void SignalPath::reset(const Targets& targets)
         s.z1 = lanes(0.0f);
         s.z2 = lanes(0.0f);
     }
+    state_.wide.z1 = {};
+    state_.wide.z2 = {};
 }
 
 void SignalPath::setTargets(const Targets& t)
 {
-    state_.smoothers[0].target = {{t.leftPolarity, t.rightPolarity, t.swap, t.width}};
-    state_.smoothers[1].target = {{t.bass, t.leftGain, t.rightGain, t.master}};
-    state_.smoothers[2].target = lanes(t.full);
+    const Lanes next[3] = {{{t.leftPolarity, t.rightPolarity, t.swap, t.width}},
+                           {{t.bass, t.leftGain, t.rightGain, t.master}},
+                           lanes(t.full)};
+    for (int g = 0; g < 3; ++g) {
+        Lanes& target = state_.smoothers[g].target;
+        // A group whose targets stay keeps what is known about it.
+        if (std::memcmp(target.v, next[g].v, sizeof target.v) != 0) {
+            target = next[g];
+            state_.still &= ~(1u << g);
+        }
+    }
 }
 
 void SignalPath::snapToTargets()
 {
     for (auto& g : state_.smoothers)
         g.current = g.target;
+    state_.still = 7;
 }
 
 void SignalPath::designCrossover(double f)
@@ -668,6 +791,15 @@ void SignalPath::designCrossover(double f)
         s.b2 = s.b0;
         s.a1 = lanes(a1);
         s.a2 = lanes(a2);
+    }
+    WideBiquadLanes& w = state_.wide;
+    for (int s = 0; s < stage::Count; ++s) {
+        const int k = wideLane(s);
+        const bool low = ((s >> 1) & 1) == 0;
+        w.b0.v[k] = w.b2.v[k] = low ? lowB0 : highB0;
+        w.b1.v[k] = low ? lowB1 : highB1;
+        w.a1.v[k] = a1;
+        w.a2.v[k] = a2;
     }
 }
 
@@ -721,7 +853,12 @@ Biquad SignalPath::crossover(int s) const
         return {};
     const BiquadLanes& b = state_.crossover[s & 1];
     const int j = s >> 1;
-    return {b.b0.v[j], b.b1.v[j], b.b2.v[j], b.a1.v[j], b.a2.v[j], b.z1.v[j], b.z2.v[j]};
+    Biquad q{b.b0.v[j], b.b1.v[j], b.b2.v[j], b.a1.v[j], b.a2.v[j], b.z1.v[j], b.z2.v[j]};
+    if (avx_) {
+        q.z1 = state_.wide.z1.v[wideLane(s)];
+        q.z2 = state_.wide.z2.v[wideLane(s)];
+    }
+    return q;
 }
 
 } // namespace hox

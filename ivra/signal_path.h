@@ -6,6 +6,8 @@
 #include "ivra/targets.h"
 #include "vel/core/process_block.h"
 
+#include <cstdint>
+
 namespace hox {
 
 // Ivra's audio processing and its state. Per frame, in single precision and in this order:
@@ -81,18 +83,35 @@ public:
     struct DcLanes {
         Lanes pole, x1, y1; // lanes 0 and 1: left and right
     };
+    struct alignas(32) WideLanes {
+        float v[8];
+    };
+    // The crossover as the AVX copy runs it, both sections of every chain in one register: in
+    // each half the first sections of two chains, then their second sections (low half: left
+    // low, left high; high half: right low, right high).
+    struct WideBiquadLanes {
+        WideLanes b0, b1, b2, a1, a2, z1, z2;
+    };
     struct State {
         // Group 0 (used before the crossover): left polarity, right polarity, swap, width;
         // group 1 (after it): bass, left gain, right gain, master; group 2: full mono in
         // every lane.
         SmootherLanes smoothers[3];
+        // Bit g: group g is known to stay where it is at its current targets, so the next
+        // stretch need not test it.
+        uint32_t still = 0;
         DcLanes dc;
         // [0]: the first section of each chain (stages 0, 2, 4, 6); [1]: the second
         // (1, 3, 5, 7). Lanes: left low, left high, right low, right high.
         BiquadLanes crossover[2];
+        // The same coefficients in the AVX copy's layout. The filter states live in the layout
+        // of the copy in use (wide while it is the AVX copy), so no call converts them.
+        WideBiquadLanes wide;
     };
 
 private:
+    // The four-lane crossover's coefficients (and filter states) into the wide layout.
+    void copyToWide(bool withCoefficients);
     void designCrossover(double frequency);
 
     State state_;
