@@ -528,21 +528,33 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
 #ifdef HOX_AVX_COPY
         if constexpr (Wide) {
             // A group's steps cut short: the second sections finish each frame one step
-            // later, the flush finishes the last.
-            const Float8 xlr = join(l, r);
-            Float8 done[4], unused;
-            wideFrame.template operator()<0, true>(ws, xlr, unused);
-            if (rest > 1)
-                wideFrame.template operator()<1, false>(ws, xlr, done[0]);
-            if (rest > 2)
-                wideFrame.template operator()<2, false>(ws, xlr, done[1]);
-            wideFlush(ws, done[rest - 1]);
-            for (int k = rest; k < 4; ++k)
-                done[k] = done[rest - 1];
-            WideBack w;
-            backRowsWide(w, done);
-            backGlide(w, rest);
-            backStagesWide(w, l, r, outL + i, outR + i, rest);
+            // later, the flush finishes the last. On a copy of the state, so that the loop
+            // above keeps its own in registers.
+            auto tail = [&]<int Rest>() HOX_LAMBDA_INLINE {
+                const Float8 xlr = join(l, r);
+                WideState t = ws;
+                Float8 done[4], unused;
+                wideFrame.template operator()<0, true>(t, xlr, unused);
+                if constexpr (Rest > 1)
+                    wideFrame.template operator()<1, false>(t, xlr, done[0]);
+                if constexpr (Rest > 2)
+                    wideFrame.template operator()<2, false>(t, xlr, done[1]);
+                wideFlush(t, done[Rest - 1]);
+                for (int k = Rest; k < 4; ++k)
+                    done[k] = done[Rest - 1];
+                ws.z1 = t.z1;
+                ws.z2 = t.z2;
+                WideBack w;
+                backRowsWide(w, done);
+                backGlide(w, Rest);
+                backStagesWide(w, l, r, outL + i, outR + i, Rest);
+            };
+            if (rest == 1)
+                tail.template operator()<1>();
+            else if (rest == 2)
+                tail.template operator()<2>();
+            else
+                tail.template operator()<3>();
         } else
 #endif
         {
