@@ -763,7 +763,11 @@ void SignalPath::setTargets(const Targets& t)
     for (int g = 0; g < 3; ++g) {
         Lanes& target = state_.smoothers[g].target;
         // A group whose targets stay keeps what is known about it.
-        if (std::memcmp(target.v, next[g].v, sizeof target.v) != 0) {
+        // Compared bit for bit, so that a zero of the other sign counts as new.
+        uint64_t was[2], now[2];
+        std::memcpy(was, target.v, sizeof was);
+        std::memcpy(now, next[g].v, sizeof now);
+        if (((was[0] ^ now[0]) | (was[1] ^ now[1])) != 0) {
             target = next[g];
             state_.still &= ~(1u << g);
         }
