@@ -1,7 +1,7 @@
 // Cost of Ivra's whole process call per stereo frame, as a host pays it: the built Ivra.clap
 // loaded through clap_entry, the shell's processing frame with its value events, and the
 // signal path together. Run: build/bench/bench_process_call
-#include "tools/host/hosted_plugin.h"
+#include "vel/hosting/hosted_plugin.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,13 +9,13 @@
 #include <string_view>
 #include <vector>
 
-#include "fuzz/fuzz_params.h"
-#include "vel/core/plugin.h"
+#include "tests/support/test_params.h"
+#include "vel/shell/plugin.h"
 #include "vel/state/state_text.h"
 
 namespace {
 
-const std::span<const vel::ParamDef> kDefs = vel::fuzz::fuzzParams();
+const std::span<const vel::ParamDef> kDefs = vel::testing::testParams();
 
 const char* const kFeatures[] = {"audio-effect", nullptr};
 const clap_plugin_descriptor kDescriptor = {

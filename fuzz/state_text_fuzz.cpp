@@ -5,14 +5,14 @@
 #include <string>
 #include <string_view>
 
-#include "fuzz/fuzz_params.h"
+#include "tests/support/test_params.h"
 #include "vel/core/number_text.h"
 #include "vel/core/params.h"
 #include "vel/state/state_text.h"
 
 namespace {
 
-const std::span<const vel::ParamDef> kDefs = vel::fuzz::fuzzParams();
+const std::span<const vel::ParamDef> kDefs = vel::testing::testParams();
 
 void check(bool ok)
 {

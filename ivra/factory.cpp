@@ -45,9 +45,9 @@ const clap_plugin* CLAP_ABI createPlugin(const clap_plugin_factory*, const clap_
     } catch (...) { // out of memory: the host gets no plug-in, never an exception
         return nullptr;
     }
-    plugin->theme = &vel::tealTheme();
-    plugin->icon = ivraIcon();
-    plugin->kind = vel::Plugin::Effect;
+    plugin->setTheme(&vel::tealTheme());
+    plugin->setIcon(ivraIcon());
+    plugin->setKind(vel::Plugin::Effect);
     return plugin->clap();
 }
 

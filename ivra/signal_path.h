@@ -4,7 +4,7 @@
 #include "ivra/peak_cells.h"
 #include "ivra/smoother.h"
 #include "ivra/targets.h"
-#include "vel/core/process_block.h"
+#include "vel/shell/process_block.h"
 
 #include <cstdint>
 

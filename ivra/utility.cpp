@@ -15,9 +15,9 @@ Utility::Utility(const clap_host* host, const clap_plugin_descriptor* descriptor
 Targets Utility::currentTargets() const
 {
     // Gain goes through its display value, so "0 dB Max" turns the level down, never up.
-    return makeTargets(displayValue(kGain), params.valueAt(kBalance), params.valueAt(kWidth),
-                       params.valueAt(kPhaseLeft), params.valueAt(kPhaseRight), params.valueAt(kSwap),
-                       params.valueAt(kMono), params.valueAt(kMute));
+    return makeTargets(displayValue(kGain), params().valueAt(kBalance), params().valueAt(kWidth),
+                       params().valueAt(kPhaseLeft), params().valueAt(kPhaseRight), params().valueAt(kSwap),
+                       params().valueAt(kMono), params().valueAt(kMute));
 }
 
 void Utility::prepareAudio(double rate)
@@ -40,7 +40,7 @@ void Utility::snapToTargets()
 
 void Utility::updateTargets()
 {
-    const uint64_t changed = params.takeChanged();
+    const uint64_t changed = params().takeChanged();
     if (changed == 0)
         return;
     auto moved = [changed](std::initializer_list<ParamId> ids) {
@@ -52,30 +52,30 @@ void Utility::updateTargets()
     // Gain goes through its display value, so "0 dB Max" turns the level down, never up. This is
     // displayValue's arithmetic without its search and copy of the definition.
     if (moved({kGain, kGainCap, kMute})) {
-        const vel::ParamDef& gain = params.defs()[kGain];
-        const vel::ParamDef& shown = params.valueAt(kGainCap) > 0.5 ? cappedGain_ : gain;
-        const double level = vel::fromNormalised(shown, vel::toNormalised(gain, params.valueAt(kGain)));
-        targets_.master = masterTarget(level, params.valueAt(kMute));
+        const vel::ParamDef& gain = params().defs()[kGain];
+        const vel::ParamDef& shown = params().valueAt(kGainCap) > 0.5 ? cappedGain_ : gain;
+        const double level = vel::fromNormalised(shown, vel::toNormalised(gain, params().valueAt(kGain)));
+        targets_.master = masterTarget(level, params().valueAt(kMute));
     }
     if (moved({kBalance}))
-        setBalanceTargets(targets_, params.valueAt(kBalance));
+        setBalanceTargets(targets_, params().valueAt(kBalance));
     if (moved({kWidth}))
-        targets_.width = widthTarget(params.valueAt(kWidth));
+        targets_.width = widthTarget(params().valueAt(kWidth));
     if (moved({kPhaseLeft}))
-        targets_.leftPolarity = polarityTarget(params.valueAt(kPhaseLeft));
+        targets_.leftPolarity = polarityTarget(params().valueAt(kPhaseLeft));
     if (moved({kPhaseRight}))
-        targets_.rightPolarity = polarityTarget(params.valueAt(kPhaseRight));
+        targets_.rightPolarity = polarityTarget(params().valueAt(kPhaseRight));
     if (moved({kSwap}))
-        targets_.swap = swapTarget(params.valueAt(kSwap));
+        targets_.swap = swapTarget(params().valueAt(kSwap));
     if (moved({kMono}))
-        setMonoTargets(targets_, params.valueAt(kMono));
+        setMonoTargets(targets_, params().valueAt(kMono));
     signal_.setTargets(targets_);
 }
 
 void Utility::process(const vel::ProcessBlock& block)
 {
     updateTargets();
-    signal_.process(block, params.valueAt(kMonoBelow), params.valueAt(kDcFilter) > 0.5, peaks);
+    signal_.process(block, params().valueAt(kMonoBelow), params().valueAt(kDcFilter) > 0.5, peaks);
 }
 
 void Utility::buildEditor(vel::ui::WidgetHost&) {}
@@ -89,7 +89,7 @@ std::string_view Utility::description() const
 // "0 dB Max" shows and types Gain on a -60..0 scale over the same travel.
 vel::ParamDef Utility::displayDef(const vel::ParamDef& def) const
 {
-    return def.id == kGain && params.value(kGainCap) > 0.5 ? cappedGain_ : def;
+    return def.id == kGain && params().value(kGainCap) > 0.5 ? cappedGain_ : def;
 }
 
 } // namespace hox

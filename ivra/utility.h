@@ -2,7 +2,7 @@
 #include "ivra/peak_cells.h"
 #include "ivra/signal_path.h"
 #include "ivra/targets.h"
-#include "vel/core/plugin.h"
+#include "vel/shell/plugin.h"
 
 namespace hox {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "tests/core/recording_plugin.h"
-#include "tools/host/hosted_plugin.h"
+#include "vel/hosting/hosted_plugin.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ TEST_P(StretchTest, CutsAtValueEvents)
         covered += stretch.frames;
     }
     EXPECT_EQ(covered, 256u);
-    EXPECT_EQ(frame.plugin->params.value(0), GetParam().after);
+    EXPECT_EQ(frame.plugin->params().value(0), GetParam().after);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StretchTest, testing::Values(
@@ -128,7 +128,7 @@ TEST(PluginFrame, ActivationPreparesAtEachRate)
     frame.clap->deactivate(frame.clap);
     frame.clap->activate(frame.clap, 96000.0, 1, 512);
     EXPECT_EQ(frame.plugin->prepared, (std::vector<double>{48000.0, 96000.0}));
-    EXPECT_EQ(frame.plugin->sampleRate, 96000.0);
+    EXPECT_EQ(frame.plugin->sampleRate(), 96000.0);
     EXPECT_EQ(frame.host.latencyChangedCount, 2);
 }
 
@@ -284,7 +284,7 @@ TEST(PluginEdits, GesturesWrapEveryChangeAndReachTheHostInOrder)
         EXPECT_EQ(out[i].type, expected[i]) << i;
     EXPECT_EQ(out[2].value, 10.0); // the stored, clamped value
     EXPECT_EQ(out[5].paramId, 1u);
-    EXPECT_EQ(frame.plugin->params.value(1), 1.0);
+    EXPECT_EQ(frame.plugin->params().value(1), 1.0);
 }
 
 TEST(PluginEdits, FlushAppliesHostValuesAndDeliversQueuedEdits)
@@ -296,7 +296,7 @@ TEST(PluginEdits, FlushAppliesHostValuesAndDeliversQueuedEdits)
     events.addParamValue(0, 0, 6.0);
     auto* params = static_cast<const clap_plugin_params*>(frame.clap->get_extension(frame.clap, CLAP_EXT_PARAMS));
     params->flush(frame.clap, events.list(), frame.outEvents.list());
-    EXPECT_EQ(frame.plugin->params.value(0), 6.0);
+    EXPECT_EQ(frame.plugin->params().value(0), 6.0);
     ASSERT_EQ(frame.outEvents.events.size(), 1u);
     EXPECT_EQ(frame.outEvents.events[0].type, CLAP_EVENT_PARAM_GESTURE_BEGIN);
 }
@@ -313,7 +313,7 @@ TEST(PluginEdits, ABurstBeyondTheQueueDropsTheNewest)
     ASSERT_EQ(out.size(), 511u);
     EXPECT_EQ(out.front().type, CLAP_EVENT_PARAM_GESTURE_BEGIN);
     EXPECT_EQ(out.back().type, CLAP_EVENT_PARAM_VALUE); // the gesture end was lost
-    EXPECT_EQ(frame.plugin->params.value(0), 9.0);     // but every value is in force
+    EXPECT_EQ(frame.plugin->params().value(0), 9.0);     // but every value is in force
 }
 
 TEST(PluginEdits, WithoutHostParamsNothingIsAskedButEditsStillQueue)

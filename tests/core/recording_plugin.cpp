@@ -14,7 +14,7 @@ const clap_plugin_descriptor& recordingDescriptor()
 RecordingPlugin::RecordingPlugin(const clap_host* host, std::span<const ParamDef> defs, uint32_t pluginKind)
     : Plugin(host, &recordingDescriptor(), defs)
 {
-    kind = pluginKind;
+    setKind(pluginKind);
 }
 
 void RecordingPlugin::process(const ProcessBlock& block)
@@ -22,7 +22,7 @@ void RecordingPlugin::process(const ProcessBlock& block)
     Stretch stretch;
     stretch.offset = static_cast<uint32_t>(block.outL - const_cast<float*>(blockStart));
     stretch.frames = block.frames;
-    stretch.value = params.valueAt(0);
+    stretch.value = params().valueAt(0);
     stretch.notes.assign(block.notes, block.notes + block.noteCount);
     stretch.playing = block.playing;
     stretch.beat = block.beat;

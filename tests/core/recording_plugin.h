@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "vel/core/plugin.h"
+#include "vel/shell/plugin.h"
 
 namespace vel::testing {
 

@@ -3,40 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <random>
 
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-
-void* allocate(std::size_t n)
-{
-    if (counting.load(std::memory_order_relaxed))
-        allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1))
-        return p;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new(std::size_t n) { return allocate(n); }
-void* operator new[](std::size_t n) { return allocate(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept
-{
-    try {
-        return allocate(n);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/allocation_counter.h"
 
 namespace hox::test {
 namespace {
@@ -53,7 +22,7 @@ TEST(NoAllocation, ProcessAndResetAllocateNothing)
     Settings s;
     Rig rig(44100.0, s);
 
-    counting = true;
+    vel::testing::startCountingAllocations();
     for (int call = 0; call < 5000; ++call) {
         s.gainDb = uniform(-60.0, 24.0);
         s.balance = uniform(-100.0, 100.0);
@@ -71,15 +40,14 @@ TEST(NoAllocation, ProcessAndResetAllocateNothing)
         if (call % 1000 == 999)
             rig.path.reset(s.targets());
     }
-    counting = false;
-    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_EQ(vel::testing::stopCountingAllocations(), 0);
 
     // The counter itself works.
-    counting = true;
+    vel::testing::startCountingAllocations();
     auto* probe = new std::vector<int>(3);
-    counting = false;
+    const long probed = vel::testing::stopCountingAllocations();
     delete probe;
-    EXPECT_GT(allocations.load(), 0);
+    EXPECT_GT(probed, 0);
 }
 
 } // namespace

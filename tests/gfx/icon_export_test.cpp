@@ -1,6 +1,7 @@
 #include "ivra/icon.h"
 #include "tests/gfx/headless_canvas.h"
 #include "tests/gfx/png_reader.h"
+#include "tests/support/scratch.h"
 #include "vel/gfx/icon_export.h"
 
 #include <gtest/gtest.h>
@@ -47,9 +48,7 @@ std::string readFile(const fs::path& path)
 
 fs::path scratch(const char* name)
 {
-    const char* root = std::getenv("VEL_TEST_TMP");
-    fs::path dir = fs::path(root ? root : fs::temp_directory_path().string()) / "icon_export";
-    fs::create_directories(dir);
+    const fs::path dir = vel::testing::scratchFolder("icon_export");
     for (const char* suffix : {".svg", ".png", "-dark.png"})
         fs::remove(dir / (std::string(name) + suffix));
     return dir / name;

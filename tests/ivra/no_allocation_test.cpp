@@ -2,59 +2,11 @@
 // audio thread's code runs: process must not allocate.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
 
+#include "tests/support/allocation_counter.h"
 #include "tests/support/plugin_fixture.h"
-
-extern "C" void* __libc_malloc(size_t);
-extern "C" void* __libc_calloc(size_t, size_t);
-extern "C" void* __libc_realloc(void*, size_t);
-extern "C" void* __libc_memalign(size_t, size_t);
-
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-void note()
-{
-    if (counting.load(std::memory_order_relaxed))
-        allocations.fetch_add(1, std::memory_order_relaxed);
-}
-} // namespace
-
-// glibc lets a program interpose its allocator; the plug-in's calls land here too.
-extern "C" void* malloc(size_t size)
-{
-    note();
-    return __libc_malloc(size);
-}
-extern "C" void* calloc(size_t n, size_t size)
-{
-    note();
-    return __libc_calloc(n, size);
-}
-extern "C" void* realloc(void* p, size_t size)
-{
-    note();
-    return __libc_realloc(p, size);
-}
-extern "C" void* memalign(size_t alignment, size_t size)
-{
-    note();
-    return __libc_memalign(alignment, size);
-}
-extern "C" int posix_memalign(void** out, size_t alignment, size_t size)
-{
-    note();
-    *out = __libc_memalign(alignment, size);
-    return *out ? 0 : 12;
-}
-extern "C" void* aligned_alloc(size_t alignment, size_t size)
-{
-    note();
-    return __libc_memalign(alignment, size);
-}
 
 namespace {
 
@@ -87,12 +39,10 @@ TEST_F(NoAllocation, ProcessWithEventsAndEditsAllocatesNothing)
     OutputEvents out;
     out.events.reserve(4096);
 
-    allocations = 0;
-    counting = true;
+    vel::testing::startCountingAllocations();
     for (int call = 0; call < 4000; ++call)
         processStereo(&blocks[call % blocks.size()], &out);
-    counting = false;
-    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_EQ(vel::testing::stopCountingAllocations(), 0);
     EXPECT_TRUE(std::isfinite(outL[100]));
 }
 

@@ -6,8 +6,8 @@
 #include "ivra/factory.h"
 #include "ivra/ivra.h"
 #include "ivra/param_table.h"
-#include "tools/host/hosted_plugin.h"
 #include "vel/core/float_mode.h"
+#include "vel/hosting/hosted_plugin.h"
 #include "vel/gfx/theme.h"
 
 namespace {
@@ -45,9 +45,9 @@ struct Instance {
 TEST(Utility, FactorySetsThemeIconAndKind)
 {
     Instance ivra;
-    EXPECT_STREQ(ivra.utility->theme->key, "teal");
-    EXPECT_EQ(ivra.utility->icon.size(), 11u);
-    EXPECT_EQ(ivra.utility->kind, uint32_t(vel::Plugin::Effect));
+    EXPECT_STREQ(ivra.utility->theme()->key, "teal");
+    EXPECT_EQ(ivra.utility->icon().size(), 11u);
+    EXPECT_EQ(ivra.utility->kind(), uint32_t(vel::Plugin::Effect));
     EXPECT_EQ(ivra.utility->description().size(), 136u);
     EXPECT_EQ(ivra.utility->editorSize(), (std::pair<float, float>{656.0f, 360.0f}));
 }
@@ -83,13 +83,13 @@ TEST(Utility, CapOnWithGainAtTheTopPassesAtUnity)
 TEST(Utility, CapMovesTheLevelButNotTheStoredGain)
 {
     Instance ivra;
-    ivra.utility->params.set(hox::kGain, 0.0);
-    ivra.utility->params.set(hox::kGainCap, 1.0);
-    EXPECT_EQ(ivra.utility->params.value(hox::kGain), 0.0);
+    ivra.utility->params().set(hox::kGain, 0.0);
+    ivra.utility->params().set(hox::kGainCap, 1.0);
+    EXPECT_EQ(ivra.utility->params().value(hox::kGain), 0.0);
     EXPECT_NEAR(ivra.utility->displayValue(hox::kGain), -60.0 + 60.0 * 60.0 / 84.0, 1e-9);
     EXPECT_NEAR(ivra.utility->currentTargets().master, std::pow(10.0, (-60.0 + 60.0 * 60.0 / 84.0) / 20.0), 1e-6);
     EXPECT_TRUE(ivra.utility->editFromText(hox::kGain, "30")); // typed on the -60..0 scale: clamps to 0 dB
-    EXPECT_EQ(ivra.utility->params.value(hox::kGain), 24.0);
+    EXPECT_EQ(ivra.utility->params().value(hox::kGain), 24.0);
 }
 
 // The effect redoes only the targets whose parameters changed; driving a bare signal path
@@ -117,7 +117,7 @@ TEST_P(IncrementalTargets, MatchWorkingEverythingOut)
         if (block == 2)
             events.addParamValue(100, c.id, c.value);
         if (block == 4)
-            events.addParamValue(0, c.id, ivra.utility->params.find(c.id)->defaultValue);
+            events.addParamValue(0, c.id, ivra.utility->params().find(c.id)->defaultValue);
         for (size_t i = 0; i < 256; ++i) {
             ivra.inL[i] = std::sin(0.05f * static_cast<float>(block * 256 + i));
             ivra.inR[i] = std::cos(0.021f * static_cast<float>(block * 256 + i));
@@ -131,17 +131,17 @@ TEST_P(IncrementalTargets, MatchWorkingEverythingOut)
             b.outL = expectL.data() + from;
             b.outR = expectR.data() + from;
             b.frames = to - from;
-            path.process(b, ivra.utility->currentTargets(), ivra.utility->params.value(hox::kMonoBelow),
-                         ivra.utility->params.value(hox::kDcFilter) > 0.5, peaks);
+            path.process(b, ivra.utility->currentTargets(), ivra.utility->params().value(hox::kMonoBelow),
+                         ivra.utility->params().value(hox::kDcFilter) > 0.5, peaks);
         };
         const bool cut = block == 2;
         ivra.run(2, 2, events);
         // The values are in the store now; for the stretch before the event, the old one.
         if (cut) {
-            const double now = ivra.utility->params.value(c.id);
-            ivra.utility->params.set(c.id, ivra.utility->params.find(c.id)->defaultValue);
+            const double now = ivra.utility->params().value(c.id);
+            ivra.utility->params().set(c.id, ivra.utility->params().find(c.id)->defaultValue);
             stretch(0, 100);
-            ivra.utility->params.set(c.id, now);
+            ivra.utility->params().set(c.id, now);
             stretch(100, 256);
         } else {
             stretch(0, 256);

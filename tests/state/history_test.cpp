@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/state/state_plugin.h"
+#include "tests/support/state_plugin.h"
 #include "vel/state/history.h"
 
 namespace {
@@ -67,17 +67,17 @@ TEST_F(Changes, OneDragIsOneStep)
     for (int i = 1; i <= 100; ++i)
         plugin->performEdit(0, 6.0 * i / 100.0);
     plugin->endEdit(0);
-    ASSERT_EQ(plugin->history.undo.size(), 1u);
-    EXPECT_EQ(plugin->params.value(0), 6.0);
+    ASSERT_EQ(plugin->history().undo.size(), 1u);
+    EXPECT_EQ(plugin->params().value(0), 6.0);
     int rescans = record->rescanCount;
     plugin->undo();
-    EXPECT_EQ(plugin->params.value(0), 0.0);
+    EXPECT_EQ(plugin->params().value(0), 0.0);
     EXPECT_EQ(record->rescanCount, rescans + 1);
     EXPECT_EQ(record->lastRescanFlags, uint32_t(CLAP_PARAM_RESCAN_VALUES));
     plugin->redo();
-    EXPECT_EQ(plugin->params.value(0), 6.0);
-    EXPECT_EQ(plugin->history.undo.size(), 1u);
-    EXPECT_TRUE(plugin->history.redo.empty());
+    EXPECT_EQ(plugin->params().value(0), 6.0);
+    EXPECT_EQ(plugin->history().undo.size(), 1u);
+    EXPECT_TRUE(plugin->history().redo.empty());
 }
 
 TEST_F(Changes, SameSettingAtTheEndIsNoStepAndNestingCountsOnce)
@@ -86,25 +86,25 @@ TEST_F(Changes, SameSettingAtTheEndIsNoStepAndNestingCountsOnce)
     gesture(2, 1.0);
     gesture(2, 0.0);
     plugin->endChange();
-    EXPECT_TRUE(plugin->history.undo.empty());
+    EXPECT_TRUE(plugin->history().undo.empty());
 
     plugin->beginChange();
     gesture(0, 3.0);
     gesture(1, 50.0);
-    EXPECT_TRUE(plugin->history.undo.empty()) << "inner closes record nothing";
+    EXPECT_TRUE(plugin->history().undo.empty()) << "inner closes record nothing";
     plugin->endChange();
-    EXPECT_EQ(plugin->history.undo.size(), 1u);
-    EXPECT_EQ(plugin->changeDepth, 0u);
+    EXPECT_EQ(plugin->history().undo.size(), 1u);
+    EXPECT_EQ(plugin->changeDepth(), 0u);
 
     // A preset name alone is no change of the setting.
     plugin->beginChange();
-    plugin->currentPreset = "Named";
+    plugin->setCurrentPreset("Named");
     plugin->endChange();
-    EXPECT_EQ(plugin->history.undo.size(), 1u);
+    EXPECT_EQ(plugin->history().undo.size(), 1u);
 
     // endChange without an open change does nothing.
     plugin->endChange();
-    EXPECT_EQ(plugin->changeDepth, 0u);
+    EXPECT_EQ(plugin->changeDepth(), 0u);
 }
 
 TEST_F(Changes, EndAllChangesClosesEveryLevel)
@@ -114,24 +114,24 @@ TEST_F(Changes, EndAllChangesClosesEveryLevel)
     plugin->beginEdit(1); // a widget that never saw its release
     plugin->performEdit(1, 20.0);
     plugin->endAllChanges();
-    EXPECT_EQ(plugin->changeDepth, 0u);
-    EXPECT_EQ(plugin->history.undo.size(), 1u);
+    EXPECT_EQ(plugin->changeDepth(), 0u);
+    EXPECT_EQ(plugin->history().undo.size(), 1u);
     plugin->endAllChanges();
-    EXPECT_EQ(plugin->history.undo.size(), 1u);
+    EXPECT_EQ(plugin->history().undo.size(), 1u);
 }
 
 TEST_F(Changes, SeventyChangesKeepSixtyFour)
 {
     for (int i = 1; i <= 70; ++i)
         gesture(1, i);
-    EXPECT_EQ(plugin->history.undo.size(), 64u);
+    EXPECT_EQ(plugin->history().undo.size(), 64u);
     for (int i = 0; i < 64; ++i)
         plugin->undo();
-    EXPECT_EQ(plugin->params.value(1), 6.0);
+    EXPECT_EQ(plugin->params().value(1), 6.0);
     for (int i = 0; i < 6; ++i)
         plugin->undo();
-    EXPECT_EQ(plugin->params.value(1), 6.0) << "the oldest six settings are gone";
-    EXPECT_EQ(plugin->history.redo.size(), 64u);
+    EXPECT_EQ(plugin->params().value(1), 6.0) << "the oldest six settings are gone";
+    EXPECT_EQ(plugin->history().redo.size(), 64u);
 }
 
 TEST_F(Changes, NewChangeEmptiesRedo)
@@ -139,11 +139,11 @@ TEST_F(Changes, NewChangeEmptiesRedo)
     gesture(0, 1.0);
     gesture(0, 2.0);
     plugin->undo();
-    ASSERT_EQ(plugin->history.redo.size(), 1u);
+    ASSERT_EQ(plugin->history().redo.size(), 1u);
     gesture(0, 5.0);
-    EXPECT_TRUE(plugin->history.redo.empty());
+    EXPECT_TRUE(plugin->history().redo.empty());
     plugin->redo();
-    EXPECT_EQ(plugin->params.value(0), 5.0);
+    EXPECT_EQ(plugin->params().value(0), 5.0);
 }
 
 TEST_F(Changes, UndoInsideAnOpenChangeLeavesNothingToRecord)
@@ -152,11 +152,11 @@ TEST_F(Changes, UndoInsideAnOpenChangeLeavesNothingToRecord)
     plugin->beginEdit(0);
     plugin->performEdit(0, 9.0);
     plugin->undo(); // back to 0; the drag's opening setting is forgotten
-    EXPECT_EQ(plugin->params.value(0), 0.0);
+    EXPECT_EQ(plugin->params().value(0), 0.0);
     plugin->endEdit(0);
-    EXPECT_EQ(plugin->changeDepth, 0u);
-    EXPECT_TRUE(plugin->history.undo.empty());
-    EXPECT_EQ(plugin->history.redo.size(), 1u);
+    EXPECT_EQ(plugin->changeDepth(), 0u);
+    EXPECT_TRUE(plugin->history().undo.empty());
+    EXPECT_EQ(plugin->history().redo.size(), 1u);
 }
 
 TEST_F(Changes, TextItemsAreRestoredOnlyWhenTheyDiffer)
@@ -166,13 +166,13 @@ TEST_F(Changes, TextItemsAreRestoredOnlyWhenTheyDiffer)
     plugin->beginChange();
     plugin->notes["a"] = "second";
     plugin->endChange();
-    ASSERT_EQ(plugin->history.undo.size(), 2u);
+    ASSERT_EQ(plugin->history().undo.size(), 2u);
     int calls = plugin->loadTextItemsCalls;
     plugin->undo();
     EXPECT_EQ(plugin->notes["a"], "first");
     EXPECT_EQ(plugin->loadTextItemsCalls, calls + 1);
     plugin->undo();
-    EXPECT_EQ(plugin->params.value(0), 0.0);
+    EXPECT_EQ(plugin->params().value(0), 0.0);
     EXPECT_EQ(plugin->loadTextItemsCalls, calls + 1) << "equal items are not handed back";
 }
 
@@ -181,43 +181,43 @@ TEST_F(Changes, UnchangedItemValuesAreSharedAndTheBudgetTrims)
     plugin->notes["big"] = std::string(10000, 'b');
     for (int i = 1; i <= 10; ++i)
         gesture(1, i);
-    ASSERT_EQ(plugin->history.undo.size(), 10u);
-    for (const Snapshot& s : plugin->history.undo)
-        EXPECT_EQ(s.items.at(0).value.get(), plugin->history.undo.front().items.at(0).value.get());
+    ASSERT_EQ(plugin->history().undo.size(), 10u);
+    for (const Snapshot& s : plugin->history().undo)
+        EXPECT_EQ(s.items.at(0).value.get(), plugin->history().undo.front().items.at(0).value.get());
     uint64_t texts = 0;
-    for (const Snapshot& s : plugin->history.undo)
+    for (const Snapshot& s : plugin->history().undo)
         texts += s.stateText.size() + 8; // "note.big"
-    EXPECT_EQ(plugin->history.undoBytes(), texts + 10000);
+    EXPECT_EQ(plugin->history().undoBytes(), texts + 10000);
 
     // The budget binds once values stop being shared.
-    plugin->history.budget = texts + 10000;
+    plugin->setHistoryBudget(texts + 10000);
     for (int i = 0; i < 3; ++i) {
         plugin->beginChange();
         plugin->notes["big"] = std::string(10000, char('c' + i));
         plugin->endChange();
     }
-    EXPECT_LE(plugin->history.undoBytes(), plugin->history.budget);
-    EXPECT_LT(plugin->history.undo.size(), 13u);
-    EXPECT_GE(plugin->history.undo.size(), 1u);
+    EXPECT_LE(plugin->history().undoBytes(), plugin->history().budget);
+    EXPECT_LT(plugin->history().undo.size(), 13u);
+    EXPECT_GE(plugin->history().undo.size(), 1u);
 }
 
 TEST_F(Changes, SlotsKeepSeparateHistories)
 {
     gesture(1, 50.0);
     plugin->switchAB();
-    EXPECT_TRUE(plugin->onB);
-    EXPECT_EQ(plugin->params.value(1), 50.0);
-    EXPECT_TRUE(plugin->history.undo.empty());
+    EXPECT_TRUE(plugin->onB());
+    EXPECT_EQ(plugin->params().value(1), 50.0);
+    EXPECT_TRUE(plugin->history().undo.empty());
     gesture(1, 150.0);
     plugin->switchAB();
-    EXPECT_FALSE(plugin->onB);
-    EXPECT_EQ(plugin->params.value(1), 50.0);
+    EXPECT_FALSE(plugin->onB());
+    EXPECT_EQ(plugin->params().value(1), 50.0);
     plugin->undo();
-    EXPECT_EQ(plugin->params.value(1), 100.0) << "A's undo does not see B's change";
+    EXPECT_EQ(plugin->params().value(1), 100.0) << "A's undo does not see B's change";
     plugin->switchAB();
-    EXPECT_EQ(plugin->params.value(1), 150.0);
+    EXPECT_EQ(plugin->params().value(1), 150.0);
     plugin->undo();
-    EXPECT_EQ(plugin->params.value(1), 50.0);
+    EXPECT_EQ(plugin->params().value(1), 50.0);
 }
 
 TEST_F(Changes, CopyToOtherIsUndoableInTheOtherSlot)
@@ -225,42 +225,42 @@ TEST_F(Changes, CopyToOtherIsUndoableInTheOtherSlot)
     plugin->switchAB(); // B exists, same setting
     gesture(0, -12.0);  // B: -12
     plugin->switchAB(); // back on A: 0
-    ASSERT_EQ(plugin->params.value(0), 0.0);
+    ASSERT_EQ(plugin->params().value(0), 0.0);
     gesture(0, 4.0);
     plugin->copyToOther(); // B := A's 4
-    EXPECT_EQ(plugin->history.undo.size(), 1u) << "the copy itself is no step of A";
+    EXPECT_EQ(plugin->history().undo.size(), 1u) << "the copy itself is no step of A";
     plugin->switchAB();
-    EXPECT_EQ(plugin->params.value(0), 4.0);
+    EXPECT_EQ(plugin->params().value(0), 4.0);
     plugin->undo();
-    EXPECT_EQ(plugin->params.value(0), -12.0);
+    EXPECT_EQ(plugin->params().value(0), -12.0);
 }
 
 TEST_F(Changes, SwitchBringsBackThePresetNameOfTheSlot)
 {
-    plugin->currentPreset = "On A";
+    plugin->setCurrentPreset("On A");
     plugin->switchAB();
-    plugin->currentPreset = "On B";
+    plugin->setCurrentPreset("On B");
     plugin->switchAB();
-    EXPECT_EQ(plugin->currentPreset, "On A");
+    EXPECT_EQ(plugin->currentPreset(), "On A");
     plugin->switchAB();
-    EXPECT_EQ(plugin->currentPreset, "On B");
+    EXPECT_EQ(plugin->currentPreset(), "On B");
 }
 
 TEST_F(Changes, DiceWithoutRandomisingClearsTheNameAndRecordsNothing)
 {
-    plugin->currentPreset = "Warm";
+    plugin->setCurrentPreset("Warm");
     plugin->dice();
     plugin->mutate();
-    EXPECT_EQ(plugin->currentPreset, "");
-    EXPECT_TRUE(plugin->history.undo.empty());
-    EXPECT_EQ(plugin->changeDepth, 0u);
+    EXPECT_EQ(plugin->currentPreset(), "");
+    EXPECT_TRUE(plugin->history().undo.empty());
+    EXPECT_EQ(plugin->changeDepth(), 0u);
 }
 
 TEST_F(Changes, DiceAndMutateAreOneStepEachWithFreshSeeds)
 {
     plugin->randomizes = true;
-    plugin->params.set(0, 0.5); // dice sets whole decibels, so it always changes gain
-    plugin->currentPreset = "Warm";
+    plugin->params().set(0, 0.5); // dice sets whole decibels, so it always changes gain
+    plugin->setCurrentPreset("Warm");
     plugin->dice();
     plugin->mutate();
     plugin->dice();
@@ -268,13 +268,13 @@ TEST_F(Changes, DiceAndMutateAreOneStepEachWithFreshSeeds)
     EXPECT_FALSE(plugin->seeds[0] == plugin->seeds[1] && plugin->seeds[1] == plugin->seeds[2]);
     for (uint64_t seed : plugin->seeds)
         EXPECT_LE(seed, 0xFFFFFFFFu);
-    EXPECT_EQ(plugin->history.undo.size(), 3u);
-    EXPECT_EQ(plugin->currentPreset, "");
+    EXPECT_EQ(plugin->history().undo.size(), 3u);
+    EXPECT_EQ(plugin->currentPreset(), "");
     plugin->undo();
     plugin->undo();
     plugin->undo();
-    EXPECT_EQ(plugin->params.value(0), 0.5);
-    EXPECT_EQ(plugin->currentPreset, "Warm");
+    EXPECT_EQ(plugin->params().value(0), 0.5);
+    EXPECT_EQ(plugin->currentPreset(), "Warm");
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <limits>
 
-#include "tests/state/state_plugin.h"
+#include "tests/support/state_plugin.h"
 
 namespace {
 
@@ -62,20 +62,20 @@ TEST_F(PluginState, FreshSaveAndOwnEntries)
     EXPECT_EQ(plugin->saveState(), kFresh);
     plugin->ownExtras = {{"fx.depth", 0.25}};
     plugin->notes["x"] = "y";
-    plugin->currentPreset = "Warm";
+    plugin->setCurrentPreset("Warm");
     EXPECT_EQ(plugin->saveState(),
               "vel-state 1\ngain=0\nwidth=100\non=0\nmode=0\nui.zoom=1\nfx.depth=0.25\ntext.note.x=y\ntext.vel.preset=Warm\n");
 }
 
 TEST_F(PluginState, LoadRestoresParametersAndHandsOverEntries)
 {
-    plugin->params.set(0, -3.0);
-    plugin->params.set(3, 2.0);
-    plugin->currentPreset = "Kept";
+    plugin->params().set(0, -3.0);
+    plugin->params().set(3, 2.0);
+    plugin->setCurrentPreset("Kept");
     ASSERT_TRUE(plugin->loadState(std::string(kFresh) + "fx.depth=0.5\ntext.note.a=b\n"));
-    EXPECT_EQ(plugin->params.value(0), 0.0);
-    EXPECT_EQ(plugin->params.value(3), 0.0);
-    EXPECT_EQ(plugin->currentPreset, "Kept") << "a state without a name leaves the name";
+    EXPECT_EQ(plugin->params().value(0), 0.0);
+    EXPECT_EQ(plugin->params().value(3), 0.0);
+    EXPECT_EQ(plugin->currentPreset(), "Kept") << "a state without a name leaves the name";
     ASSERT_EQ(plugin->loadedExtras.size(), 2u);
     EXPECT_EQ(plugin->loadedExtras[0].key, "ui.zoom");
     EXPECT_EQ(plugin->loadedExtras[1].key, "fx.depth");
@@ -83,23 +83,23 @@ TEST_F(PluginState, LoadRestoresParametersAndHandsOverEntries)
     EXPECT_EQ(record->lastRescanFlags, uint32_t(CLAP_PARAM_RESCAN_VALUES));
 
     ASSERT_TRUE(plugin->loadState("vel-state 1\ntext.vel.preset=Named\nwidth=7\n"));
-    EXPECT_EQ(plugin->currentPreset, "Named");
-    EXPECT_EQ(plugin->params.value(1), 7.0);
+    EXPECT_EQ(plugin->currentPreset(), "Named");
+    EXPECT_EQ(plugin->params().value(1), 7.0);
 }
 
 TEST_F(PluginState, WrongHeaderChangesNothing)
 {
     gesture(0, 2.0);
     plugin->switchAB();
-    plugin->currentPreset = "Kept";
+    plugin->setCurrentPreset("Kept");
     plugin->setZoom(2.0);
     std::string before = plugin->saveState();
     int rescans = record->rescanCount;
     EXPECT_FALSE(plugin->loadState("vel-state 2\ngain=5\nui.zoom=1\n"));
     EXPECT_FALSE(plugin->loadState(""));
     EXPECT_EQ(plugin->saveState(), before);
-    EXPECT_TRUE(plugin->onB);
-    EXPECT_EQ(plugin->otherHistory.undo.size(), 1u);
+    EXPECT_TRUE(plugin->onB());
+    EXPECT_EQ(plugin->otherHistory().undo.size(), 1u);
     EXPECT_EQ(record->rescanCount, rescans);
 }
 
@@ -108,14 +108,14 @@ TEST_F(PluginState, ZoomIsClamped)
     const std::pair<const char*, double> cases[] = {
         {"7", 3.0}, {"0.1", 0.5}, {"2", 2.0}, {"inf", 3.0}, {"-inf", 0.5}, {"nan", 1.25}, {"x", 1.25}};
     for (auto [text, zoom] : cases) {
-        plugin->zoom = 1.25;
+        plugin->editorSettings().zoom = 1.25;
         ASSERT_TRUE(plugin->loadState(std::string("vel-state 1\nui.zoom=") + text + "\n"));
-        EXPECT_EQ(plugin->zoom, zoom) << text;
+        EXPECT_EQ(plugin->editorSettings().zoom, zoom) << text;
     }
     plugin->setZoom(std::numeric_limits<double>::quiet_NaN());
-    EXPECT_EQ(plugin->zoom, 1.25);
+    EXPECT_EQ(plugin->editorSettings().zoom, 1.25);
     plugin->setZoom(0.75);
-    EXPECT_EQ(plugin->zoom, 0.75);
+    EXPECT_EQ(plugin->editorSettings().zoom, 0.75);
 }
 
 TEST_F(PluginState, GlowAndTrailsSnapAndAreWrittenWhenNotDefault)
@@ -124,30 +124,30 @@ TEST_F(PluginState, GlowAndTrailsSnapAndAreWrittenWhenNotDefault)
         {"0.25", 0.0f}, {"0.3", 0.5f}, {"0.8", 1.0f}, {"0.75", 0.5f}, {"-5", 0.0f}, {"inf", 1.0f}, {"0.5", 0.5f}};
     for (auto [text, value] : glow) {
         ASSERT_TRUE(plugin->loadState(std::string("vel-state 1\nui.glow=") + text + "\n"));
-        EXPECT_EQ(plugin->glow, value) << text;
+        EXPECT_EQ(plugin->editorSettings().glow, value) << text;
     }
     const std::pair<const char*, float> trails[] = {
         {"0.1", 0.0f}, {"0.11", 0.2f}, {"0.45", 0.2f}, {"0.46", 0.7f}, {"0.2", 0.2f}, {"9", 0.7f}};
     for (auto [text, value] : trails) {
         ASSERT_TRUE(plugin->loadState(std::string("vel-state 1\nui.trails=") + text + "\n"));
-        EXPECT_EQ(plugin->trails, value) << text;
+        EXPECT_EQ(plugin->editorSettings().trails, value) << text;
     }
-    plugin->glow = 0.5f;
-    plugin->trails = 0.2f;
+    plugin->editorSettings().glow = 0.5f;
+    plugin->editorSettings().trails = 0.2f;
     EXPECT_EQ(plugin->saveState(), kFresh);
-    plugin->glow = 1.0f;
+    plugin->editorSettings().glow = 1.0f;
     std::string saved = plugin->saveState();
     EXPECT_NE(saved.find("\nui.glow=1\nui.trails=0.20000000298023224\n"), std::string::npos) << saved;
     remake();
     ASSERT_TRUE(plugin->loadState(saved));
-    EXPECT_EQ(plugin->glow, 1.0f);
-    EXPECT_EQ(plugin->trails, 0.2f);
+    EXPECT_EQ(plugin->editorSettings().glow, 1.0f);
+    EXPECT_EQ(plugin->editorSettings().trails, 0.2f);
 }
 
 TEST_F(PluginState, SizeOnlyForResizableEditors)
 {
     ASSERT_TRUE(plugin->loadState("vel-state 1\nui.width=500\nui.height=350\n"));
-    EXPECT_EQ(plugin->savedWidth, 0.0f);
+    EXPECT_EQ(plugin->editorSettings().savedWidth, 0.0f);
     EXPECT_EQ(plugin->saveState(), kFresh);
 
     plugin->resizable = true;
@@ -158,8 +158,8 @@ TEST_F(PluginState, SizeOnlyForResizableEditors)
     ASSERT_TRUE(plugin->loadState("vel-state 1\nui.width=640\n"));
     EXPECT_EQ(plugin->editorLogicalSize(), (std::pair<float, float>{640.0f, 350.0f}));
     ASSERT_TRUE(plugin->loadState("vel-state 1\nui.width=1e300\nui.height=-inf\n"));
-    EXPECT_TRUE(std::isfinite(plugin->savedWidth));
-    EXPECT_EQ(plugin->savedHeight, 0.0f);
+    EXPECT_TRUE(std::isfinite(plugin->editorSettings().savedWidth));
+    EXPECT_EQ(plugin->editorSettings().savedHeight, 0.0f);
 }
 
 TEST_F(PluginState, SlotsTravelWithTheState)
@@ -169,29 +169,29 @@ TEST_F(PluginState, SlotsTravelWithTheState)
     plugin->switchAB();
     gesture(1, 160.0);
     plugin->notes["long"] = "B's own";
-    plugin->currentPreset = "On B";
+    plugin->setCurrentPreset("On B");
     std::string saved = plugin->saveState();
     EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), 10) << saved;
 
     remake();
     ASSERT_TRUE(plugin->loadState(saved));
-    EXPECT_TRUE(plugin->onB);
-    EXPECT_EQ(plugin->params.value(1), 160.0);
-    EXPECT_EQ(plugin->currentPreset, "On B");
-    EXPECT_TRUE(plugin->history.undo.empty());
-    EXPECT_TRUE(plugin->history.redo.empty());
-    EXPECT_TRUE(plugin->otherHistory.undo.empty());
-    ASSERT_TRUE(plugin->other);
-    EXPECT_EQ(plugin->other->presetName, "");
+    EXPECT_TRUE(plugin->onB());
+    EXPECT_EQ(plugin->params().value(1), 160.0);
+    EXPECT_EQ(plugin->currentPreset(), "On B");
+    EXPECT_TRUE(plugin->history().undo.empty());
+    EXPECT_TRUE(plugin->history().redo.empty());
+    EXPECT_TRUE(plugin->otherHistory().undo.empty());
+    ASSERT_TRUE(plugin->other());
+    EXPECT_EQ(plugin->other()->presetName, "");
     plugin->switchAB();
-    EXPECT_FALSE(plugin->onB);
-    EXPECT_EQ(plugin->params.value(1), 40.0);
+    EXPECT_FALSE(plugin->onB());
+    EXPECT_EQ(plugin->params().value(1), 40.0);
     EXPECT_EQ(plugin->notes.at("long"), "line one\nline two \\ end");
 
     // A state without the other slot ends the A/B comparison.
     ASSERT_TRUE(plugin->loadState(kFresh));
-    EXPECT_FALSE(plugin->other);
-    EXPECT_FALSE(plugin->onB);
+    EXPECT_FALSE(plugin->other());
+    EXPECT_FALSE(plugin->onB());
 }
 
 TEST_F(PluginState, OtherSlotSharesUnchangedValuesWithTheLoadedSetting)
@@ -201,13 +201,13 @@ TEST_F(PluginState, OtherSlotSharesUnchangedValuesWithTheLoadedSetting)
     std::string saved = plugin->saveState();
     remake();
     ASSERT_TRUE(plugin->loadState(saved));
-    ASSERT_TRUE(plugin->other);
-    ASSERT_EQ(plugin->other->items.size(), 1u);
-    EXPECT_EQ(*plugin->other->items[0].value, std::string(1000, 'z'));
+    ASSERT_TRUE(plugin->other());
+    ASSERT_EQ(plugin->other()->items.size(), 1u);
+    EXPECT_EQ(*plugin->other()->items[0].value, std::string(1000, 'z'));
     plugin->switchAB();
     // The slot that came from the state now is the current setting's base: same object.
-    vel::Snapshot now = plugin->takeSnapshot(&*plugin->other);
-    EXPECT_EQ(now.items[0].value.get(), plugin->other->items[0].value.get());
+    vel::Snapshot now = plugin->takeSnapshot(&*plugin->other());
+    EXPECT_EQ(now.items[0].value.get(), plugin->other()->items[0].value.get());
 }
 
 TEST_F(PluginState, LoadEndsOpenChangesAndHistories)
@@ -216,16 +216,16 @@ TEST_F(PluginState, LoadEndsOpenChangesAndHistories)
     plugin->beginEdit(0);
     plugin->performEdit(0, 2.0);
     ASSERT_TRUE(plugin->loadState(kFresh));
-    EXPECT_EQ(plugin->changeDepth, 0u);
-    EXPECT_FALSE(plugin->pending);
-    EXPECT_TRUE(plugin->history.undo.empty());
+    EXPECT_EQ(plugin->changeDepth(), 0u);
+    EXPECT_FALSE(plugin->pending());
+    EXPECT_TRUE(plugin->history().undo.empty());
     plugin->endEdit(0); // the late release of the drag records nothing
-    EXPECT_TRUE(plugin->history.undo.empty());
+    EXPECT_TRUE(plugin->history().undo.empty());
 }
 
 TEST_F(PluginState, PresetNameWithALineBreakIsNeverWritten)
 {
-    plugin->currentPreset = "x\ngain=24";
+    plugin->setCurrentPreset("x\ngain=24");
     std::string saved = plugin->saveState();
     EXPECT_EQ(saved, kFresh);
 }
@@ -234,7 +234,7 @@ TEST_F(PluginState, StreamInPiecesLoadsTheSame)
 {
     auto* state = static_cast<const clap_plugin_state*>(vel::Plugin::stateExtension());
     gesture(0, -7.5);
-    plugin->currentPreset = "Piece";
+    plugin->setCurrentPreset("Piece");
     plugin->switchAB();
     gesture(3, 1.0);
     Writer whole;

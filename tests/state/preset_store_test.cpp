@@ -7,7 +7,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
-#include "tests/state/state_plugin.h"
+#include "tests/support/state_plugin.h"
 #include "vel/platform/files.h"
 #include "vel/state/preset_store.h"
 
@@ -144,15 +144,15 @@ TEST_F(Presets, SaveWritesTheSanitisedFileOrNothing)
     for (auto [name, file] : cases) {
         ASSERT_TRUE(plugin->savePreset(name)) << name;
         EXPECT_TRUE(fs::is_regular_file(presetFolder() + "/" + file)) << name;
-        EXPECT_EQ(plugin->currentPreset, std::string(file, std::strlen(file) - 4));
+        EXPECT_EQ(plugin->currentPreset(), std::string(file, std::strlen(file) - 4));
     }
     EXPECT_EQ(filesIn(presetFolder()).size(), std::size(cases)) << "nothing outside the folder, no leftovers";
     EXPECT_EQ(filesIn(base), std::vector<std::string>{"com.example.statetest"});
 
-    plugin->currentPreset = "Before";
+    plugin->setCurrentPreset("Before");
     for (const char* name : {"...", "???", "\xC3\x9C\xC3\xA4", "", "..", " . "}) {
         EXPECT_FALSE(plugin->savePreset(name)) << name;
-        EXPECT_EQ(plugin->currentPreset, "Before");
+        EXPECT_EQ(plugin->currentPreset(), "Before");
     }
     EXPECT_EQ(filesIn(presetFolder()).size(), std::size(cases));
 }
@@ -162,12 +162,12 @@ TEST_F(Presets, FileHoldsThePresetTextOnly)
     plugin->notes["n"] = "v";
     plugin->setZoom(2.0);
     plugin->switchAB();
-    plugin->currentPreset = "Old";
+    plugin->setCurrentPreset("Old");
     gesture(0, -6.0);
     ASSERT_TRUE(plugin->savePreset("Mine"));
     EXPECT_EQ(readFile(presetFolder() + "/Mine.txt"), "vel-state 1\ngain=-6\nwidth=100\non=0\nmode=0\ntext.note.n=v\n");
-    EXPECT_EQ(plugin->currentPreset, "Mine");
-    EXPECT_EQ(plugin->history.undo.size(), 1u) << "saving makes no step";
+    EXPECT_EQ(plugin->currentPreset(), "Mine");
+    EXPECT_EQ(plugin->history().undo.size(), 1u) << "saving makes no step";
 }
 
 TEST_F(Presets, ListingFiltersAndByteOrder)
@@ -183,17 +183,17 @@ TEST_F(Presets, ListingFiltersAndByteOrder)
     ASSERT_EQ(::mkfifo((f + "pipe.txt").c_str(), 0600), 0);
 
     std::vector<std::string> expected{"10", "9", "B", "C", "CON", "a", "b", "c", "d.e"};
-    EXPECT_EQ(plugin->presets.listUserPresets(), expected);
+    EXPECT_EQ(plugin->presets().listUserPresets(), expected);
     EXPECT_EQ(plugin->presetNames(), expected);
 
     // What is not listed cannot be loaded either, and nothing blocks or escapes the folder.
     for (const char* name : {"bad\nname", "ret\r", "caf\xC3\xA9", "folder", "link", "pipe", "x:y"}) {
         EXPECT_FALSE(plugin->loadPreset(name)) << name;
     }
-    EXPECT_EQ(plugin->currentPreset, "");
+    EXPECT_EQ(plugin->currentPreset(), "");
     EXPECT_TRUE(plugin->loadPreset("d.e"));
     EXPECT_TRUE(plugin->loadPreset("  d.e ")) << "a name finds its file whether or not it was typed sanitised";
-    EXPECT_EQ(plugin->currentPreset, "  d.e ");
+    EXPECT_EQ(plugin->currentPreset(), "  d.e ");
 }
 
 TEST_F(Presets, FactoryComesFirstAndWinsOverUser)
@@ -207,7 +207,7 @@ TEST_F(Presets, FactoryComesFirstAndWinsOverUser)
     fs::create_directories(presetFolder());
     writeFile(presetFolder() + "/Warm.txt", "vel-state 1\ngain=5\n");
     writeFile(presetFolder() + "/Mine.txt", "vel-state 1\ngain=7\n");
-    plugin->presets.setFavourite("Warm", true);
+    plugin->presets().setFavourite("Warm", true);
 
     EXPECT_EQ(plugin->presetNames(), (std::vector<std::string>{"Warm", "Dup", "Dup", "Mine", "Warm"}));
     auto entries = plugin->browserEntries();
@@ -221,17 +221,17 @@ TEST_F(Presets, FactoryComesFirstAndWinsOverUser)
     EXPECT_TRUE(entries[4].favourite) << "one star for both presets of a name";
 
     ASSERT_TRUE(plugin->loadPreset("Warm"));
-    EXPECT_EQ(plugin->params.value(0), -3.0);
+    EXPECT_EQ(plugin->params().value(0), -3.0);
     ASSERT_TRUE(plugin->loadPreset("Dup"));
-    EXPECT_EQ(plugin->params.value(0), 2.0);
+    EXPECT_EQ(plugin->params().value(0), 2.0);
     EXPECT_EQ(plugin->notes.at("k"), "from B");
     ASSERT_TRUE(plugin->loadPreset("Mine"));
-    EXPECT_EQ(plugin->params.value(0), 7.0);
-    EXPECT_EQ(plugin->currentPreset, "Mine");
-    EXPECT_EQ(plugin->history.undo.size(), 3u);
+    EXPECT_EQ(plugin->params().value(0), 7.0);
+    EXPECT_EQ(plugin->currentPreset(), "Mine");
+    EXPECT_EQ(plugin->history().undo.size(), 3u);
     plugin->undo();
-    EXPECT_EQ(plugin->params.value(0), 2.0);
-    EXPECT_EQ(plugin->currentPreset, "Dup");
+    EXPECT_EQ(plugin->params().value(0), 2.0);
+    EXPECT_EQ(plugin->currentPreset(), "Dup");
 }
 
 TEST_F(Presets, LoadOfTheSameSettingOrOfNothingRecordsNoStep)
@@ -241,19 +241,19 @@ TEST_F(Presets, LoadOfTheSameSettingOrOfNothingRecordsNoStep)
         {"Broken", "X", "vel-stat 1\ngain=9\n"},
     };
     plugin->factory = table;
-    plugin->currentPreset = "Start";
+    plugin->setCurrentPreset("Start");
     int rescans = record->rescanCount;
     EXPECT_TRUE(plugin->loadPreset("Same"));
-    EXPECT_EQ(plugin->currentPreset, "Same");
-    EXPECT_TRUE(plugin->history.undo.empty());
+    EXPECT_EQ(plugin->currentPreset(), "Same");
+    EXPECT_TRUE(plugin->history().undo.empty());
     EXPECT_EQ(record->rescanCount, rescans + 1);
 
     EXPECT_FALSE(plugin->loadPreset("Nowhere"));
     EXPECT_FALSE(plugin->loadPreset("Broken"));
-    EXPECT_EQ(plugin->currentPreset, "Same");
-    EXPECT_EQ(plugin->params.value(0), 0.0);
-    EXPECT_TRUE(plugin->history.undo.empty());
-    EXPECT_EQ(plugin->changeDepth, 0u);
+    EXPECT_EQ(plugin->currentPreset(), "Same");
+    EXPECT_EQ(plugin->params().value(0), 0.0);
+    EXPECT_TRUE(plugin->history().undo.empty());
+    EXPECT_EQ(plugin->changeDepth(), 0u);
 }
 
 TEST_F(Presets, OverwriteKeepsOneEntry)
@@ -262,10 +262,10 @@ TEST_F(Presets, OverwriteKeepsOneEntry)
     ASSERT_TRUE(plugin->savePreset("Again"));
     gesture(0, 2.0);
     ASSERT_TRUE(plugin->savePreset("Again "));
-    EXPECT_EQ(plugin->presets.listUserPresets(), std::vector<std::string>{"Again"});
+    EXPECT_EQ(plugin->presets().listUserPresets(), std::vector<std::string>{"Again"});
     gesture(0, 3.0);
     ASSERT_TRUE(plugin->loadPreset("Again"));
-    EXPECT_EQ(plugin->params.value(0), 2.0);
+    EXPECT_EQ(plugin->params().value(0), 2.0);
     EXPECT_EQ(filesIn(presetFolder()), std::vector<std::string>{"Again.txt"});
 }
 
@@ -275,19 +275,19 @@ TEST_F(Presets, FavouritesFileRules)
     const std::string path = presetFolder() + "/favourites.list";
     writeFile(path, "b\n\na\na\nd\r\n");
     remake();
-    EXPECT_EQ(plugin->presets.favourites(), (std::set<std::string, std::less<>>{"a", "b", "d"}));
-    EXPECT_TRUE(plugin->presets.isFavourite("d"));
-    EXPECT_FALSE(plugin->presets.isFavourite("d\r"));
+    EXPECT_EQ(plugin->presets().favourites(), (std::set<std::string, std::less<>>{"a", "b", "d"}));
+    EXPECT_TRUE(plugin->presets().isFavourite("d"));
+    EXPECT_FALSE(plugin->presets().isFavourite("d\r"));
 
-    plugin->presets.setFavourite("C", true);
+    plugin->presets().setFavourite("C", true);
     EXPECT_EQ(readFile(path), "C\na\nb\nd\n");
-    plugin->presets.setFavourite("a", false);
+    plugin->presets().setFavourite("a", false);
     EXPECT_EQ(readFile(path), "C\nb\nd\n");
     fs::remove(path);
-    plugin->presets.setFavourite("zz", false); // no change, still written
+    plugin->presets().setFavourite("zz", false); // no change, still written
     EXPECT_EQ(readFile(path), "C\nb\nd\n");
-    plugin->presets.setFavourite("two\nlines", true);
-    plugin->presets.setFavourite("", true);
+    plugin->presets().setFavourite("two\nlines", true);
+    plugin->presets().setFavourite("", true);
     EXPECT_EQ(readFile(path), "C\nb\nd\n");
     EXPECT_EQ(filesIn(presetFolder()), std::vector<std::string>{"favourites.list"});
 }
@@ -297,17 +297,17 @@ TEST_F(Presets, MissingOrStrangeFoldersNeverFail)
     // No folder yet: nothing listed, nothing loaded; saving and starring create it with parents.
     EXPECT_TRUE(plugin->presetNames().empty());
     EXPECT_FALSE(plugin->loadPreset("x"));
-    plugin->presets.setFavourite("s", true);
+    plugin->presets().setFavourite("s", true);
     EXPECT_TRUE(fs::is_regular_file(presetFolder() + "/favourites.list"));
 
     // favourites.list as a folder: read as empty, writes fail quietly.
     fs::remove(presetFolder() + "/favourites.list");
     fs::create_directory(presetFolder() + "/favourites.list");
     remake();
-    EXPECT_TRUE(plugin->presets.favourites().empty());
-    plugin->presets.setFavourite("s", true);
+    EXPECT_TRUE(plugin->presets().favourites().empty());
+    plugin->presets().setFavourite("s", true);
     EXPECT_TRUE(fs::is_directory(presetFolder() + "/favourites.list"));
-    EXPECT_TRUE(plugin->presets.isFavourite("s"));
+    EXPECT_TRUE(plugin->presets().isFavourite("s"));
 
     // A preset folder below a plain file cannot exist: everything fails, nothing ends.
     writeFile(base + "/file", "x");
@@ -315,7 +315,7 @@ TEST_F(Presets, MissingOrStrangeFoldersNeverFail)
     remake();
     EXPECT_TRUE(plugin->presetNames().empty());
     EXPECT_FALSE(plugin->savePreset("x"));
-    plugin->presets.setFavourite("x", true);
+    plugin->presets().setFavourite("x", true);
     EXPECT_EQ(readFile(base + "/file"), "x");
 }
 
@@ -324,7 +324,7 @@ TEST_F(Presets, FailedWriteKeepsTheEarlierFile)
 {
     gesture(0, 1.0);
     ASSERT_TRUE(plugin->savePreset("Keep"));
-    plugin->presets.setFavourite("Keep", true);
+    plugin->presets().setFavourite("Keep", true);
     const std::string preset = readFile(presetFolder() + "/Keep.txt");
     const std::string favourites = readFile(presetFolder() + "/favourites.list");
 
@@ -336,7 +336,7 @@ TEST_F(Presets, FailedWriteKeepsTheEarlierFile)
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     gesture(0, 2.0);
     bool saved = plugin->savePreset("Keep");
-    plugin->presets.setFavourite("Another long favourite name", true);
+    plugin->presets().setFavourite("Another long favourite name", true);
     ::setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, previous);
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "tests/support/plugin_fixture.h"
+#include "tests/support/scratch.h"
 #include "vel/state/state_text.h"
 
 namespace {
@@ -20,9 +21,7 @@ protected:
     void SetUp() override
     {
         // The instance reads its favourites when it is made: from a folder of this test only.
-        const char* tmp = std::getenv("VEL_TEST_TMP");
-        std::string folder = std::string(tmp ? tmp : "/tmp") + "/ivra-state";
-        std::filesystem::create_directories(folder);
+        const std::string folder = vel::testing::scratchFolder("ivra-state").string();
         ::setenv("VEL_PRESETS", folder.c_str(), 1);
         PluginFixture::SetUp();
         state = hosted->extension<clap_plugin_state>(CLAP_EXT_STATE);

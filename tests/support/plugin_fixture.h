@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "tools/host/hosted_plugin.h"
+#include "vel/hosting/hosted_plugin.h"
 
 namespace vel::testing {
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/support/plugin_fixture.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
@@ -32,19 +33,7 @@ std::string slurp(const fs::path& path)
 }
 
 // A fresh, empty folder for one test.
-fs::path scratch()
-{
-    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "." + info->name();
-    for (char& c : name)
-        if (c == '/')
-            c = '_';
-    const char* root = std::getenv("VEL_TEST_TMP");
-    fs::path dir = fs::path(root ? root : fs::temp_directory_path().string()) / "vel_host" / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
+fs::path scratch() { return vel::testing::scratchFolder(fs::path("vel_host") / vel::testing::testFileName(), true); }
 
 // Runs vel-host with the arguments, its output caught in files beside the test's own.
 HostRun velHost(const fs::path& dir, const std::vector<std::string>& args)

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "tools/host/hosted_plugin.h"
+#include "vel/hosting/hosted_plugin.h"
 
 namespace vel::host {
 

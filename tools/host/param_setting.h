@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "tools/host/hosted_plugin.h"
+#include "vel/hosting/hosted_plugin.h"
 
 namespace vel::host {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/host/hosted_plugin.h"
+#include "vel/hosting/hosted_plugin.h"
 #include "tools/host/options.h"
 
 namespace vel::host {

@@ -2,7 +2,7 @@
 #include <optional>
 #include <string>
 
-#include "tools/host/hosted_plugin.h"
+#include "vel/hosting/hosted_plugin.h"
 
 namespace vel::host {
 

@@ -1,7 +1,7 @@
 // vel-icons PREFIX: writes PREFIX.svg, PREFIX.png and PREFIX-dark.png, the icon of the plug-in in
 // its theme's accent, exactly as the editor's VEL_SHOT_LOGO export does, but with no window.
 #include "ivra/factory.h"
-#include "vel/core/plugin.h"
+#include "vel/shell/plugin.h"
 #include "vel/gfx/gl_backend.h"
 #include "vel/gfx/icon_export.h"
 #include "vel/gfx/theme.h"
@@ -37,9 +37,9 @@ int main(int argc, char** argv)
         return 1;
     }
     const vel::Plugin* plugin = vel::Plugin::from(clapPlugin);
-    const vel::ThemeRow* theme = plugin->theme ? plugin->theme : &vel::greyTheme();
+    const vel::ThemeRow* theme = plugin->theme() ? plugin->theme() : &vel::greyTheme();
     int status = 0;
-    if (plugin->icon.empty()) {
+    if (plugin->icon().empty()) {
         std::fprintf(stderr, "vel-icons: the plug-in has no icon\n");
         status = 1;
     } else {
@@ -49,7 +49,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "vel-icons: no OpenGL context\n");
             status = 1;
         } else {
-            vel::exportIcons(context, plugin->icon, theme->accent, prefix);
+            vel::exportIcons(context, plugin->icon(), theme->accent, prefix);
             vel::deleteNanoVg(context);
             for (const char* suffix : {".svg", ".png", "-dark.png"}) {
                 if (std::FILE* file = std::fopen((prefix + suffix).c_str(), "rb")) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 
 // The two editor look settings a plug-in stores (glow and trails): three levels each, with a
 // label per level in level order.
@@ -13,21 +14,18 @@ inline constexpr std::array<float, 3> trailsLevels = {0.0f, 0.2f, 0.7f};
 inline constexpr std::array<const char*, 3> trailsLabels = {"Trails Off", "Trails Short", "Trails Long"};
 inline constexpr float defaultTrails = 0.2f;
 
-// The level nearest to `value`; the lower one on a tie. Levels ascend. Distances within 1e-6 of
-// each other count as a tie, so a value written halfway between two levels (0.45 for trails)
-// goes down although the levels themselves are not exact in binary.
+// The level nearest to `value`; the lower one on a tie. Levels ascend. A value within 5e-7 above
+// the midpoint of two levels still counts as a tie, so a value written halfway between them
+// (0.45 for trails) goes down although the levels themselves are not exact in binary. Beyond the
+// last midpoint, an infinity or a NaN included, the highest level wins.
 inline float snapToLevel(const std::array<float, 3>& levels, double value)
 {
-    float best = levels[0];
-    double bestDistance = value > best ? value - best : best - value;
-    for (float level : levels) {
-        const double distance = value > level ? value - level : level - value;
-        if (distance < bestDistance - 1e-6) {
-            best = level;
-            bestDistance = distance;
-        }
+    for (size_t i = 0; i + 1 < levels.size(); ++i) {
+        const double midpoint = (double(levels[i]) + double(levels[i + 1])) / 2.0;
+        if (value <= midpoint + 5e-7)
+            return levels[i];
     }
-    return best;
+    return levels.back();
 }
 
 }  // namespace vel::look

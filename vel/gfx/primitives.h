@@ -2,7 +2,7 @@
 // The drawing routines every widget shares, so buttons, keys, lamps and captions look the same
 // everywhere. Each draws at once into the context it is given, does nothing without a context,
 // and leaves the letter spacing at 0.
-#include "vel/gfx/rect.h"
+#include "vel/geom/rect.h"
 
 #include <nanovg.h>
 

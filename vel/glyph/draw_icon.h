@@ -1,5 +1,5 @@
 #pragma once
-#include "vel/gfx/rect.h"
+#include "vel/geom/rect.h"
 #include "vel/glyph/trace_glyph.h"
 
 #include <nanovg.h>

@@ -1,5 +1,5 @@
 #pragma once
-#include "vel/gfx/rect.h"
+#include "vel/geom/rect.h"
 #include "vel/glyph/glyph_command.h"
 #include "vel/glyph/pen.h"
 

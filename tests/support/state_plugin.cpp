@@ -1,25 +1,12 @@
-#include "tests/state/state_plugin.h"
+#include "tests/support/state_plugin.h"
+
+#include "tests/support/scratch.h"
 
 #include <cstdlib>
 #include <stdlib.h>
 #include <filesystem>
 
 namespace vel::testing {
-
-namespace {
-
-constexpr std::string_view kModes[] = {"One", "Two", "Three"};
-
-const ParamDef kParams[] = {
-    {0, "gain", "Gain", ParamKind::Decibels, -60.0, 24.0, 0.0},
-    {1, "width", "Width", ParamKind::Percent, 0.0, 200.0, 100.0},
-    {2, "on", "On", ParamKind::OnOff, 0.0, 1.0, 0.0},
-    {3, "mode", "Mode", ParamKind::Selection, 0.0, 2.0, 0.0, kModes},
-};
-
-} // namespace
-
-std::span<const ParamDef> stateTestParams() { return kParams; }
 
 const clap_plugin_descriptor& stateTestDescriptor()
 {
@@ -29,7 +16,7 @@ const clap_plugin_descriptor& stateTestDescriptor()
     return descriptor;
 }
 
-StatePlugin::StatePlugin(const clap_host* host) : Plugin(host, &stateTestDescriptor(), kParams) {}
+StatePlugin::StatePlugin(const clap_host* host) : Plugin(host, &stateTestDescriptor(), testParams()) {}
 
 void StatePlugin::saveExtras(std::vector<StateExtra>& extras)
 {
@@ -56,8 +43,8 @@ void StatePlugin::diceParams(uint64_t seed)
     seeds.push_back(seed);
     if (!randomizes)
         return; // as an effect that does not randomise
-    params.set(0, -60.0 + double(seed % 85));
-    params.set(1, double((seed >> 8) % 201));
+    params().set(0, -60.0 + double(seed % 85));
+    params().set(1, double((seed >> 8) % 201));
 }
 
 void StatePlugin::mutateParams(uint64_t seed)
@@ -67,35 +54,15 @@ void StatePlugin::mutateParams(uint64_t seed)
         return;
     // Always a real change: a step that the range would clamp away goes the other way.
     double step = seed % 2 ? 1.0 : -1.0;
-    const ParamDef& def = *params.find(1);
-    if (params.value(1) + step > def.max || params.value(1) + step < def.min)
+    const ParamDef& def = *params().find(1);
+    if (params().value(1) + step > def.max || params().value(1) + step < def.min)
         step = -step;
-    params.set(1, params.value(1) + step);
-}
-
-std::string freshFolder(const std::string& name)
-{
-    const char* base = std::getenv("VEL_TEST_TMP");
-    std::filesystem::path folder = std::filesystem::path(base ? base : "/tmp/vel-state-tests") / name;
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-    std::filesystem::create_directories(folder, ignored);
-    return folder.string();
-}
-
-std::string testFolderName()
-{
-    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "." + info->name();
-    for (char& c : name)
-        if (c == '/')
-            c = '_';
-    return name;
+    params().set(1, params().value(1) + step);
 }
 
 void StatePluginTest::SetUp()
 {
-    base = freshFolder(testFolderName());
+    base = scratchFolder(testFileName(), true).string();
     ::setenv("VEL_PRESETS", base.c_str(), 1);
     record = std::make_unique<hosting::HostRecord>();
     plugin = std::make_unique<StatePlugin>(&record->host);

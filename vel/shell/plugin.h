@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -9,8 +10,10 @@
 #include "vel/clap/clap.h"
 #include "vel/core/edit_queue.h"
 #include "vel/core/params.h"
-#include "vel/core/process_block.h"
+#include "vel/gfx/look.h"
 #include "vel/glyph/glyph_command.h"
+#include "vel/shell/editor_link.h"
+#include "vel/shell/process_block.h"
 #include "vel/state/history.h"
 #include "vel/state/preset_store.h"
 #include "vel/state/snapshot.h"
@@ -27,6 +30,15 @@ class WidgetHost;
 
 // Modulation routing of plug-ins with modulation sources; none here, so it stays empty.
 struct Modulation {};
+
+// The editor settings an instance keeps and saves with its state.
+struct EditorSettings {
+    double zoom = 1.0;
+    float savedWidth = 0.0f; // logical units; 0: no size saved
+    float savedHeight = 0.0f;
+    float glow = look::defaultGlow;
+    float trails = look::defaultTrails;
+};
 
 // The framework's CLAP shell: one object per plug-in instance. The effect derives from it
 // and supplies its behaviour through the virtual operations below.
@@ -110,6 +122,7 @@ public:
     std::vector<std::string> presetNames() const;
     std::vector<PresetEntry> browserEntries() const;
 
+
     // Where a changed zoom or saved size reaches the open editor window and the host.
     void zoomChanged();
     void savedSizeChanged();
@@ -117,51 +130,107 @@ public:
     void rescanValues();
     // --- end of state, presets and history ---
 
-    // Members, in the framework's order.
-    clap_plugin clapPlugin;
-    const clap_host* host;
-    Params params;
-    EditQueue editQueue;
-    double zoom = 1.0;
-    float savedWidth = 0.0f;
-    float savedHeight = 0.0f;
-    float glow = 0.5f;
-    float trails = 0.2f;
-    PresetStore presets;
-    std::string currentPreset;
-    History history;
-    std::optional<Snapshot> pending;
-    uint32_t changeDepth = 0;
-    bool onB = false;
-    std::optional<Snapshot> other;
-    History otherHistory;
-    const ThemeRow* theme;
-    std::span<const glyph::GlyphCommand> icon;
-    uint32_t timerId = UINT32_MAX;
-    double sampleRate = 48000.0;
-    uint32_t latencyReported = 0;
-    bool restartRequested = false;
-    uint32_t kind = Effect;
+    // --- what the editor layer reaches ---
+    const clap_host* host() const { return host_; }
+    Params& params() { return params_; }
+    const Params& params() const { return params_; }
+    EditQueue& editQueue() { return editQueue_; }
+    EditorSettings& editorSettings() { return editor_; }
+    const EditorSettings& editorSettings() const { return editor_; }
+    PresetStore& presets() { return presets_; }
+    const PresetStore& presets() const { return presets_; }
+    const std::string& currentPreset() const { return currentPreset_; }
+    void setCurrentPreset(std::string name) { currentPreset_ = std::move(name); }
+    const History& history() const { return history_; }
+    // The byte budget of both slots' histories (256 MiB each unless set).
+    void setHistoryBudget(uint64_t bytes) { history_.budget = ab_.otherHistory.budget = bytes; }
+    const std::optional<Snapshot>& pending() const { return pending_; } // the open change's start
+    uint32_t changeDepth() const { return changeDepth_; }
+    bool onB() const { return ab_.onB; }
+    const std::optional<Snapshot>& other() const { return ab_.other; }
+    const History& otherHistory() const { return ab_.otherHistory; }
 
-    static constexpr uint32_t kNoteCapacity = 1024;
-    NoteEvent noteQueue[kNoteCapacity];
-    uint32_t noteCount = 0;
-    uint32_t noteRead = 0;
+    // Set by the factory after construction, like the editor link.
+    const ThemeRow* theme() const { return theme_; }
+    void setTheme(const ThemeRow* theme) { theme_ = theme; }
+    std::span<const glyph::GlyphCommand> icon() const { return icon_; }
+    void setIcon(std::span<const glyph::GlyphCommand> icon) { icon_ = icon; }
+    const EditorLink* editorLink() const { return editorLink_; }
+    void setEditorLink(const EditorLink* link) { editorLink_ = link; }
+    uint32_t kind() const { return kind_; }
+    void setKind(uint32_t kind) { kind_ = kind; }
+
+    // The host timer of the open editor; all ones when none is registered.
+    uint32_t timerId() const { return timerId_; }
+    void setTimerId(uint32_t id) { timerId_ = id; }
+    // [main-thread] Closes the editor as the GUI destroy callback does: the timer is
+    // unregistered when the host offers timer support, then the window goes.
+    void closeEditor();
+
+    double sampleRate() const { return sampleRate_; }
 
     // The host's side of an extension, looked up anew at every use; null when it has none.
     template <typename T> const T* hostExtension(const char* id) const
     {
-        if (!host || !host->get_extension)
+        if (!host_ || !host_->get_extension)
             return nullptr;
-        return static_cast<const T*>(host->get_extension(host, id));
+        return static_cast<const T*>(host_->get_extension(host_, id));
     }
 
+    // --- what the shell's own callbacks call ---
+    // [main-thread] activate: the rate, the latency reported from now on, the host told, the effect prepared.
+    void activate(double sampleRate);
+    // [main-thread] The latency the host was last told of.
+    uint32_t reportedLatency() const { return latency_.reported; }
     // [audio-thread] The processing frame: stretches between events, then the effect.
     clap_process_status processFrame(const clap_process* process);
 
+    // The open editor window; none while the editor is closed. The editor layer creates and
+    // destroys it; the shell only forwards zoom and size changes to it.
+    std::unique_ptr<EditorWindow> window;
+
 private:
+    // The latency the host knows of, and whether it was asked to restart since activation.
+    struct LatencyBookkeeping {
+        uint32_t reported = 0;
+        bool restartRequested = false;
+    };
+    // The other A/B slot: which one is in use, the setting and history of the one that is not.
+    struct AbSlot {
+        bool onB = false;
+        std::optional<Snapshot> other;
+        History otherHistory;
+    };
+    // The notes of the block being processed, in time order.
+    struct NoteQueue {
+        static constexpr uint32_t kCapacity = 1024;
+        NoteEvent events[kCapacity];
+        uint32_t count = 0;
+        uint32_t read = 0;
+    };
+
     void pushEdit(EditEvent event);
     void collectNotes(const clap_process* process, uint32_t frames);
+
+    clap_plugin clapPlugin;
+    const clap_host* host_;
+    Params params_;
+    EditQueue editQueue_;
+    EditorSettings editor_;
+    PresetStore presets_;
+    std::string currentPreset_;
+    History history_;
+    std::optional<Snapshot> pending_;
+    uint32_t changeDepth_ = 0;
+    AbSlot ab_;
+    const ThemeRow* theme_;
+    std::span<const glyph::GlyphCommand> icon_;
+    const EditorLink* editorLink_ = nullptr;
+    uint32_t timerId_ = UINT32_MAX;
+    double sampleRate_ = 48000.0;
+    LatencyBookkeeping latency_;
+    uint32_t kind_ = Effect;
+    NoteQueue notes_;
 };
 
 } // namespace vel

@@ -7,15 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "tools/host/hosted_plugin.h"
-#include "vel/core/plugin.h"
+#include "vel/hosting/hosted_plugin.h"
+#include "vel/shell/plugin.h"
 #include "vel/state/preset_store.h"
 #include "vel/state/state_text.h"
+#include "tests/support/test_params.h"
 
 namespace vel::testing {
 
-// Keys gain, width, on and mode (ids 0 to 3), like a small effect.
-std::span<const ParamDef> stateTestParams();
 const clap_plugin_descriptor& stateTestDescriptor(); // vendor "hox", so the vendor folder is hox/vel
 
 // A plug-in whose state hooks can be set from a test: text items, own extras, a factory
@@ -48,12 +47,6 @@ public:
     std::vector<uint64_t> seeds;
     std::span<const FactoryPreset> factory;
 };
-
-// A folder of its own under the test's temporary folder, emptied first.
-std::string freshFolder(const std::string& name);
-
-// The running test's name as one folder name.
-std::string testFolderName();
 
 // A StatePlugin on a recording host, with VEL_PRESETS set to a fresh folder of this test
 // before the plug-in (and so its preset store) is made.

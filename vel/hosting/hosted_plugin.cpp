@@ -1,4 +1,4 @@
-#include "tools/host/hosted_plugin.h"
+#include "vel/hosting/hosted_plugin.h"
 
 #include <algorithm>
 #include <cctype>

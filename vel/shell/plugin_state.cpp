@@ -3,15 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "vel/core/plugin.h"
+#include "vel/shell/plugin.h"
 #include "vel/state/state_text.h"
 
 namespace vel {
 
 namespace {
 
-constexpr float kDefaultGlow = 0.5f;
-constexpr float kDefaultTrails = 0.2f;
 constexpr double kMinZoom = 0.5;
 constexpr double kMaxZoom = 3.0;
 // Logical editor sizes beyond this are nobody's screen; larger numbers are brought down to it.
@@ -19,20 +17,6 @@ constexpr double kMaxLogicalSize = 16384.0;
 constexpr uint64_t kReadChunk = 4096;
 // A stream that never ends would otherwise grow the text until memory runs out.
 constexpr size_t kMaxStateBytes = size_t(1) << 30;
-
-// The nearest of three steps; a value exactly between two takes the lower. The midpoints are
-// written as the decimal numbers a state holds, so 0.25 and 0.45 are ties as typed.
-float snap(double x, float low, float mid, float high, double lowMid, double midHigh)
-{
-    if (x <= lowMid)
-        return low;
-    if (x <= midHigh)
-        return mid;
-    return high;
-}
-
-float snapGlow(double x) { return snap(x, 0.0f, 0.5f, 1.0f, 0.25, 0.75); }
-float snapTrails(double x) { return snap(x, 0.0f, 0.2f, 0.7f, 0.1, 0.45); }
 
 // [main-thread]
 bool CLAP_ABI stateSave(const clap_plugin* plugin, const clap_ostream* stream)
@@ -89,27 +73,27 @@ const clap_plugin_state* Plugin::stateExtension() { return &kState; }
 void Plugin::rescanValues()
 {
     if (auto* hostParams = hostExtension<clap_host_params>(CLAP_EXT_PARAMS); hostParams && hostParams->rescan)
-        hostParams->rescan(host, CLAP_PARAM_RESCAN_VALUES);
+        hostParams->rescan(host_, CLAP_PARAM_RESCAN_VALUES);
 }
 
 std::pair<float, float> Plugin::editorLogicalSize() const
 {
-    if (savedWidth > 0.0f)
-        return {savedWidth, savedHeight};
+    if (editor_.savedWidth > 0.0f)
+        return {editor_.savedWidth, editor_.savedHeight};
     return editorSize();
 }
 
 std::string Plugin::saveState()
 {
-    std::vector<StateExtra> extras{{"ui.zoom", zoom}};
+    std::vector<StateExtra> extras{{"ui.zoom", editor_.zoom}};
     if (canResize()) {
         auto [width, height] = editorLogicalSize();
         extras.push_back({"ui.width", width});
         extras.push_back({"ui.height", height});
     }
-    if (glow != kDefaultGlow || trails != kDefaultTrails) {
-        extras.push_back({"ui.glow", glow});
-        extras.push_back({"ui.trails", trails});
+    if (editor_.glow != look::defaultGlow || editor_.trails != look::defaultTrails) {
+        extras.push_back({"ui.glow", editor_.glow});
+        extras.push_back({"ui.trails", editor_.trails});
     }
     saveExtras(extras);
 
@@ -117,35 +101,35 @@ std::string Plugin::saveState()
     saveTextItems(items);
     // The name goes unescaped; one with a line break would write lines of its own into the
     // state, so such a name (which no preset source makes) is left out.
-    if (!currentPreset.empty() && currentPreset.find('\n') == std::string::npos)
-        items.push_back({"vel.preset", currentPreset});
-    if (other) {
-        extras.push_back({"vel.ab", onB ? 1.0 : 0.0});
-        items.push_back({"vel.other", escapeStateValue(joinTextItems(other->stateText, textItemsOf(*other)))});
+    if (!currentPreset_.empty() && currentPreset_.find('\n') == std::string::npos)
+        items.push_back({"vel.preset", currentPreset_});
+    if (ab_.other) {
+        extras.push_back({"vel.ab", ab_.onB ? 1.0 : 0.0});
+        items.push_back({"vel.other", escapeStateValue(joinTextItems(ab_.other->stateText, textItemsOf(*ab_.other)))});
     }
-    return writeStateText(params, extras, items);
+    return writeStateText(params_, extras, items);
 }
 
 bool Plugin::loadState(std::string_view text)
 {
     std::vector<StateExtra> extras;
     std::vector<TextItem> items;
-    if (!readStateText(text, params, extras, &items))
+    if (!readStateText(text, params_, extras, &items))
         return false;
     applyExtras(extras, items);
     loadExtras(extras);
 
     // A loaded state is a new beginning: no history, no open change, slot A, no other slot.
-    history.clear();
-    otherHistory.clear();
-    pending.reset();
-    changeDepth = 0;
-    other.reset();
-    onB = false;
+    history_.clear();
+    ab_.otherHistory.clear();
+    pending_.reset();
+    changeDepth_ = 0;
+    ab_.other.reset();
+    ab_.onB = false;
 
     for (const StateExtra& extra : extras)
         if (extra.key == "vel.ab")
-            onB = extra.value != 0.0;
+            ab_.onB = extra.value != 0.0;
     const TextItem* otherItem = nullptr;
     for (const TextItem& item : items)
         if (item.name == "vel.other")
@@ -156,7 +140,7 @@ bool Plugin::loadState(std::string_view text)
         Snapshot slot;
         slot.stateText = std::move(split.rest);
         slot.items = shareItems(split.items, &base);
-        other = std::move(slot);
+        ab_.other = std::move(slot);
     }
     return true;
 }
@@ -166,7 +150,7 @@ void Plugin::applyExtras(const std::vector<StateExtra>& extras, const std::vecto
     loadTextItems(items);
     for (const TextItem& item : items)
         if (item.name == "vel.preset")
-            currentPreset = item.value;
+            currentPreset_ = item.value;
 
     auto [width, height] = editorLogicalSize();
     bool sized = false;
@@ -180,14 +164,14 @@ void Plugin::applyExtras(const std::vector<StateExtra>& extras, const std::vecto
             height = static_cast<float>(std::clamp(extra.value, 0.0, kMaxLogicalSize));
             sized = true;
         } else if (extra.key == "ui.glow") {
-            glow = snapGlow(extra.value);
+            editor_.glow = look::snapToLevel(look::glowLevels, extra.value);
         } else if (extra.key == "ui.trails") {
-            trails = snapTrails(extra.value);
+            editor_.trails = look::snapToLevel(look::trailsLevels, extra.value);
         }
     }
     if (sized && canResize()) {
-        savedWidth = width;
-        savedHeight = height;
+        editor_.savedWidth = width;
+        editor_.savedHeight = height;
         savedSizeChanged();
     }
     rescanValues();
@@ -197,22 +181,22 @@ void Plugin::setZoom(double z)
 {
     if (std::isnan(z))
         return;
-    zoom = std::clamp(z, kMinZoom, kMaxZoom);
+    editor_.zoom = std::clamp(z, kMinZoom, kMaxZoom);
     zoomChanged();
 }
 
 void Plugin::zoomChanged()
 {
-    // The one place an open editor learns the zoom: the window takes it and asks the host's
-    // "clap.gui" request_resize for its new pixel size. No window exists yet, so nothing to do.
+    // The window takes the zoom and asks the host's "clap.gui" request_resize for its new size.
+    if (window)
+        window->zoomChanged();
 }
 
 void Plugin::savedSizeChanged()
 {
-    // The one place an open editor learns a restored size: the pixel size (the logical size
-    // times the zoom, to the nearest integers) is adjusted as adjust_size does, the host's
-    // "clap.gui" request_resize is asked for it and, when accepted, the window takes it.
-    // No window exists yet, so nothing to do.
+    // The window adjusts the pixel size as adjust_size does and asks the host for it.
+    if (window)
+        window->savedSizeChanged();
 }
 
 } // namespace vel

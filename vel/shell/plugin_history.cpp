@@ -1,5 +1,5 @@
 // Snapshots, the change bracket, undo and redo, the A/B slots, dice and mutate.
-#include "vel/core/plugin.h"
+#include "vel/shell/plugin.h"
 #include "vel/platform/random_device.h"
 #include "vel/state/state_text.h"
 
@@ -10,10 +10,10 @@ Snapshot Plugin::takeSnapshot(const Snapshot* base)
     std::vector<TextItem> items;
     saveTextItems(items);
     Snapshot snapshot;
-    snapshot.stateText = writeStateText(params, {}, {});
-    snapshot.presetName = currentPreset;
-    if (!base && !history.undo.empty())
-        base = &history.undo.back();
+    snapshot.stateText = writeStateText(params_, {}, {});
+    snapshot.presetName = currentPreset_;
+    if (!base && !history_.undo.empty())
+        base = &history_.undo.back();
     snapshot.items = shareItems(items, base);
     return snapshot;
 }
@@ -21,92 +21,92 @@ Snapshot Plugin::takeSnapshot(const Snapshot* base)
 void Plugin::applySnapshot(const Snapshot& s, const Snapshot& current)
 {
     std::vector<StateExtra> ignored;
-    readStateText(s.stateText, params, ignored, nullptr);
+    readStateText(s.stateText, params_, ignored, nullptr);
     if (!sameItems(s.items, current.items))
         loadTextItems(textItemsOf(s));
-    currentPreset = s.presetName;
+    currentPreset_ = s.presetName;
     rescanValues();
 }
 
 void Plugin::beginChange()
 {
-    if (changeDepth == UINT32_MAX)
+    if (changeDepth_ == UINT32_MAX)
         return; // unbalanced callers; the outermost change stays open either way
-    if (changeDepth++ == 0)
-        pending = takeSnapshot();
+    if (changeDepth_++ == 0)
+        pending_ = takeSnapshot();
 }
 
 void Plugin::endChange()
 {
-    if (changeDepth == 0)
+    if (changeDepth_ == 0)
         return;
-    --changeDepth;
-    if (changeDepth > 0 || !pending)
+    --changeDepth_;
+    if (changeDepth_ > 0 || !pending_)
         return;
-    Snapshot now = takeSnapshot(&*pending);
-    if (!sameSetting(now, *pending))
-        history.record(std::move(*pending));
-    pending.reset();
+    Snapshot now = takeSnapshot(&*pending_);
+    if (!sameSetting(now, *pending_))
+        history_.record(std::move(*pending_));
+    pending_.reset();
 }
 
 void Plugin::endAllChanges()
 {
-    if (changeDepth == 0)
+    if (changeDepth_ == 0)
         return;
-    changeDepth = 1;
+    changeDepth_ = 1;
     endChange();
 }
 
 void Plugin::undo()
 {
-    pending.reset(); // an open change now records nothing when it closes
+    pending_.reset(); // an open change now records nothing when it closes
     Snapshot current = takeSnapshot();
-    if (history.undo.empty())
+    if (history_.undo.empty())
         return;
-    Snapshot step = std::move(history.undo.back());
-    history.undo.pop_back();
-    history.redo.push_back(current);
+    Snapshot step = std::move(history_.undo.back());
+    history_.undo.pop_back();
+    history_.redo.push_back(current);
     applySnapshot(step, current);
 }
 
 void Plugin::redo()
 {
-    pending.reset();
+    pending_.reset();
     Snapshot current = takeSnapshot();
-    if (history.redo.empty())
+    if (history_.redo.empty())
         return;
-    Snapshot step = std::move(history.redo.back());
-    history.redo.pop_back();
-    history.undo.push_back(current);
-    history.trim();
+    Snapshot step = std::move(history_.redo.back());
+    history_.redo.pop_back();
+    history_.undo.push_back(current);
+    history_.trim();
     applySnapshot(step, current);
 }
 
 void Plugin::switchAB()
 {
-    pending.reset();
+    pending_.reset();
     Snapshot current = takeSnapshot();
-    if (other)
-        applySnapshot(*other, current);
-    other = std::move(current);
-    std::swap(history, otherHistory);
-    onB = !onB;
+    if (ab_.other)
+        applySnapshot(*ab_.other, current);
+    ab_.other = std::move(current);
+    std::swap(history_, ab_.otherHistory);
+    ab_.onB = !ab_.onB;
 }
 
 void Plugin::copyToOther()
 {
-    pending.reset();
+    pending_.reset();
     // The overwritten setting stays undoable in its own slot.
-    if (other)
-        otherHistory.record(std::move(*other));
-    other = takeSnapshot();
+    if (ab_.other)
+        ab_.otherHistory.record(std::move(*ab_.other));
+    ab_.other = takeSnapshot();
 }
 
 void Plugin::dice()
 {
     beginChange();
     diceParams(platform::randomSeed());
-    currentPreset.clear();
+    currentPreset_.clear();
     rescanValues(); // the effect set values the host has not seen
     endChange();
 }
@@ -115,7 +115,7 @@ void Plugin::mutate()
 {
     beginChange();
     mutateParams(platform::randomSeed());
-    currentPreset.clear();
+    currentPreset_.clear();
     rescanValues();
     endChange();
 }

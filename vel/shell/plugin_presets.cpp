@@ -1,5 +1,5 @@
 // The plug-in's side of the preset library: the factory table first, then the user's files.
-#include "vel/core/plugin.h"
+#include "vel/shell/plugin.h"
 #include "vel/state/state_text.h"
 
 namespace vel {
@@ -8,7 +8,7 @@ std::string Plugin::presetText()
 {
     std::vector<TextItem> items;
     saveTextItems(items);
-    return writeStateText(params, {}, items);
+    return writeStateText(params_, {}, items);
 }
 
 bool Plugin::loadPreset(std::string_view name)
@@ -19,7 +19,7 @@ bool Plugin::loadPreset(std::string_view name)
             text = preset.text; // the last of equal names wins
     std::optional<std::string> file;
     if (!text) {
-        file = presets.readUserPreset(name);
+        file = presets_.readUserPreset(name);
         if (!file)
             return false;
         text = *file;
@@ -27,10 +27,10 @@ bool Plugin::loadPreset(std::string_view name)
     beginChange();
     std::vector<StateExtra> extras;
     std::vector<TextItem> items;
-    bool ok = readStateText(*text, params, extras, &items);
+    bool ok = readStateText(*text, params_, extras, &items);
     if (ok) {
         applyExtras(extras, items);
-        currentPreset = std::string(name);
+        currentPreset_ = std::string(name);
     }
     endChange();
     return ok;
@@ -39,9 +39,9 @@ bool Plugin::loadPreset(std::string_view name)
 bool Plugin::savePreset(std::string_view name)
 {
     std::string stem = sanitizePresetName(name);
-    if (!presets.writeUserPreset(stem, presetText()))
+    if (!presets_.writeUserPreset(stem, presetText()))
         return false;
-    currentPreset = std::move(stem);
+    currentPreset_ = std::move(stem);
     return true;
 }
 
@@ -50,11 +50,11 @@ std::vector<std::string> Plugin::presetNames() const
     std::vector<std::string> names;
     for (const FactoryPreset& preset : factoryPresets())
         names.emplace_back(preset.name);
-    for (std::string& name : presets.listUserPresets())
+    for (std::string& name : presets_.listUserPresets())
         names.push_back(std::move(name));
     return names;
 }
 
-std::vector<PresetEntry> Plugin::browserEntries() const { return presets.browserEntries(factoryPresets()); }
+std::vector<PresetEntry> Plugin::browserEntries() const { return presets_.browserEntries(factoryPresets()); }
 
 } // namespace vel

@@ -1,0 +1,14 @@
+#pragma once
+#include <string>
+
+// What the system files of files.h share; not for use outside vel/platform.
+namespace vel::platform::detail {
+
+// True for a character that ends a folder name on this system.
+bool isSeparator(char c);
+
+// A fresh name beside path for the new content: it begins with a full stop and does not end
+// in the extension of what it replaces, so no listing of the folder takes it for a preset.
+std::string temporaryBeside(const std::string& path, unsigned long processId);
+
+} // namespace vel::platform::detail

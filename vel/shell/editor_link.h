@@ -1,0 +1,21 @@
+#pragma once
+#include "vel/clap/clap.h"
+
+namespace vel {
+
+// The open editor window as the shell sees it; vel::ui::Window implements it.
+class EditorWindow {
+public:
+    virtual ~EditorWindow() = default;
+    virtual void zoomChanged() = 0;      // [main-thread] the zoom changed (state load, menu)
+    virtual void savedSizeChanged() = 0; // [main-thread] the saved logical size changed
+};
+
+// The editor layer's CLAP tables; the product's factory installs them. Without them the
+// plug-in answers no "clap.gui" and no "clap.timer-support".
+struct EditorLink {
+    const clap_plugin_gui* gui = nullptr;
+    const clap_plugin_timer_support* timerSupport = nullptr;
+};
+
+} // namespace vel

@@ -1,0 +1,109 @@
+// The plug-in's life: construction, the clap_plugin callbacks and the extension lookup.
+#include "vel/shell/plugin.h"
+
+#include "vel/gfx/theme.h"
+#include "vel/shell/extensions.h"
+
+namespace vel {
+namespace {
+
+Plugin* self(const clap_plugin* plugin) { return Plugin::from(plugin); }
+
+// --- clap_plugin callbacks ---
+
+bool CLAP_ABI pluginInit(const clap_plugin*) { return true; } // [main-thread]
+
+void CLAP_ABI pluginDestroy(const clap_plugin* plugin) { delete self(plugin); } // [main-thread]
+
+// [main-thread]
+bool CLAP_ABI pluginActivate(const clap_plugin* plugin, double sampleRate, uint32_t, uint32_t)
+{
+    self(plugin)->activate(sampleRate);
+    return true;
+}
+
+void CLAP_ABI pluginDeactivate(const clap_plugin*) {}                // [main-thread]
+bool CLAP_ABI pluginStartProcessing(const clap_plugin*) { return true; } // [audio-thread]
+void CLAP_ABI pluginStopProcessing(const clap_plugin*) {}            // [audio-thread]
+void CLAP_ABI pluginReset(const clap_plugin* plugin) { self(plugin)->resetAudio(); } // [audio-thread]
+void CLAP_ABI pluginOnMainThread(const clap_plugin*) {}              // [main-thread]
+
+// [audio-thread]
+clap_process_status CLAP_ABI pluginProcess(const clap_plugin* plugin, const clap_process* process)
+{
+    return self(plugin)->processFrame(process);
+}
+
+// [any-thread]
+const void* CLAP_ABI pluginGetExtension(const clap_plugin* plugin, const char* id)
+{
+    if (!id)
+        return nullptr;
+    Plugin* p = self(plugin);
+    std::string_view name(id);
+    if (name == CLAP_EXT_NOTE_PORTS)
+        return p->kind() != Plugin::Effect ? shell::notePortsExtension() : nullptr;
+    if (name == CLAP_EXT_LATENCY)
+        return shell::latencyExtension();
+    if (name == CLAP_EXT_RENDER)
+        return shell::renderExtension();
+    if (name == CLAP_EXT_PARAMS)
+        return shell::paramsExtension();
+    if (name == CLAP_EXT_STATE)
+        return Plugin::stateExtension();
+    if (name == CLAP_EXT_AUDIO_PORTS)
+        return shell::audioPortsExtension();
+    // The editor layer's tables, when the factory installed them.
+    if (const EditorLink* link = p->editorLink()) {
+        if (name == CLAP_EXT_GUI)
+            return link->gui;
+        if (name == CLAP_EXT_TIMER_SUPPORT)
+            return link->timerSupport;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+Plugin::Plugin(const clap_host* host, const clap_plugin_descriptor* descriptor, std::span<const ParamDef> defs)
+    : clapPlugin{descriptor,      this,          pluginInit,          pluginDestroy,
+                 pluginActivate,  pluginDeactivate, pluginStartProcessing, pluginStopProcessing,
+                 pluginReset,     pluginProcess,  pluginGetExtension,  pluginOnMainThread},
+      host_(host),
+      params_(defs),
+      presets_(descriptor && descriptor->id ? descriptor->id : "",
+               vendorFolderFor(descriptor && descriptor->vendor ? descriptor->vendor : "")),
+      theme_(&greyTheme())
+{
+}
+
+// The window goes first: it may reach into the plug-in until its last moment.
+Plugin::~Plugin() { closeEditor(); }
+
+void Plugin::activate(double sampleRate)
+{
+    sampleRate_ = sampleRate;
+    latency_.reported = latency();
+    latency_.restartRequested = false;
+    if (auto* hostLatency = hostExtension<clap_host_latency>(CLAP_EXT_LATENCY); hostLatency && hostLatency->changed)
+        hostLatency->changed(host_);
+    prepareAudio(sampleRate);
+}
+
+void Plugin::closeEditor()
+{
+    if (timerId_ != UINT32_MAX)
+        if (auto* timers = hostExtension<clap_host_timer_support>(CLAP_EXT_TIMER_SUPPORT);
+            timers && timers->unregister_timer)
+            timers->unregister_timer(host_, timerId_);
+    timerId_ = UINT32_MAX;
+    window.reset();
+}
+
+std::string_view Plugin::description() const
+{
+    const clap_plugin_descriptor* desc = clapPlugin.desc;
+    return desc && desc->description ? std::string_view(desc->description) : std::string_view();
+}
+
+} // namespace vel
