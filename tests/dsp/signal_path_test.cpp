@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <limits>
 #include <random>
 #include <string>
+#include <tuple>
 
 namespace hox::test {
 namespace {
@@ -523,6 +525,70 @@ INSTANTIATE_TEST_SUITE_P(Rates, LowRate,
                              return "Rate" + std::to_string(static_cast<int>(info.param.rate)) + "Below" +
                                     std::to_string(static_cast<int>(info.param.monoBelow)) + "Mono" +
                                     std::to_string(static_cast<int>(info.param.mono));
+                         });
+
+
+// ---- Groups known to be still: a settled group is not tested again until one of its
+// targets changes, so every single target must wake its group, however small the change.
+
+struct WakeCase {
+    const char* name;
+    void (*change)(Settings&);
+};
+
+class StillGroups : public ::testing::TestWithParam<std::tuple<WakeCase, bool>> {};
+
+TEST_P(StillGroups, EveryTargetAloneWakesItsGroup)
+{
+    const auto& [c, avx] = GetParam();
+    Settings s;
+    s.width = 0.0;
+    s.balance = -30.0;
+    s.mono = 2.0;
+    Rig rig(rate, s);
+    rig.path.allowAvx(avx);
+    ReferencePath ref;
+    ref.prepare(rate, s.targets());
+    auto both = [&](size_t frames, unsigned seed) {
+        std::vector<float> l = noise(frames, seed), r = noise(frames, seed + 1), rl(frames), rr(frames);
+        {
+            vel::ScopedFlushToZero ftz;
+            ref.process(l.data(), r.data(), rl.data(), rr.data(), static_cast<uint32_t>(frames), s.targets(),
+                        s.monoBelow, s.dc);
+        }
+        rig.run(s, l, r);
+        for (size_t i = 0; i < frames; ++i) {
+            ASSERT_EQ(std::bit_cast<uint32_t>(l[i]), std::bit_cast<uint32_t>(rl[i])) << "frame " << i;
+            ASSERT_EQ(std::bit_cast<uint32_t>(r[i]), std::bit_cast<uint32_t>(rr[i])) << "frame " << i;
+        }
+    };
+    both(300, 1); // settled from the start
+    both(300, 3); // known still now
+    c.change(s);
+    both(301, 5);
+    both(64, 7);
+    for (int r = 0; r < role::Count; ++r)
+        EXPECT_EQ(rig.path.smoother(r).current, ref.smoother[r].current) << r;
+}
+
+const WakeCase wakeCases[] = {
+    {"Gain", [](Settings& s) { s.gainDb = -0.001; }},
+    {"BalanceFarSide", [](Settings& s) { s.balance = -30.01; }},
+    {"BalanceOtherSide", [](Settings& s) { s.balance = 0.01; }},
+    {"Width", [](Settings& s) { s.width = 0.001; }},
+    {"WidthNegativeZero", [](Settings& s) { s.width = -0.0; }}, // the same value, the other zero
+    {"PhaseLeft", [](Settings& s) { s.phaseLeft = 1.0; }},
+    {"PhaseRight", [](Settings& s) { s.phaseRight = 1.0; }},
+    {"Swap", [](Settings& s) { s.swap = 1.0; }},
+    {"Full", [](Settings& s) { s.mono = 1.0; }},
+    {"BassOff", [](Settings& s) { s.mono = 0.0; }},
+    {"Mute", [](Settings& s) { s.mute = 1.0; }},
+    {"Nothing", [](Settings&) {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Targets, StillGroups, ::testing::Combine(::testing::ValuesIn(wakeCases), ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Avx" : "Sse2");
                          });
 
 } // namespace
