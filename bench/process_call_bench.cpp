@@ -36,7 +36,9 @@ struct Instance {
           in{inL.data(), inR.data()}, out{outL.data(), outR.data()}
     {
         std::string error;
-        hosted = vel::hosting::HostedPlugin::load(IVRA_CLAP_PATH, error);
+        // IVRA_CLAP names another build of the plug-in to compare with this one.
+        const char* path = std::getenv("IVRA_CLAP");
+        hosted = vel::hosting::HostedPlugin::load(path ? path : IVRA_CLAP_PATH, error);
         if (!hosted || !hosted->activate(kRate, kMaxFrames)) {
             state.SkipWithError(("cannot load Ivra.clap: " + error).c_str());
             hosted.reset();
