@@ -134,6 +134,47 @@ HOX_INLINE Float8 getWide(const SignalPath::WideLanes& l)
 }
 HOX_INLINE void putWide(SignalPath::WideLanes& l, const Float8& a) { __builtin_memcpy(l.v, &a, sizeof a); }
 typedef int Int8 __attribute__((vector_size(32)));
+
+HOX_INLINE Float8 abs8(const Float8& a) { return (Float8)((Int8)a & 0x7fffffff); }
+HOX_INLINE bool anyLane(const Int8& m)
+{
+    const Float8 f = (Float8)m;
+    return mask4(or4(lowHalf(f), highHalf(f))) != 0;
+}
+
+// transpose4 in each half of four eight-lane rows at once.
+HOX_INLINE void transposeHalves(Float8& r0, Float8& r1, Float8& r2, Float8& r3)
+{
+    const Float8 t0 = __builtin_shufflevector(r0, r1, 0, 8, 1, 9, 4, 12, 5, 13);
+    const Float8 t1 = __builtin_shufflevector(r2, r3, 0, 8, 1, 9, 4, 12, 5, 13);
+    const Float8 t2 = __builtin_shufflevector(r0, r1, 2, 10, 3, 11, 6, 14, 7, 15);
+    const Float8 t3 = __builtin_shufflevector(r2, r3, 2, 10, 3, 11, 6, 14, 7, 15);
+    r0 = __builtin_shufflevector(t0, t1, 0, 1, 8, 9, 4, 5, 12, 13);
+    r1 = __builtin_shufflevector(t0, t1, 2, 3, 10, 11, 6, 7, 14, 15);
+    r2 = __builtin_shufflevector(t2, t3, 0, 1, 8, 9, 4, 5, 12, 13);
+    r3 = __builtin_shufflevector(t2, t3, 2, 3, 10, 11, 6, 7, 14, 15);
+}
+
+// advance() for two groups at once, four frames: each lane does what it does in four-lane form.
+HOX_INLINE Float8 advanceBoth(Float8 c, const Float8& t, const Float8& k, Float8 (&rows)[4])
+{
+    const Float8 start = c;
+    for (int i = 0; i < 4; ++i) {
+        c = c + (t - c) * k;
+        rows[i] = c;
+    }
+    const Float8 snap = Float8{} + snapDistance;
+    if (anyLane((abs8(t - c) < snap) & (start != t))) {
+        c = start;
+        for (int i = 0; i < 4; ++i) {
+            const Float8 u = c + (t - c) * k;
+            const Int8 land = abs8(t - u) < snap;
+            c = (Float8)(((Int8)t & land) | ((Int8)u & ~land));
+            rows[i] = c;
+        }
+    }
+    return c;
+}
 #endif
 
 HOX_INLINE void splatLanes(Float4 c, Float4 (&out)[4])
@@ -294,7 +335,8 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
         }
     };
 
-    auto frontGlide = [&](Front& w, int n) HOX_LAMBDA_INLINE {
+    // Advanced: the group before the crossover has been advanced elsewhere, into w.g.
+    auto frontGlide = [&]<bool Advanced = false>(Front& w, int n) HOX_LAMBDA_INLINE {
         if (Dc) {
             const Float4 y2 = n > 2 ? dcFrame(w.f23) : w.y1;
             const Float4 y3 = n > 3 ? dcFrame(highHalves4(w.f23, w.f23)) : y2;
@@ -304,7 +346,8 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
             w.r = shuffle4<1, 3, 1, 3>(a, b);
         }
         w.full = stillFull;
-        if (FrontMoving && beforeMoves) {
+        if (Advanced) {
+        } else if (FrontMoving && beforeMoves) {
             before = advance(before, get(gb.target), get(gb.coef), w.g, n);
             transpose4(w.g[0], w.g[1], w.g[2], w.g[3]);
         } else {
@@ -394,9 +437,12 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
     };
 #endif
 
-    auto backGlide = [&](Back& w, int n) HOX_LAMBDA_INLINE {
+    // Advanced: the group after the crossover has been advanced elsewhere, into w.rows.
+    auto backGlide = [&]<bool Advanced = false>(Back& w, int n) HOX_LAMBDA_INLINE {
         w.g = stillAfter;
-        if (BackMoving) {
+        if (Advanced) {
+            w.g = w.rows;
+        } else if (BackMoving) {
             after = advance(after, get(ga.target), get(ga.coef), w.rows, n);
             transpose4(w.rows[0], w.rows[1], w.rows[2], w.rows[3]);
             w.g = w.rows;
@@ -443,7 +489,25 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
             const Float8 xlr = join(xl, xr);
             Float8 (&done)[4] = ws.rows[(g - 1) & 1];
             Float8 (&now)[4] = ws.rows[g & 1];
-            if (More) {
+            // When both groups of smoothers glide, one eight-lane register advances the
+            // front's (lanes 0..3) and the back's (4..7), each lane as in four-lane form.
+            bool joint = false;
+            if constexpr (FrontMoving && BackMoving && More && Done)
+                joint = beforeMoves;
+            if (joint) {
+                Float8 r[4];
+                const Float8 c = advanceBoth(join(before, after), join(get(gb.target), get(ga.target)),
+                                             join(get(gb.coef), get(ga.coef)), r);
+                before = lowHalf(c);
+                after = highHalf(c);
+                transposeHalves(r[0], r[1], r[2], r[3]);
+                for (int j = 0; j < 4; ++j) {
+                    f.g[j] = lowHalf(r[j]);
+                    w.rows[j] = highHalf(r[j]);
+                }
+                frontLoad(f, inL + ahead * 4, inR + ahead * 4, 4);
+                frontGlide.template operator()<true>(f, 4);
+            } else if (More) {
                 frontLoad(f, inL + ahead * 4, inR + ahead * 4, 4);
                 frontGlide(f, 4);
             }
@@ -453,7 +517,10 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
                 wideFrame.template operator()<0, true>(ws, xlr, now[3]); // no frame before: unused
             if (Done) {
                 backRowsWide(w, done);
-                backGlide(w, 4);
+                if (joint)
+                    backGlide.template operator()<true>(w, 4);
+                else
+                    backGlide(w, 4);
             }
             wideFrame.template operator()<1, false>(ws, xlr, now[0]);
             if (Done) {
@@ -617,11 +684,47 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
     store4(peaks, maxKeep4(maxKeep4(inMaxL, inMaxR), maxKeep4(outMaxL, outMaxR)));
 }
 
+// Each copy of the loop is a function of its own, so that the compiler allocates registers
+// for one copy at a time; in one function together they crowded each other out.
+#if defined(__GNUC__)
+#define HOX_COPY __attribute__((noinline))
+#else
+#define HOX_COPY
+#endif
+
+template <bool Dc, bool FrontMoving, bool BackMoving>
+HOX_COPY void runSse2Copy(SignalPath::State& s, const vel::ProcessBlock& b, float (&peaks)[4], uint32_t moving)
+{
+    runLoop<Dc, FrontMoving, BackMoving, false>(s, b, peaks, moving);
+}
+
+#ifdef HOX_AVX_COPY
+template <bool Dc, bool FrontMoving, bool BackMoving>
+__attribute__((target("avx"))) HOX_COPY void runAvxCopy(SignalPath::State& s, const vel::ProcessBlock& b,
+                                                        float (&peaks)[4], uint32_t moving)
+{
+    runLoop<Dc, FrontMoving, BackMoving, true>(s, b, peaks, moving);
+}
+#endif
+
+template <bool Dc, bool FrontMoving, bool BackMoving>
+void runCopy(bool avx, SignalPath::State& s, const vel::ProcessBlock& b, float (&peaks)[4], uint32_t moving)
+{
+#ifdef HOX_AVX_COPY
+    if (avx) {
+        runAvxCopy<Dc, FrontMoving, BackMoving>(s, b, peaks, moving);
+        return;
+    }
+#else
+    (void)avx;
+#endif
+    runSse2Copy<Dc, FrontMoving, BackMoving>(s, b, peaks, moving);
+}
+
 // The eight copies of the loop: DC filter on or off, smoothers before and after the
 // crossover moving or still. A still group stepped along stays exactly where it is, so a
 // glide that lands within the call may go on in the moving copy.
-template <bool Wide>
-HOX_INLINE void dispatch(SignalPath::State& s, bool dc, const vel::ProcessBlock& b, float (&peaks)[4])
+void dispatch(bool avx, SignalPath::State& s, bool dc, const vel::ProcessBlock& b, float (&peaks)[4])
 {
     // Once per stretch, and only for the groups not known to be still: a settled setting
     // costs no test at all.
@@ -638,29 +741,16 @@ HOX_INLINE void dispatch(SignalPath::State& s, bool dc, const vel::ProcessBlock&
     const bool front = (moving & 5) != 0;
     const bool back = (moving & 2) != 0;
     switch ((dc ? 4 : 0) | (front ? 2 : 0) | (back ? 1 : 0)) {
-    case 0: runLoop<false, false, false, Wide>(s, b, peaks, moving); break;
-    case 1: runLoop<false, false, true, Wide>(s, b, peaks, moving); break;
-    case 2: runLoop<false, true, false, Wide>(s, b, peaks, moving); break;
-    case 3: runLoop<false, true, true, Wide>(s, b, peaks, moving); break;
-    case 4: runLoop<true, false, false, Wide>(s, b, peaks, moving); break;
-    case 5: runLoop<true, false, true, Wide>(s, b, peaks, moving); break;
-    case 6: runLoop<true, true, false, Wide>(s, b, peaks, moving); break;
-    default: runLoop<true, true, true, Wide>(s, b, peaks, moving); break;
+    case 0: runCopy<false, false, false>(avx, s, b, peaks, moving); break;
+    case 1: runCopy<false, false, true>(avx, s, b, peaks, moving); break;
+    case 2: runCopy<false, true, false>(avx, s, b, peaks, moving); break;
+    case 3: runCopy<false, true, true>(avx, s, b, peaks, moving); break;
+    case 4: runCopy<true, false, false>(avx, s, b, peaks, moving); break;
+    case 5: runCopy<true, false, true>(avx, s, b, peaks, moving); break;
+    case 6: runCopy<true, true, false>(avx, s, b, peaks, moving); break;
+    default: runCopy<true, true, true>(avx, s, b, peaks, moving); break;
     }
 }
-
-void runBaseline(SignalPath::State& s, bool dc, const vel::ProcessBlock& b, float (&peaks)[4])
-{
-    dispatch<false>(s, dc, b, peaks);
-}
-
-#ifdef HOX_AVX_COPY
-__attribute__((target("avx"))) void runAvx(SignalPath::State& s, bool dc, const vel::ProcessBlock& b,
-                                           float (&peaks)[4])
-{
-    dispatch<true>(s, dc, b, peaks);
-}
-#endif
 
 bool processorHasAvx()
 {
@@ -835,12 +925,7 @@ void SignalPath::process(const vel::ProcessBlock& block, double monoBelow, bool 
     }
 
     float peak[4];
-#ifdef HOX_AVX_COPY
-    if (avx_)
-        runAvx(state_, dcOn, block, peak);
-    else
-#endif
-        runBaseline(state_, dcOn, block, peak);
+    dispatch(avx_, state_, dcOn, block, peak);
 
     // The input peaks were taken from the input as read, before any processing.
     PeakCells::raise(peaks.inPeakL, peak[0]);
