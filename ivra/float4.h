@@ -60,6 +60,11 @@ inline Float4 interleaveHigh4(Float4 a, Float4 b) { return {_mm_unpackhi_ps(a.v,
 inline Float4 lowHalves4(Float4 a, Float4 b) { return {_mm_movelh_ps(a.v, b.v)}; }
 inline Float4 highHalves4(Float4 a, Float4 b) { return {_mm_movehl_ps(b.v, a.v)}; }
 inline float lane0(Float4 a) { return _mm_cvtss_f32(a.v); }
+// Every lane of a has the bits of b's (zeros of either sign and NaNs told apart).
+inline bool sameBits4(Float4 a, Float4 b)
+{
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_castps_si128(a.v), _mm_castps_si128(b.v))) == 0xffff;
+}
 // The first n (1..3) floats at p in the low lanes, the others 0; nothing beyond them is read.
 inline Float4 loadFirst4(const float* p, int n)
 {
@@ -178,6 +183,7 @@ inline Float4 interleaveHigh4(Float4 a, Float4 b) { return {{a.v[2], b.v[2], a.v
 inline Float4 lowHalves4(Float4 a, Float4 b) { return {{a.v[0], a.v[1], b.v[0], b.v[1]}}; }
 inline Float4 highHalves4(Float4 a, Float4 b) { return {{a.v[2], a.v[3], b.v[2], b.v[3]}}; }
 inline float lane0(Float4 a) { return a.v[0]; }
+inline bool sameBits4(Float4 a, Float4 b) { return std::memcmp(a.v, b.v, sizeof a.v) == 0; }
 inline Float4 loadFirst4(const float* p, int n)
 {
     Float4 r = zero4();

@@ -3,7 +3,6 @@
 #include "ivra/float4.h"
 
 #include <cmath>
-#include <cstring>
 #include <numbers>
 #include <type_traits>
 
@@ -852,12 +851,9 @@ void SignalPath::setTargets(const Targets& t)
                            lanes(t.full)};
     for (int g = 0; g < 3; ++g) {
         Lanes& target = state_.smoothers[g].target;
-        // A group whose targets stay keeps what is known about it.
-        // Compared bit for bit, so that a zero of the other sign counts as new.
-        uint64_t was[2], now[2];
-        std::memcpy(was, target.v, sizeof was);
-        std::memcpy(now, next[g].v, sizeof now);
-        if (((was[0] ^ now[0]) | (was[1] ^ now[1])) != 0) {
+        // A group whose targets stay keeps what is known about it; bit for bit, so that a zero
+        // of the other sign counts as new.
+        if (!sameBits4(get(target), get(next[g]))) {
             target = next[g];
             state_.still &= ~(1u << g);
         }

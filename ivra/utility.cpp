@@ -2,8 +2,6 @@
 
 #include "ivra/param_table.h"
 
-#include <initializer_list>
-
 namespace hox {
 
 Utility::Utility(const clap_host* host, const clap_plugin_descriptor* descriptor)
@@ -43,31 +41,27 @@ void Utility::updateTargets()
     const uint64_t changed = params().takeChanged();
     if (changed == 0)
         return;
-    auto moved = [changed](std::initializer_list<ParamId> ids) {
-        for (ParamId id : ids)
-            if (changed & (uint64_t{1} << id))
-                return true;
-        return false;
-    };
+    auto moved = [changed](uint64_t which) { return (changed & which) != 0; };
+    constexpr auto bit = [](ParamId id) { return uint64_t{1} << id; };
     // Gain goes through its display value, so "0 dB Max" turns the level down, never up. This is
     // displayValue's arithmetic without its search and copy of the definition.
-    if (moved({kGain, kGainCap, kMute})) {
+    if (moved(bit(kGain) | bit(kGainCap) | bit(kMute))) {
         const vel::ParamDef& gain = params().defs()[kGain];
         const vel::ParamDef& shown = params().valueAt(kGainCap) > 0.5 ? cappedGain_ : gain;
         const double level = vel::fromNormalised(shown, vel::toNormalised(gain, params().valueAt(kGain)));
         targets_.master = masterTarget(level, params().valueAt(kMute));
     }
-    if (moved({kBalance}))
+    if (moved(bit(kBalance)))
         setBalanceTargets(targets_, params().valueAt(kBalance));
-    if (moved({kWidth}))
+    if (moved(bit(kWidth)))
         targets_.width = widthTarget(params().valueAt(kWidth));
-    if (moved({kPhaseLeft}))
+    if (moved(bit(kPhaseLeft)))
         targets_.leftPolarity = polarityTarget(params().valueAt(kPhaseLeft));
-    if (moved({kPhaseRight}))
+    if (moved(bit(kPhaseRight)))
         targets_.rightPolarity = polarityTarget(params().valueAt(kPhaseRight));
-    if (moved({kSwap}))
+    if (moved(bit(kSwap)))
         targets_.swap = swapTarget(params().valueAt(kSwap));
-    if (moved({kMono}))
+    if (moved(bit(kMono)))
         setMonoTargets(targets_, params().valueAt(kMono));
     signal_.setTargets(targets_);
 }
