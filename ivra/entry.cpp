@@ -1,4 +1,5 @@
 #include "ivra/factory.h"
+#include "vel/clap/guard.h"
 
 namespace {
 
@@ -8,4 +9,5 @@ const void* CLAP_ABI entryGetFactory(const char* factoryId) { return hox::ivraGe
 
 } // namespace
 
-extern "C" CLAP_EXPORT const clap_plugin_entry clap_entry = {CLAP_VERSION_INIT, entryInit, entryDeinit, entryGetFactory};
+extern "C" CLAP_EXPORT const clap_plugin_entry clap_entry = {CLAP_VERSION_INIT, vel::guard<entryInit, false>,
+                                                             vel::guard<entryDeinit>, vel::guard<entryGetFactory, nullptr>};

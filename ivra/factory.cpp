@@ -4,7 +4,9 @@
 
 #include "ivra/icon.h"
 #include "ivra/ivra.h"
+#include "vel/clap/guard.h"
 #include "vel/gfx/theme.h"
+#include "vel/ui/gui_extension.h"
 
 namespace hox {
 namespace {
@@ -39,19 +41,16 @@ const clap_plugin* CLAP_ABI createPlugin(const clap_plugin_factory*, const clap_
 {
     if (!pluginId || std::strcmp(pluginId, kDescriptor.id) != 0)
         return nullptr;
-    Ivra* plugin = nullptr;
-    try {
-        plugin = new Ivra(host, &kDescriptor);
-    } catch (...) { // out of memory: the host gets no plug-in, never an exception
-        return nullptr;
-    }
+    auto* plugin = new Ivra(host, &kDescriptor);
     plugin->setTheme(&vel::tealTheme());
     plugin->setIcon(ivraIcon());
+    plugin->setEditorLink(&vel::ui::editorLink());
     plugin->setKind(vel::Plugin::Effect);
     return plugin->clap();
 }
 
-const clap_plugin_factory kFactory = {getPluginCount, getPluginDescriptor, createPlugin};
+const clap_plugin_factory kFactory = {vel::guard<getPluginCount, 0u>, vel::guard<getPluginDescriptor, nullptr>,
+                                      vel::guard<createPlugin, nullptr>};
 
 } // namespace
 

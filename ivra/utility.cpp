@@ -72,8 +72,6 @@ void Utility::process(const vel::ProcessBlock& block)
     signal_.process(block, params().valueAt(kMonoBelow), params().valueAt(kDcFilter) > 0.5, peaks);
 }
 
-void Utility::buildEditor(vel::ui::WidgetHost&) {}
-
 std::string_view Utility::description() const
 {
     return "The channel strip's helpers in one place: level, balance, stereo width, phase and mono, with meters "

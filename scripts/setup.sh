@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsndfile1-dev libstb-dev
   libx11-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0
+  xvfb xauth libxtst-dev
   dpf-source
   fonts-jetbrains-mono
   clang libclang-rt-14-dev

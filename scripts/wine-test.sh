@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Cross-builds Ivra.clap and vel-host.exe for 64-bit Windows with MinGW-w64, checks that the
 # DLL exports clap_entry, and runs the Windows host under Wine: it loads the DLL, prints its
-# info and renders a short generated buffer. Fails when any step fails.
+# info and renders a short generated buffer; with edit-shot it opens the editor under Wine on a
+# private Xvfb and captures a frame, beside the native build's capture of the same setting.
+# Fails when any step fails.
 #
 #   scripts/wine-test.sh [STEP] [BUILD_DIR]
-#   STEP: build, info, render-test or all (the default); BUILD_DIR defaults to build-win.
+#   STEP: build, info, render-test, edit-shot or all (the default); BUILD_DIR defaults to build-win.
 #   With VEL_NATIVE_HOST (a native vel-host) and VEL_NATIVE_PLUGIN (a native Ivra.clap) set,
 #   the Windows render-test levels must also match the native ones to within 1e-5: both
 #   builds compute the same samples.
@@ -100,10 +102,45 @@ do_render_test() {
   fi
 }
 
+# The editor of both builds at zoom 1.5, one after the other on one private X server, each
+# capturing its 75th frame (the meters follow the audio thread, so frames keep coming):
+# shot-windows.png and shot-native.png.
+do_edit_shot() {
+  local wine
+  wine=$(find_wine)
+  [ -n "${VEL_NATIVE_HOST:-}" ] || fail "edit-shot needs VEL_NATIVE_HOST and VEL_NATIVE_PLUGIN"
+  command -v Xvfb >/dev/null || fail "Xvfb is not installed (scripts/setup.sh installs it)"
+  [ -f "$build/vel-host.exe" ] || fail "no Windows build in $build (run the build step)"
+  prepare_prefix
+  local fifo="$build/xvfb-display" display
+  rm -f "$fifo" && mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
+  read -r -t 20 display <"$fifo" || fail "Xvfb did not start"
+  rm -f "$fifo"
+  printf 'vel-state 1\nui.zoom=1.5\n' >"$build/shot.state"
+  local settings=(--seconds 5 --load-state shot.state --set "Width=150 %" --set "Balance=L30" --set "Mono=Bass"
+    --set "Gain=-6 dB")
+  rm -f "$build/shot-native.png" "$build/shot-windows.png"
+  (cd "$build" && DISPLAY=":$display" VEL_SHOT="$build/shot-native.png" \
+    "$VEL_NATIVE_HOST" edit "${VEL_NATIVE_PLUGIN:?the native Ivra.clap}" "${settings[@]}") || fail "the native editor failed"
+  (
+    cd "$build"
+    wine_env
+    export DISPLAY=":$display" VEL_SHOT="shot-windows.png"
+    "$wine" vel-host.exe edit Ivra.clap "${settings[@]}"
+  ) | tr -d '\r' || fail "vel-host.exe edit failed"
+  [ -s "$build/shot-native.png" ] || fail "the native editor captured no frame"
+  [ -s "$build/shot-windows.png" ] || fail "the Windows editor under Wine captured no frame"
+  echo "wine-test: both editors captured their 75th frame"
+}
+
 case "$step" in
   build) do_build ;;
   info) do_info ;;
   render-test) do_render_test ;;
+  edit-shot) do_edit_shot ;;
   all) do_build; do_info; do_render_test ;;
-  *) fail "unknown step $step (build, info, render-test or all)" ;;
+  *) fail "unknown step $step (build, info, render-test, edit-shot or all)" ;;
 esac

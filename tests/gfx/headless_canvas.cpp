@@ -37,6 +37,11 @@ void HeadlessCanvas::end()
     image = gl.readPixels();
 }
 
+void HeadlessCanvas::readBack()
+{
+    image = gl.readPixels();
+}
+
 Rgba HeadlessCanvas::pixel(int x, int y) const
 {
     const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(gl.width()) + static_cast<size_t>(x)) * 4;

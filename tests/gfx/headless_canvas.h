@@ -27,6 +27,10 @@ public:
     void begin(uint32_t background, float ratio = 1.0f);
     // Ends the frame and reads the pixels back.
     void end();
+    // Reads back what someone else drew into the canvas's framebuffer.
+    void readBack();
+    // Binds the canvas's framebuffer, for drawing code that draws into whatever is bound.
+    void bind() const { gl.bindFramebuffer(); }
 
     Rgba pixel(int x, int y) const;
     const std::vector<uint8_t>& pixels() const { return image; }

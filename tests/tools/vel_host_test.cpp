@@ -14,6 +14,14 @@
 
 #include "tests/support/plugin_fixture.h"
 #include "tests/support/scratch.h"
+#ifdef VEL_HOST_EDITOR_TESTS
+#include "tests/gfx/golden.h"
+#include "tests/gfx/png_reader.h"
+
+#include <algorithm>
+#include <array>
+#include <sys/wait.h>
+#endif
 
 namespace {
 
@@ -355,3 +363,97 @@ TEST(Demo, WritesAStereoSignalThatRendersThroughThePlugin)
 }
 
 } // namespace
+
+// --- editor: the plug-in's editor drawn without a window ---
+#ifdef VEL_HOST_EDITOR_TESTS
+namespace editor {
+
+struct Picture {
+    vel::test::PngImage image;
+    std::array<int, 3> at(float x, float y, double zoom) const
+    {
+        const size_t i = (size_t(int(y * zoom)) * size_t(image.width) + size_t(int(x * zoom))) * 4;
+        return {image.rgba[i], image.rgba[i + 1], image.rgba[i + 2]};
+    }
+};
+
+bool near(const std::array<int, 3>& c, int r, int g, int b, int tolerance = 2)
+{
+    return std::abs(c[0] - r) <= tolerance && std::abs(c[1] - g) <= tolerance && std::abs(c[2] - b) <= tolerance;
+}
+
+// The picture the command draws through the loaded plug-in is the one the editor's own pixel
+// test keeps, so the plug-in as a host loads it draws exactly what the tests see.
+TEST(Editor, DrawsThePluginsOwnEditorAtTheZoom)
+{
+    fs::path dir = scratch();
+    for (double zoom : {1.0, 1.5}) {
+        const fs::path png = dir / ("editor" + std::to_string(zoom) + ".png");
+        HostRun run = velHost(dir, {"editor", vel::testing::pluginPath(), png.string(), "--zoom", std::to_string(zoom)});
+        ASSERT_EQ(run.status, 0) << run.err;
+        Picture picture;
+        ASSERT_TRUE(vel::test::readPng(png.string(), picture.image));
+        EXPECT_EQ(picture.image.width, int(std::lround(656 * zoom)));
+        EXPECT_EQ(picture.image.height, int(std::lround(360 * zoom)));
+        EXPECT_TRUE(near(picture.at(20, 340, zoom), 27, 25, 23));  // the Output section's panel
+        if (zoom == 1.0) {
+            const auto same = vel::test::compareGolden(VEL_UI_GOLDEN_DIR, "editor_zoom1", picture.image.width,
+                                                       picture.image.height, picture.image.rgba);
+            EXPECT_TRUE(same.matched) << same.message;
+        }
+    }
+}
+
+TEST(Editor, SettingsHelpAndSignalShowInThePicture)
+{
+    fs::path dir = scratch();
+    const fs::path png = dir / "help.png";
+    HostRun run = velHost(dir, {"editor", vel::testing::pluginPath(), png.string(), "--set", "Width=0 %", "--signal",
+                                "0.5", "--help-over", "mono below"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("set Width to 0 %"), std::string::npos) << run.out;
+    Picture picture;
+    ASSERT_TRUE(vel::test::readPng(png.string(), picture.image));
+    // The help panel's dark box under Mono Below (centred under it, 10 below), over the dimmed editor.
+    EXPECT_TRUE(near(picture.at(456 - 135 + 3, 154 + 91 + 10 + 3, 1.0), 5, 5, 5, 1));
+    EXPECT_FALSE(near(picture.at(456 - 135 - 3, 154 + 91 + 10 + 3, 1.0), 5, 5, 5, 1));
+    // The output meter's lowest right segment, beside the panel, lit green by the demo signal
+    // and dimmed by help mode; an unlit one would be far darker.
+    const auto segment = picture.at(617.5f, 314.5f, 1.0);
+    EXPECT_GT(segment[1], 60) << segment[0] << " " << segment[1] << " " << segment[2];
+}
+
+struct EditorError {
+    const char* name;
+    std::vector<std::string> extra;
+    int status;
+    const char* message;
+};
+
+class EditorFailure : public ::testing::TestWithParam<EditorError> {};
+
+TEST_P(EditorFailure, FailsWithOneLineAndWritesNothing)
+{
+    const EditorError& c = GetParam();
+    fs::path dir = scratch();
+    const fs::path png = dir / "never.png";
+    std::vector<std::string> args = {"editor", vel::testing::pluginPath(), png.string()};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    HostRun run = velHost(dir, args);
+    EXPECT_EQ(WEXITSTATUS(run.status), c.status);
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_FALSE(fs::exists(png));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 0);  // no temporary left
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EditorFailure,
+    ::testing::Values(EditorError{"UnknownHelpTitle", {"--help-over", "Loudness"}, 1, "help title \"Loudness\""},
+                      EditorError{"UnknownMenu", {"--menu", "Loudness"}, 1, "parameter named \"Loudness\""},
+                      EditorError{"ZoomOutOfRange", {"--zoom", "5"}, 2, "--zoom takes a zoom from 0.5 to 3"},
+                      EditorError{"UnknownSetting", {"--set", "Loudness=3"}, 1, "Loudness"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace editor
+#endif

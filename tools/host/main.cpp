@@ -20,6 +20,11 @@ Usage:
   vel-host render-test PLUGIN.clap [--frames N] [--rate HZ] [--block N]
                   [--set NAME=VALUE ...] [--load-state FILE] [--save-state FILE]
   vel-host demo OUT.wav [--seconds S] [--rate HZ]
+  vel-host edit PLUGIN.clap [--seconds S] [--rate HZ] [--block N]
+                  [--set NAME=VALUE ...] [--load-state FILE] [--save-state FILE]
+  vel-host editor PLUGIN.clap OUT.png [--zoom Z] [--set NAME=VALUE ...]
+                  [--load-state FILE] [--help-over NAME] [--menu NAME]
+                  [--signal SECONDS] [--rate HZ] [--block N]
   vel-host --help
 
 Commands:
@@ -40,6 +45,17 @@ Commands:
   demo         Writes the demo signal, made here and nowhere downloaded: four bars
                of chords spread across the stereo field, an off-centre bass line and
                a DC offset, as a stereo 24-bit WAV.
+  editor       Draws the plug-in's editor, through the plug-in's own code and with no
+               window, into a PNG file of the editor's size at the zoom.
+
+  edit         Opens the plug-in's editor in a window of its own, as a DAW shows
+               it: the editor's 16 ms timer runs on this thread, and a second
+               thread plays the demo signal through the plug-in in real time, so
+               the meters move. A size the editor asks for (its zoom button) is
+               granted and the window follows. Closing the window ends the
+               command; --save-state then keeps what was edited. With the
+               capture variables (VEL_SHOT and the others) the editor writes
+               its frames as PNG files.
 
 Options:
   --block N          Frames per process call, 1 to 65536 (default 512).
@@ -55,8 +71,16 @@ Options:
   --load-state FILE  Loads a state saved with --save-state before the settings apply.
   --save-state FILE  Writes the plug-in's state ("clap.state") after the render.
   --frames N         render-test: frames to render (default 48000).
-  --rate HZ          render-test and demo: sample rate (default 48000).
-  --seconds S        demo: length in seconds (default 4).
+  --rate HZ          render-test, demo and edit: sample rate (default 48000).
+  --seconds S        demo: length in seconds (default 4). edit: closes the editor
+                     after S seconds instead of waiting for the window to close.
+  --zoom Z           editor: the zoom, 0.5 to 3 (default 1).
+  --help-over NAME   editor: help mode with the pointer over the control whose help
+                     title is NAME (a parameter's name, "In", "Out"); "" shows the
+                     plug-in's own description.
+  --menu NAME        editor: the menu a right click opens on parameter NAME.
+  --signal SECONDS   editor: feeds the demo signal for that long first, so the meters
+                     show it (default 0: silent meters).
 
 A progress bar appears on standard error when it is a terminal and a render takes
 more than a moment. Errors are one line on standard error with exit status 1 (2 for
@@ -88,6 +112,16 @@ int run(int argc, char** argv)
         return runInfo(options);
     if (options.command == "render-test")
         return runRenderTest(options);
+    if (options.command == "edit")
+        return runEdit(options);
+    if (options.command == "editor") {
+#ifdef VEL_HOST_EDITOR
+        return runEditor(options);
+#else
+        std::fprintf(stderr, "vel-host: this build has no headless OpenGL, so it cannot draw an editor\n");
+        return kExitFailed;
+#endif
+    }
 #ifdef VEL_HOST_SOUND_FILES
     if (options.command == "render")
         return runRender(options);

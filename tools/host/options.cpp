@@ -18,6 +18,8 @@ constexpr CommandShape kCommands[] = {
     {"render", 3, "--block --set --load-state --save-state "},
     {"render-test", 1, "--block --set --load-state --save-state --frames --rate "},
     {"demo", 1, "--seconds --rate "},
+    {"edit", 1, "--block --set --load-state --save-state --rate --seconds "},
+    {"editor", 2, "--zoom --set --load-state --help-over --menu --signal --rate --block "},
 };
 
 template <typename T> bool readNumber(std::string_view text, T& out)
@@ -114,11 +116,32 @@ bool parseOptions(int argc, const char* const* argv, Options& options, std::stri
                 error = "--rate takes a sample rate from 1000 to 768000 Hz, not \"" + value + "\"";
                 return false;
             }
+        } else if (name == "--zoom") {
+            if (!readNumber(value, options.zoom) || !(options.zoom >= 0.5 && options.zoom <= 3.0)) {
+                error = "--zoom takes a zoom from 0.5 to 3, not \"" + value + "\"";
+                return false;
+            }
+        } else if (name == "--help-over") {
+            options.helpOver = true;
+            options.helpTarget = value;
+        } else if (name == "--menu") {
+            if (value.empty()) {
+                error = "--menu needs the name of a parameter";
+                return false;
+            }
+            options.menuOf = value;
+        } else if (name == "--signal") {
+            if (!readNumber(value, options.signalSeconds) ||
+                !(options.signalSeconds >= 0.0 && options.signalSeconds <= 60.0)) {
+                error = "--signal takes seconds from 0 to 60, not \"" + value + "\"";
+                return false;
+            }
         } else if (name == "--seconds") {
             if (!readNumber(value, options.seconds) || !(options.seconds > 0.0 && options.seconds <= 3600.0)) {
                 error = "--seconds takes a length above 0 and up to 3600, not \"" + value + "\"";
                 return false;
             }
+            options.secondsGiven = true;
         }
     }
     if (options.arguments.size() != shape->arguments) {

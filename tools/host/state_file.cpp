@@ -1,10 +1,9 @@
 #include "tools/host/state_file.h"
 
-#include "tools/host/pending_file.h"
-
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
+
+#include "vel/platform/files.h"
 
 namespace vel::host {
 
@@ -18,35 +17,22 @@ bool offersState(const hosting::HostedPlugin& plugin, std::string& error)
 
 bool loadStateFile(const hosting::HostedPlugin& plugin, const std::string& path, std::string& error)
 {
-    std::error_code problem;
-    auto status = std::filesystem::status(path, problem);
-    if (problem || !std::filesystem::exists(status)) {
-        error = "cannot read state file " + path + ": no such file";
-        return false;
-    }
-    if (!std::filesystem::is_regular_file(status)) {
-        error = "cannot read state file " + path + ": not a plain file";
-        return false;
-    }
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        error = "cannot read state file " + path;
-        return false;
-    }
-    std::string bytes;
-    char buffer[65536];
-    size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        bytes.append(buffer, got);
-    bool readWhole = !std::ferror(file);
-    std::fclose(file);
-    if (!readWhole) {
-        error = "cannot read state file " + path;
+    std::optional<std::string> bytes = platform::readPlainFile(path);
+    if (!bytes) {
+        // The reader says only that it failed; the reason is looked up for the message.
+        std::error_code problem;
+        auto status = std::filesystem::status(path, problem);
+        if (problem || !std::filesystem::exists(status))
+            error = "cannot read state file " + path + ": no such file";
+        else if (!std::filesystem::is_regular_file(status))
+            error = "cannot read state file " + path + ": not a plain file";
+        else
+            error = "cannot read state file " + path;
         return false;
     }
     if (!offersState(plugin, error))
         return false;
-    if (!plugin.loadState(bytes)) {
+    if (!plugin.loadState(*bytes)) {
         error = "the plug-in refused the state in " + path;
         return false;
     }
@@ -68,8 +54,11 @@ bool saveStateFile(const hosting::HostedPlugin& plugin, const std::string& path,
     std::optional<std::string> state = captureState(plugin, error);
     if (!state)
         return false;
-    PendingFile file(path);
-    return file.write(*state, error) && file.commit(error);
+    if (!platform::replaceFile(path, *state)) {
+        error = "cannot write state file " + path;
+        return false;
+    }
+    return true;
 }
 
 } // namespace vel::host

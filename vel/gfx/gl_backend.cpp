@@ -6,6 +6,10 @@ NVGcontext* createNanoVg()  // [main-thread]
 {
     if (!platform::loadGlFunctions())
         return nullptr;
+    // Entry points load even with no context current; NanoVG's own failure path would then
+    // read memory it never set, so it is asked only when a context answers.
+    if (!glGetString(GL_VERSION))
+        return nullptr;
     return nvgCreateGL3(NVG_ANTIALIAS | NVG_STENCIL_STROKES);
 }
 

@@ -104,6 +104,10 @@ const void* CLAP_ABI hostGetExtension(const clap_host* host, const char* id)
         return &record->latency;
     if (name == CLAP_EXT_STATE)
         return &record->state;
+    if (name == CLAP_EXT_GUI && record->offerGui)
+        return &record->gui;
+    if (name == CLAP_EXT_TIMER_SUPPORT && record->offerGui)
+        return &record->timerSupport;
     return nullptr;
 }
 
@@ -120,6 +124,34 @@ void CLAP_ABI paramsClear(const clap_host*, clap_id, clap_param_clear_flags) {}
 void CLAP_ABI paramsRequestFlush(const clap_host* host) { ++recordOf(host)->requestFlushCount; }
 void CLAP_ABI latencyChanged(const clap_host* host) { ++recordOf(host)->latencyChangedCount; }
 void CLAP_ABI stateMarkDirty(const clap_host* host) { ++recordOf(host)->markDirtyCount; }
+
+void CLAP_ABI guiResizeHintsChanged(const clap_host*) {}
+bool CLAP_ABI guiRequestResize(const clap_host* host, uint32_t width, uint32_t height)
+{
+    recordOf(host)->resizeRequests.push_back({width, height});
+    return true;
+}
+bool CLAP_ABI guiRequestShowHide(const clap_host*) { return false; }
+void CLAP_ABI guiClosed(const clap_host*, bool) {}
+
+bool CLAP_ABI timerRegister(const clap_host* host, uint32_t periodMs, clap_id* id)
+{
+    HostRecord* record = recordOf(host);
+    if (!id)
+        return false;
+    *id = record->nextTimerId++;
+    record->timers.push_back({*id, periodMs});
+    return true;
+}
+bool CLAP_ABI timerUnregister(const clap_host* host, clap_id id)
+{
+    auto& timers = recordOf(host)->timers;
+    auto it = std::find_if(timers.begin(), timers.end(), [id](const HostRecord::Timer& t) { return t.id == id; });
+    if (it == timers.end())
+        return false;
+    timers.erase(it);
+    return true;
+}
 
 struct WriteBuffer {
     std::string bytes;
@@ -162,6 +194,8 @@ HostRecord::HostRecord()
     params = {paramsRescan, paramsClear, paramsRequestFlush};
     latency = {latencyChanged};
     state = {stateMarkDirty};
+    gui = {guiResizeHintsChanged, guiRequestResize, guiRequestShowHide, guiRequestShowHide, guiClosed};
+    timerSupport = {timerRegister, timerUnregister};
 }
 
 // --- the hosted plug-in ---

@@ -65,7 +65,10 @@ struct HostRecord {
     clap_host_params params;
     clap_host_latency latency;
     clap_host_state state;
+    clap_host_gui gui;
+    clap_host_timer_support timerSupport;
     bool offerParams = true;
+    bool offerGui = false; // only a host that shows editors offers gui and timer support
     bool offerLatency = true;
     int requestFlushCount = 0;
     int rescanCount = 0;
@@ -73,6 +76,15 @@ struct HostRecord {
     int restartCount = 0;
     int latencyChangedCount = 0;
     int markDirtyCount = 0;
+
+    // What the editor asked of the gui and timer extensions.
+    struct Timer {
+        clap_id id;
+        uint32_t periodMs;
+    };
+    std::vector<Timer> timers; // registered and not yet unregistered
+    clap_id nextTimerId = 1;
+    std::vector<std::pair<uint32_t, uint32_t>> resizeRequests; // accepted, oldest first
 };
 
 // One plug-in loaded from its file and created through clap_entry, as a host does it.

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "vel/platform/files_internal.h"
+#include "vel/platform/path_names.h"
 
 namespace vel::platform {
 
@@ -26,6 +26,13 @@ std::string temporaryBeside(const std::string& path, unsigned long processId)
     out.push_back('-');
     out.append(std::to_string(temporaryCounter.fetch_add(1, std::memory_order_relaxed)));
     return out;
+}
+
+std::string withoutTrailingSeparator(std::string path)
+{
+    while (path.size() > 1 && (path.back() == '/' || path.back() == '\\') && !(path.size() == 3 && path[1] == ':'))
+        path.pop_back();
+    return path;
 }
 
 } // namespace detail

@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "vel/platform/files_internal.h"
+#include "vel/platform/path_names.h"
 
 namespace vel::platform {
 

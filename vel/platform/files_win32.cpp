@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <new>
 
-#include "vel/platform/files_internal.h"
+#include "vel/platform/path_names.h"
 #include "vel/platform/windows_api.h"
 
 namespace vel::platform {

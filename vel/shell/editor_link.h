@@ -16,6 +16,9 @@ public:
 struct EditorLink {
     const clap_plugin_gui* gui = nullptr;
     const clap_plugin_timer_support* timerSupport = nullptr;
+    // The editor layer's other extensions (the windowless editor for the framework's tools):
+    // the table for an id, or null.
+    const void* (*extension)(const char* id) = nullptr;
 };
 
 } // namespace vel

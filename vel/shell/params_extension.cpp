@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "vel/clap/guard.h"
 #include "vel/core/value_text.h"
 #include "vel/shell/extensions.h"
 #include "vel/shell/param_events.h"
@@ -58,15 +59,11 @@ bool CLAP_ABI paramsValueToText(const clap_plugin* plugin, clap_id id, double va
     const ParamDef* def = p->params().find(id);
     if (!def || !buffer || size == 0)
         return false;
-    try {
-        std::string text = p->valueText(*def, value);
-        size_t n = std::min<size_t>(text.size(), size - 1);
-        std::memcpy(buffer, text.data(), n);
-        buffer[n] = 0;
-        return true;
-    } catch (...) { // out of memory: nothing may cross into the host
-        return false;
-    }
+    std::string text = p->valueText(*def, value);
+    size_t n = std::min<size_t>(text.size(), size - 1);
+    std::memcpy(buffer, text.data(), n);
+    buffer[n] = 0;
+    return true;
 }
 
 // [main-thread]
@@ -76,15 +73,11 @@ bool CLAP_ABI paramsTextToValue(const clap_plugin* plugin, clap_id id, const cha
     const ParamDef* def = p->params().find(id);
     if (!def || !text || !value)
         return false;
-    try {
-        auto stored = p->storedFromText(*def, text);
-        if (!stored)
-            return false;
-        *value = *stored;
-        return true;
-    } catch (...) {
+    auto stored = p->storedFromText(*def, text);
+    if (!stored)
         return false;
-    }
+    *value = *stored;
+    return true;
 }
 
 // [any-thread] never while process runs
@@ -95,8 +88,9 @@ void CLAP_ABI paramsFlush(const clap_plugin* plugin, const clap_input_events* in
     p->flushEdits(out);
 }
 
-const clap_plugin_params kParams = {paramsCount, paramsGetInfo, paramsGetValue, paramsValueToText, paramsTextToValue,
-                                    paramsFlush};
+const clap_plugin_params kParams = {guard<paramsCount, 0u>,          guard<paramsGetInfo, false>,
+                                    guard<paramsGetValue, false>,      guard<paramsValueToText, false>,
+                                    guard<paramsTextToValue, false>,   guard<paramsFlush>};
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // The plug-in's life: construction, the clap_plugin callbacks and the extension lookup.
 #include "vel/shell/plugin.h"
 
+#include "vel/clap/guard.h"
 #include "vel/gfx/theme.h"
 #include "vel/shell/extensions.h"
 
@@ -59,6 +60,8 @@ const void* CLAP_ABI pluginGetExtension(const clap_plugin* plugin, const char* i
             return link->gui;
         if (name == CLAP_EXT_TIMER_SUPPORT)
             return link->timerSupport;
+        if (link->extension)
+            return link->extension(id);
     }
     return nullptr;
 }
@@ -66,9 +69,18 @@ const void* CLAP_ABI pluginGetExtension(const clap_plugin* plugin, const char* i
 } // namespace
 
 Plugin::Plugin(const clap_host* host, const clap_plugin_descriptor* descriptor, std::span<const ParamDef> defs)
-    : clapPlugin{descriptor,      this,          pluginInit,          pluginDestroy,
-                 pluginActivate,  pluginDeactivate, pluginStartProcessing, pluginStopProcessing,
-                 pluginReset,     pluginProcess,  pluginGetExtension,  pluginOnMainThread},
+    : clapPlugin{descriptor,
+                 this,
+                 guard<pluginInit, false>,
+                 guard<pluginDestroy>,
+                 guard<pluginActivate, false>,
+                 guard<pluginDeactivate>,
+                 guard<pluginStartProcessing, false>,
+                 guard<pluginStopProcessing>,
+                 guard<pluginReset>,
+                 guard<pluginProcess, CLAP_PROCESS_ERROR>,
+                 guard<pluginGetExtension, nullptr>,
+                 guard<pluginOnMainThread>},
       host_(host),
       params_(defs),
       presets_(descriptor && descriptor->id ? descriptor->id : "",

@@ -18,6 +18,29 @@
 #include "vel/state/preset_store.h"
 #include "vel/state/snapshot.h"
 
+// vel::Plugin, the CLAP shell. How the three common journeys travel through it:
+//
+// An editor edit (main thread). A widget calls beginEdit: the history opens a change with a
+// snapshot of the setting, and a gesture-begin event goes into the edit queue. Each step of the
+// gesture calls performEdit, which clamps the value into the parameter store, where the audio
+// thread sees it at once, and queues a value event; endEdit queues the gesture end and closes
+// the change, recording one undo step when the setting differs. Every push asks the host to
+// flush; the next process call (or the params flush callback) hands the queued events to the
+// host's output queue so that it learns of the change and records automation.
+//
+// A host automation event (audio thread). process cuts the block into stretches at every
+// event that may change what the effect sees; a CLAP_EVENT_PARAM_VALUE is applied to the store
+// at its own frame, before the stretch that begins there, so the effect's process reads the
+// new value from that frame on. Values at or past the block's end apply before process
+// returns. Outside process, the params flush callback applies the values in the same way.
+//
+// A state load (main thread). The "clap.state" load callback reads the host's stream whole and
+// hands the text to loadState: the state reader sets every parameter it names (the rest keep
+// their values), the editor settings are applied (the open window learns of a new zoom or size
+// through the EditorWindow the editor layer installed), the effect loads its own extras and
+// text items, the history and A/B slot start anew, and the host is asked to read every value
+// again. A text with the wrong header changes nothing and the callback returns false.
+
 namespace vel {
 
 struct ThemeRow;
@@ -57,26 +80,31 @@ public:
     static Plugin* from(const clap_plugin* plugin) { return static_cast<Plugin*>(plugin->plugin_data); }
 
     // --- what an effect supplies ---
-    virtual void prepareAudio(double sampleRate) = 0; // [main-thread] from activate
-    virtual void resetAudio() {}                      // [audio-thread]
-    virtual void process(const ProcessBlock& block) = 0; // [audio-thread] one stretch
-    virtual std::pair<float, float> editorSize() const = 0;
-    virtual void buildEditor(ui::WidgetHost& host) = 0;
-    virtual bool canResize() const { return false; }
-    virtual std::pair<float, float> minEditorSize() const { return editorSize(); }
+    // The thread each one is called on; [any-thread] ones run on the audio thread too, so they
+    // must not allocate, lock or block.
+    virtual void prepareAudio(double sampleRate) = 0;      // [main-thread] from activate
+    virtual void resetAudio() {}                           // [audio-thread]
+    virtual void process(const ProcessBlock& block) = 0;   // [audio-thread] one stretch
+    virtual std::pair<float, float> editorSize() const = 0; // [main-thread]
+    virtual void buildEditor(ui::WidgetHost& host) = 0;     // [main-thread]
+    virtual bool canResize() const { return false; }        // [main-thread]
+    virtual std::pair<float, float> minEditorSize() const { return editorSize(); } // [main-thread]
+    // [any-thread] activate reads it, and process compares it with the reported one.
     virtual uint32_t latency() const { return 0; }
-    virtual int editorVariant() const { return 0; }
-    virtual void saveExtras(std::vector<StateExtra>& extras) { (void)extras; }
-    virtual void loadExtras(const std::vector<StateExtra>& extras) { (void)extras; }
-    virtual std::string_view description() const;
+    virtual int editorVariant() const { return 0; }                              // [main-thread]
+    virtual void saveExtras(std::vector<StateExtra>& extras) { (void)extras; }   // [main-thread]
+    virtual void loadExtras(const std::vector<StateExtra>& extras) { (void)extras; } // [main-thread]
+    virtual std::string_view description() const;                                // [main-thread]
+    // [any-thread] the audio-ports extension and process both ask.
     virtual bool hasSidechain() const { return false; }
-    virtual const Modulation* modulation() const { return nullptr; }
-    virtual void saveTextItems(std::vector<TextItem>& items) { (void)items; }
-    virtual void loadTextItems(const std::vector<TextItem>& items) { (void)items; }
-    virtual std::span<const FactoryPreset> factoryPresets() const { return {}; }
-    virtual bool canRandomize() const { return false; }
-    virtual void diceParams(uint64_t seed) { (void)seed; }
-    virtual void mutateParams(uint64_t seed) { (void)seed; }
+    virtual const Modulation* modulation() const { return nullptr; }             // [main-thread]
+    virtual void saveTextItems(std::vector<TextItem>& items) { (void)items; }    // [main-thread]
+    virtual void loadTextItems(const std::vector<TextItem>& items) { (void)items; } // [main-thread]
+    virtual std::span<const FactoryPreset> factoryPresets() const { return {}; } // [main-thread]
+    virtual bool canRandomize() const { return false; }                         // [main-thread]
+    virtual void diceParams(uint64_t seed) { (void)seed; }                       // [main-thread]
+    virtual void mutateParams(uint64_t seed) { (void)seed; }                     // [main-thread]
+    // [any-thread] value texts on the main thread, the effect's own targets on the audio thread.
     virtual ParamDef displayDef(const ParamDef& def) const { return def; }
 
     // --- editor edits (main thread) ---

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "vel/clap/guard.h"
 #include "vel/shell/plugin.h"
 #include "vel/state/state_text.h"
 
@@ -23,21 +24,17 @@ bool CLAP_ABI stateSave(const clap_plugin* plugin, const clap_ostream* stream)
 {
     if (!plugin || !stream || !stream->write)
         return false;
-    try {
-        std::string text = Plugin::from(plugin)->saveState();
-        size_t done = 0;
-        while (done < text.size()) {
-            uint64_t left = text.size() - done;
-            int64_t wrote = stream->write(stream, text.data() + done, left);
-            // A stream that reports more than it was given is broken; nothing it says counts.
-            if (wrote <= 0 || static_cast<uint64_t>(wrote) > left)
-                return false;
-            done += static_cast<size_t>(wrote);
-        }
-        return true;
-    } catch (...) {
-        return false;
+    std::string text = Plugin::from(plugin)->saveState();
+    size_t done = 0;
+    while (done < text.size()) {
+        uint64_t left = text.size() - done;
+        int64_t wrote = stream->write(stream, text.data() + done, left);
+        // A stream that reports more than it was given is broken; nothing it says counts.
+        if (wrote <= 0 || static_cast<uint64_t>(wrote) > left)
+            return false;
+        done += static_cast<size_t>(wrote);
     }
+    return true;
 }
 
 // [main-thread]
@@ -45,26 +42,22 @@ bool CLAP_ABI stateLoad(const clap_plugin* plugin, const clap_istream* stream)
 {
     if (!plugin || !stream || !stream->read)
         return false;
-    try {
-        std::string text;
-        char buffer[kReadChunk];
-        for (;;) {
-            int64_t got = stream->read(stream, buffer, kReadChunk);
-            if (got < 0 || static_cast<uint64_t>(got) > kReadChunk)
-                return false;
-            if (got == 0)
-                break;
-            if (text.size() + static_cast<size_t>(got) > kMaxStateBytes)
-                return false;
-            text.append(buffer, static_cast<size_t>(got));
-        }
-        return Plugin::from(plugin)->loadState(text);
-    } catch (...) {
-        return false;
+    std::string text;
+    char buffer[kReadChunk];
+    for (;;) {
+        int64_t got = stream->read(stream, buffer, kReadChunk);
+        if (got < 0 || static_cast<uint64_t>(got) > kReadChunk)
+            return false;
+        if (got == 0)
+            break;
+        if (text.size() + static_cast<size_t>(got) > kMaxStateBytes)
+            return false;
+        text.append(buffer, static_cast<size_t>(got));
     }
+    return Plugin::from(plugin)->loadState(text);
 }
 
-const clap_plugin_state kState = {stateSave, stateLoad};
+const clap_plugin_state kState = {guard<stateSave, false>, guard<stateLoad, false>};
 
 } // namespace
 

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "vel/clap/guard.h"
 #include "vel/shell/extensions.h"
 #include "vel/shell/plugin.h"
 
@@ -50,7 +51,7 @@ bool CLAP_ABI audioPortsGet(const clap_plugin* plugin, uint32_t index, bool isIn
     return true;
 }
 
-const clap_plugin_audio_ports kAudioPorts = {audioPortsCount, audioPortsGet};
+const clap_plugin_audio_ports kAudioPorts = {guard<audioPortsCount, 0u>, guard<audioPortsGet, false>};
 
 // --- "clap.note-ports" (kinds with a note input) ---
 
@@ -70,16 +71,16 @@ bool CLAP_ABI notePortsGet(const clap_plugin*, uint32_t index, bool isInput, cla
     return true;
 }
 
-const clap_plugin_note_ports kNotePorts = {notePortsCount, notePortsGet};
+const clap_plugin_note_ports kNotePorts = {guard<notePortsCount, 0u>, guard<notePortsGet, false>};
 
 // --- "clap.latency" and "clap.render" ---
 
 uint32_t CLAP_ABI latencyGet(const clap_plugin* plugin) { return self(plugin)->reportedLatency(); } // [main-thread]
-const clap_plugin_latency kLatency = {latencyGet};
+const clap_plugin_latency kLatency = {guard<latencyGet, 0u>};
 
 bool CLAP_ABI renderHasHardRealtimeRequirement(const clap_plugin*) { return false; } // [main-thread]
 bool CLAP_ABI renderSet(const clap_plugin*, clap_plugin_render_mode) { return true; } // [main-thread]
-const clap_plugin_render kRender = {renderHasHardRealtimeRequirement, renderSet};
+const clap_plugin_render kRender = {guard<renderHasHardRealtimeRequirement, false>, guard<renderSet, false>};
 
 } // namespace
 

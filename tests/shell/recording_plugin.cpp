@@ -1,4 +1,4 @@
-#include "tests/core/recording_plugin.h"
+#include "tests/shell/recording_plugin.h"
 
 namespace vel::testing {
 

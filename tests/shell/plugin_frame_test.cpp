@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "tests/core/recording_plugin.h"
+#include "tests/shell/recording_plugin.h"
 #include "vel/hosting/hosted_plugin.h"
 
 namespace {

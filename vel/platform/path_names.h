@@ -1,7 +1,8 @@
 #pragma once
 #include <string>
 
-// What the system files of files.h share; not for use outside vel/platform.
+// What the system files of files.h and folders.h share about path names; not for use outside
+// vel/platform.
 namespace vel::platform::detail {
 
 // True for a character that ends a folder name on this system.
@@ -10,5 +11,8 @@ bool isSeparator(char c);
 // A fresh name beside path for the new content: it begins with a full stop and does not end
 // in the extension of what it replaces, so no listing of the folder takes it for a preset.
 std::string temporaryBeside(const std::string& path, unsigned long processId);
+
+// Drops trailing separators but keeps a root such as "/" or "C:\".
+std::string withoutTrailingSeparator(std::string path);
 
 } // namespace vel::platform::detail

@@ -1,0 +1,104 @@
+// Nothing a host calls lets an exception unwind into it: each escaped exception becomes the
+// callback's failure value.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+#include <string>
+
+#include "tests/support/state_plugin.h"
+#include "vel/clap/guard.h"
+
+namespace {
+
+int calls = 0;
+int twice(int x) { return 2 * x; }
+int throwsBadAlloc(int) { throw std::bad_alloc(); }
+int throwsAnything(int) { throw 42; }
+void countsThenThrows(int) { ++calls; throw std::runtime_error("escaped"); }
+
+TEST(CallbackGuard, PassesResultsAndTurnsExceptionsIntoFailure)
+{
+    constexpr auto doubled = vel::guard<twice, -1>;
+    constexpr auto outOfMemory = vel::guard<throwsBadAlloc, -1>;
+    constexpr auto anything = vel::guard<throwsAnything, -7>;
+    constexpr auto dropped = vel::guard<countsThenThrows>;
+    static_assert(noexcept(doubled(1)) && noexcept(dropped(1)));
+    EXPECT_EQ(doubled(21), 42);
+    EXPECT_EQ(outOfMemory(1), -1);
+    EXPECT_EQ(anything(1), -7);
+    dropped(1);
+    EXPECT_EQ(calls, 1);
+}
+
+// Every virtual operation that a callback reaches throws.
+class ThrowingPlugin : public vel::testing::StatePlugin {
+public:
+    void prepareAudio(double) override { throw std::runtime_error("prepare"); }
+    void resetAudio() override { throw std::runtime_error("reset"); }
+    void process(const vel::ProcessBlock&) override { throw std::runtime_error("process"); }
+    bool hasSidechain() const override { throw std::runtime_error("sidechain"); }
+    void saveExtras(std::vector<vel::StateExtra>&) override { throw std::bad_alloc(); }
+    void loadExtras(const std::vector<vel::StateExtra>&) override { throw std::bad_alloc(); }
+    vel::ParamDef displayDef(const vel::ParamDef&) const override { throw std::bad_alloc(); }
+};
+
+TEST(CallbackGuard, ThrowingEffectGivesFailureValues)
+{
+    ThrowingPlugin plugin;
+    const clap_plugin* clap = plugin.clap();
+    EXPECT_FALSE(clap->activate(clap, 48000.0, 1, 256));
+    clap->reset(clap); // dropped, not unwound
+
+    float inL[16] = {}, inR[16] = {}, outL[16] = {}, outR[16] = {};
+    float* ins[] = {inL, inR};
+    float* outs[] = {outL, outR};
+    clap_audio_buffer in{ins, nullptr, 2, 0, 0};
+    clap_audio_buffer out{outs, nullptr, 2, 0, 0};
+    clap_process call{};
+    call.frames_count = 16;
+    call.audio_inputs = &in;
+    call.audio_inputs_count = 1;
+    call.audio_outputs = &out;
+    call.audio_outputs_count = 1;
+    EXPECT_EQ(clap->process(clap, &call), CLAP_PROCESS_ERROR);
+
+    auto* ports = static_cast<const clap_plugin_audio_ports*>(clap->get_extension(clap, CLAP_EXT_AUDIO_PORTS));
+    ASSERT_NE(ports, nullptr);
+    EXPECT_EQ(ports->count(clap, true), 0u);
+    clap_audio_port_info info;
+    EXPECT_FALSE(ports->get(clap, 0, true, &info));
+
+    auto* params = static_cast<const clap_plugin_params*>(clap->get_extension(clap, CLAP_EXT_PARAMS));
+    ASSERT_NE(params, nullptr);
+    char text[64];
+    EXPECT_FALSE(params->value_to_text(clap, 0, 0.0, text, sizeof text));
+    double value = 0.0;
+    EXPECT_FALSE(params->text_to_value(clap, 0, "1", &value));
+
+    auto* state = static_cast<const clap_plugin_state*>(clap->get_extension(clap, CLAP_EXT_STATE));
+    ASSERT_NE(state, nullptr);
+    std::string written;
+    clap_ostream sink{&written, [](const clap_ostream* s, const void* data, uint64_t size) -> int64_t {
+                          static_cast<std::string*>(s->ctx)->append(static_cast<const char*>(data), size);
+                          return static_cast<int64_t>(size);
+                      }};
+    EXPECT_FALSE(state->save(clap, &sink));
+    EXPECT_TRUE(written.empty());
+    struct Source {
+        std::string text = "vel-state 1\ngain=-6\n";
+        size_t pos = 0;
+    } source;
+    clap_istream reader{&source, [](const clap_istream* s, void* buffer, uint64_t size) -> int64_t {
+                            auto* src = static_cast<Source*>(s->ctx);
+                            size_t n = std::min<size_t>(size, src->text.size() - src->pos);
+                            std::memcpy(buffer, src->text.data() + src->pos, n);
+                            src->pos += n;
+                            return static_cast<int64_t>(n);
+                        }};
+    EXPECT_FALSE(state->load(clap, &reader));
+}
+
+} // namespace

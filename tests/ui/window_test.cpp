@@ -1,0 +1,453 @@
+// The editor window's logic over a fake child view: the gui and timer callbacks, sizes and
+// zoom, when frames are drawn, and the input rules of the window (shortcuts, focus, menus,
+// double clicks, paste and drops).
+#include "tests/ui/window_fixture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "tests/gfx/png_reader.h"
+
+#include "vel/core/param_def.h"
+
+namespace vel::testing {
+namespace {
+
+using platform::Button;
+using platform::Key;
+using platform::ViewEventType;
+using platform::kCtrl;
+using platform::kShift;
+
+TEST_F(WindowTest, GuiOffersOnlyTheEmbeddedApiOfThisSystem)
+{
+    const clap_plugin* p = plugin->clap();
+    struct ApiCase {
+        const char* api;
+        bool floating;
+        bool supported;
+    };
+    const ApiCase cases[] = {
+        {CLAP_WINDOW_API_X11, false, true},  {CLAP_WINDOW_API_X11, true, false},
+        {CLAP_WINDOW_API_WIN32, false, false}, {CLAP_WINDOW_API_COCOA, false, false},
+        {nullptr, false, false},
+    };
+    for (const ApiCase& c : cases) {
+        EXPECT_EQ(gui()->is_api_supported(p, c.api, c.floating), c.supported) << (c.api ? c.api : "null");
+        EXPECT_EQ(gui()->create(p, c.api, c.floating), c.supported) << (c.api ? c.api : "null");
+        gui()->destroy(p);
+    }
+    const char* api = nullptr;
+    bool floating = true;
+    EXPECT_TRUE(gui()->get_preferred_api(p, &api, &floating));
+    EXPECT_STREQ(api, CLAP_WINDOW_API_X11);
+    EXPECT_FALSE(floating);
+    EXPECT_FALSE(gui()->set_scale(p, 2.0));
+    EXPECT_FALSE(gui()->can_resize(p));
+    clap_gui_resize_hints hints{};
+    EXPECT_FALSE(gui()->get_resize_hints(p, &hints));
+    uint32_t w = 0, h = 0;
+    EXPECT_FALSE(gui()->get_size(p, &w, &h)) << "no window, no size";
+}
+
+TEST_F(WindowTest, CreateRegistersOneSixteenMillisecondTimerAndDestroyUnregistersIt)
+{
+    const clap_plugin* p = plugin->clap();
+    ASSERT_TRUE(gui()->create(p, CLAP_WINDOW_API_X11, false));
+    ASSERT_TRUE(gui()->create(p, CLAP_WINDOW_API_X11, false)) << "a second create replaces the window";
+    EXPECT_EQ(guiHost.periods, std::vector<uint32_t>{16});
+    EXPECT_EQ(guiHost.liveTimers.size(), 1u);
+    gui()->destroy(p);
+    EXPECT_TRUE(guiHost.liveTimers.empty());
+    EXPECT_EQ(plugin->timerId, UINT32_MAX);
+    EXPECT_EQ(plugin->window, nullptr);
+
+    // Without timer support the editor still opens; it simply gets no ticks.
+    guiHost.offerTimers = false;
+    ASSERT_TRUE(gui()->create(p, CLAP_WINDOW_API_X11, false));
+    EXPECT_EQ(plugin->timerId, UINT32_MAX);
+    gui()->destroy(p);
+}
+
+TEST_F(WindowTest, OpeningAndClosingAHundredTimesLeavesNoTimerAndNoWindow)
+{
+    for (int i = 0; i < 100; ++i) {
+        open();
+        tick();
+        if (i % 2)
+            close();
+        else
+            plugin->window.reset(); // the plug-in may also go with its editor open
+        if (!plugin->window && plugin->timerId != UINT32_MAX)
+            close();
+    }
+    EXPECT_TRUE(guiHost.liveTimers.empty());
+    EXPECT_EQ(guiHost.periods.size(), 100u);
+    // Destroying the plug-in with its editor open unregisters the timer too.
+    open();
+    plugin.reset();
+    EXPECT_TRUE(guiHost.liveTimers.empty());
+}
+
+TEST_F(WindowTest, HostSetSizeTakesOnlyTheZoomedEditorSize)
+{
+    const clap_plugin* p = plugin->clap();
+    open();
+    uint32_t w = 0, h = 0;
+    ASSERT_TRUE(gui()->get_size(p, &w, &h));
+    EXPECT_EQ(w, 656u);
+    EXPECT_EQ(h, 360u);
+    struct SizeCase {
+        uint32_t w, h;
+        bool taken;
+    };
+    for (SizeCase c : {SizeCase{656, 360, true}, SizeCase{800, 360, false}, SizeCase{656, 359, false},
+                       SizeCase{1, 1, false}}) {
+        EXPECT_EQ(gui()->set_size(p, c.w, c.h), c.taken) << c.w << "x" << c.h;
+        ASSERT_TRUE(gui()->get_size(p, &w, &h));
+        EXPECT_EQ(w, 656u);
+        EXPECT_EQ(h, 360u);
+    }
+    w = 1000, h = 10;
+    ASSERT_TRUE(gui()->adjust_size(p, &w, &h));
+    EXPECT_EQ(w, 656u);
+    EXPECT_EQ(h, 360u);
+    EXPECT_TRUE(view().sizes.empty()) << "a refused size never reaches the view";
+}
+
+TEST_F(WindowTest, ZoomIsClampedScalesThePixelsAndAsksTheHostToResize)
+{
+    open();
+    struct ZoomCase {
+        double asked, zoom;
+        uint32_t w, h;
+    };
+    for (ZoomCase c : {ZoomCase{5.0, 3.0, 1968, 1080}, ZoomCase{0.2, 0.5, 328, 180}, ZoomCase{1.5, 1.5, 984, 540}}) {
+        guiHost.resizeRequests.clear();
+        plugin->setZoom(c.asked);
+        EXPECT_EQ(plugin->zoom, c.zoom);
+        EXPECT_EQ(window()->zoom(), c.zoom);
+        ASSERT_EQ(guiHost.resizeRequests.size(), 1u);
+        EXPECT_EQ(guiHost.resizeRequests[0], std::make_pair(c.w, c.h));
+        EXPECT_EQ(view().sizes.back(), std::make_pair(int(c.w), int(c.h)));
+        uint32_t w = 0, h = 0;
+        gui()->get_size(plugin->clap(), &w, &h);
+        EXPECT_EQ(w, c.w);
+        EXPECT_EQ(h, c.h);
+    }
+    // Closing and reopening keeps the zoom: it lives in the plug-in.
+    close();
+    open();
+    EXPECT_EQ(view().w, 984);
+    EXPECT_EQ(view().h, 540);
+}
+
+TEST_F(WindowTest, ResizableEditorKeepsItsMinimumAndTheGripAsksTheHost)
+{
+    plugin->resizable = true;
+    const clap_plugin* p = plugin->clap();
+    open();
+    plugin->setZoom(2.0);
+    uint32_t w = 100, h = 100;
+    ASSERT_TRUE(gui()->adjust_size(p, &w, &h));
+    EXPECT_EQ(w, 800u);
+    EXPECT_EQ(h, 400u);
+    EXPECT_FALSE(gui()->set_size(p, 700, 500));
+    ASSERT_TRUE(gui()->set_size(p, 1000, 600));
+    EXPECT_EQ(plugin->savedWidth, 500.0f);
+    EXPECT_EQ(plugin->savedHeight, 300.0f);
+    EXPECT_EQ(window()->editor.host.width, 500.0f) << "a new size lays the editor out again";
+    EXPECT_EQ(plugin->zoom, 2.0) << "resizing never changes the zoom";
+
+    // The grip: the 16 by 16 square at the bottom-right corner, dragged 40 units out.
+    guiHost.resizeRequests.clear();
+    view().send(ViewEventType::ButtonDown, 995, 595);
+    view().send(ViewEventType::PointerMove, 1075, 635);
+    view().send(ViewEventType::ButtonUp, 1075, 635);
+    ASSERT_EQ(guiHost.resizeRequests.size(), 1u);
+    EXPECT_EQ(guiHost.resizeRequests[0], std::make_pair(1080u, 640u));
+    EXPECT_EQ(view().sizes.back(), std::make_pair(1080, 640));
+    EXPECT_TRUE(plugin->history.undo.empty()) << "a grip drag is no edit";
+}
+
+TEST_F(WindowTest, FramesAreDrawnOnlyWhenSomethingChanged)
+{
+    ASSERT_TRUE(gui()->create(plugin->clap(), CLAP_WINDOW_API_X11, false));
+    tick();
+    EXPECT_EQ(fake->draws, 0) << "not realized: nothing to draw on";
+    clap_window parent{CLAP_WINDOW_API_X11, {}};
+    parent.x11 = 42;
+    ASSERT_TRUE(gui()->set_parent(plugin->clap(), &parent));
+    tick();
+    EXPECT_EQ(fake->draws, 0) << "not shown yet";
+    gui()->show(plugin->clap());
+    tick();
+    EXPECT_EQ(fake->draws, 1) << "the first tick after realizing draws";
+    for (int i = 0; i < 20; ++i)
+        tick();
+    EXPECT_EQ(fake->draws, 1) << "an idle editor draws nothing";
+
+    plugin->params.set(1, 150.0); // host automation of a parameter without a widget
+    tick();
+    tick();
+    tick();
+    EXPECT_EQ(fake->draws, 2) << "a host change draws exactly one frame";
+
+    view().send(ViewEventType::PointerMove, 300, 300);
+    tick();
+    EXPECT_EQ(fake->draws, 3);
+    gui()->hide(plugin->clap());
+    plugin->params.set(1, 50.0);
+    tick();
+    EXPECT_EQ(fake->draws, 3) << "hidden: nothing drawn";
+}
+
+TEST_F(WindowTest, FrameCostSwitchesTheDividerWithHysteresis)
+{
+    viewsDraw = true;
+    open();
+    struct CostCase {
+        double cost;
+        int frames;
+        uint32_t divider;
+    };
+    // Smoothed by a tenth per frame: 7 ms at once, then 5 fast frames leave about 4 ms (between
+    // the thresholds: unchanged), 5 more about 2.4 ms.
+    const CostCase cases[] = {{0.007, 1, 2}, {0.0, 5, 2}, {0.0, 5, 1}, {0.0045, 40, 1}};
+    for (const CostCase& c : cases) {
+        view().clockStep = c.cost;
+        for (int i = 0; i < c.frames; ++i) {
+            window()->dirty = true;
+            tick();
+        }
+        EXPECT_EQ(window()->frameDivider, c.divider) << c.cost << " for " << c.frames;
+    }
+}
+
+TEST_F(WindowTest, CaptureWritesTheSeventyFifthFrameAtTheZoomedSizeAndOneStatisticsLine)
+{
+    const char* tmp = std::getenv("VEL_TEST_TMP");
+    std::filesystem::path folder = std::filesystem::path(tmp ? tmp : "/tmp") / "window-capture";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "frames");
+    const std::string shot = (folder / "shot.png").string();
+    setenv("VEL_SHOT", shot.c_str(), 1);
+    viewsDraw = true;
+    plugin->setZoom(1.5);
+    open();
+    for (int i = 0; i < 100; ++i)
+        tick();
+    EXPECT_EQ(window()->frameNumber, 1u) << "an idle editor never reaches the 75th frame";
+    EXPECT_FALSE(std::filesystem::exists(shot));
+    close();
+
+    // A busy editor: every tick has pointer input, so every tick draws.
+    open();
+    for (int i = 0; i < 74; ++i) {
+        view().send(ViewEventType::PointerMove, 600, 300 + i % 2);
+        tick();
+    }
+    EXPECT_FALSE(std::filesystem::exists(shot));
+    view().send(ViewEventType::PointerMove, 600, 300);
+    tick();
+    vel::test::PngImage image;
+    ASSERT_TRUE(vel::test::readPng(shot, image));
+    EXPECT_EQ(image.width, 984);
+    EXPECT_EQ(image.height, 540);
+    // The top-left pixel is the editor's background, not the black of an empty read-back.
+    EXPECT_GT(int(image.rgba[0]) + image.rgba[1] + image.rgba[2], 0);
+    ::testing::internal::CaptureStdout();
+    close();
+    std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.rfind("   frames: ", 0), 0u) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1);
+
+    // Streaks: a text entry open for several frames is captured once, and the icons are
+    // exported once per window, at its first frame.
+    unsetenv("VEL_SHOT");
+    const std::string edit = (folder / "edit.png").string();
+    const std::string logo = (folder / "logo").string();
+    setenv("VEL_SHOT_EDIT", edit.c_str(), 1);
+    setenv("VEL_SHOT_LOGO", logo.c_str(), 1);
+    plugin->setZoom(1.0);
+    open();
+    tick();
+    for (const char* suffix : {".svg", ".png", "-dark.png"})
+        EXPECT_TRUE(std::filesystem::exists(logo + suffix)) << suffix;
+    view().click(kBoxX, kBoxY);
+    view().now += 0.1;
+    view().click(kBoxX, kBoxY);
+    tick();
+    EXPECT_FALSE(std::filesystem::exists(edit)) << "the first frame of a streak is not captured";
+    view().type("2");
+    tick();
+    ASSERT_TRUE(vel::test::readPng(edit, image));
+    EXPECT_EQ(image.width, 656);
+    std::filesystem::remove(edit);
+    for (int i = 0; i < 5; ++i) {
+        view().type("1");
+        tick();
+    }
+    EXPECT_FALSE(std::filesystem::exists(edit)) << "one capture per streak";
+    close();
+    unsetenv("VEL_SHOT_EDIT");
+    unsetenv("VEL_SHOT_LOGO");
+
+    // Every frame into a folder, numbered from 1, drawn at every tick even when idle.
+    setenv("VEL_SHOT_FRAMES", (folder / "frames").string().c_str(), 1);
+    open();
+    tick();
+    tick();
+    EXPECT_TRUE(std::filesystem::exists(folder / "frames" / "frame-00001.png"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "frames" / "frame-00002.png"));
+    close();
+    unsetenv("VEL_SHOT_FRAMES");
+}
+
+TEST_F(WindowTest, KnobDragIsOneUndoStepAndCtrlShortcutsUndoAndRedo)
+{
+    open();
+    const double before = plugin->params.value(0);
+    dragKnob(44.0f); // a fifth of the full 220 units
+    const double after = plugin->params.value(0);
+    EXPECT_NEAR(toNormalised(plugin->params.defs()[0], after) - toNormalised(plugin->params.defs()[0], before), 0.2,
+                1e-9);
+    EXPECT_EQ(plugin->history.undo.size(), 1u);
+
+    struct ShortcutCase {
+        uint32_t character;
+        uint32_t modifiers;
+        double expected;
+    };
+    const ShortcutCase cases[] = {
+        {'z', kCtrl, before},         {'y', kCtrl, after},
+        {'Z', kCtrl, before},         {'z', kCtrl | kShift, after},
+        {'q', kCtrl, after},          {'z', 0, after},
+    };
+    for (const ShortcutCase& c : cases) {
+        view().key(Key::Character, c.character, c.modifiers);
+        EXPECT_EQ(plugin->params.value(0), c.expected) << char(c.character) << " modifiers " << c.modifiers;
+    }
+}
+
+TEST_F(WindowTest, DoubleClickOnTheValueBoxTypesAValueAndShortcutsWaitWhileTyping)
+{
+    open();
+    dragKnob(22.0f);
+    const double dragged = plugin->params.value(0);
+    view().click(kBoxX, kBoxY);
+    view().now += 0.1;
+    view().click(kBoxX + 1, kBoxY);
+    ASSERT_TRUE(window()->editor.host.textEntryActive());
+    EXPECT_TRUE(view().focused) << "typing takes the keyboard focus";
+    view().key(Key::Character, 'z', kCtrl); // no undo while typing
+    EXPECT_EQ(plugin->params.value(0), dragged);
+    view().type("-6");
+    view().key(Key::Enter);
+    EXPECT_FALSE(window()->editor.host.textEntryActive());
+    EXPECT_NEAR(plugin->params.value(0), -6.0, 1e-9);
+    EXPECT_FALSE(view().focused) << "the focus goes back to the host once typing ends";
+    EXPECT_EQ(view().focusReturns, 1);
+
+    // A third quick press after a double click is an ordinary press: no second entry.
+    view().now += 1.0;
+    view().click(kBoxX, kBoxY);
+    view().now += 0.1;
+    view().click(kBoxX, kBoxY);
+    ASSERT_TRUE(window()->editor.host.textEntryActive());
+    view().key(Key::Escape);
+    view().now += 0.1;
+    view().click(kBoxX, kBoxY);
+    EXPECT_FALSE(window()->editor.host.textEntryActive());
+    // Slow or distant second clicks are no double click.
+    view().now += 1.0;
+    view().click(kBoxX, kBoxY);
+    view().now += 0.4;
+    view().click(kBoxX, kBoxY);
+    EXPECT_FALSE(window()->editor.host.textEntryActive());
+    view().now += 1.0;
+    view().click(kBoxX, kBoxY);
+    view().now += 0.1;
+    view().click(kBoxX + 5, kBoxY);
+    EXPECT_FALSE(window()->editor.host.textEntryActive());
+}
+
+TEST_F(WindowTest, CtrlVPastesOnlyIntoAnActiveEntry)
+{
+    open();
+    view().clipboard = "-1\xC3\xA9" "2";
+    view().key(Key::Character, 'v', kCtrl);
+    EXPECT_FALSE(window()->editor.host.textEntryActive());
+    EXPECT_EQ(plugin->params.value(0), 0.0);
+    view().click(kBoxX, kBoxY);
+    view().now += 0.1;
+    view().click(kBoxX, kBoxY);
+    ASSERT_TRUE(window()->editor.host.textEntryActive());
+    view().key(Key::Character, 'v', kCtrl);
+    EXPECT_EQ(window()->editor.host.entry.text, "-12") << "only the printable ASCII of the clipboard";
+    view().key(Key::KeypadEnter);
+    EXPECT_NEAR(plugin->params.value(0), -12.0, 1e-9);
+}
+
+TEST_F(WindowTest, RightClickMenuResetsAndEscapeClosesMenuAndHelp)
+{
+    viewsDraw = true; // the menu lays its items out when drawn
+    open();
+    dragKnob(44.0f);
+    ASSERT_NE(plugin->params.value(0), 0.0);
+    // Over empty space a right click opens nothing.
+    view().send(ViewEventType::ButtonUp, 500, 300, 0, Button::Secondary);
+    EXPECT_FALSE(window()->editor.host.menuOpen());
+    view().send(ViewEventType::ButtonUp, kDialX, kDialY, 0, Button::Secondary);
+    ASSERT_TRUE(window()->editor.host.menuOpen());
+    EXPECT_TRUE(view().focused);
+    tick();
+    // The first item, "Reset to", lies just below the anchor.
+    view().click(kDialX + 20, kDialY + 12);
+    EXPECT_FALSE(window()->editor.host.menuOpen());
+    EXPECT_EQ(plugin->params.value(0), 0.0);
+    EXPECT_FALSE(view().focused);
+
+    view().send(ViewEventType::ButtonUp, kDialX, kDialY, 0, Button::Secondary);
+    ASSERT_TRUE(window()->editor.host.menuOpen());
+    view().key(Key::Escape);
+    EXPECT_FALSE(window()->editor.host.menuOpen());
+    window()->editor.host.toggleHelp();
+    ASSERT_TRUE(window()->editor.host.helpMode);
+    view().key(Key::Escape);
+    EXPECT_FALSE(window()->editor.host.helpMode);
+}
+
+TEST_F(WindowTest, FocusLossCommitsTheEntry)
+{
+    open();
+    view().click(kBoxX, kBoxY);
+    view().now += 0.1;
+    view().click(kBoxX, kBoxY);
+    view().type("3");
+    view().send(ViewEventType::FocusLost);
+    EXPECT_FALSE(window()->editor.host.textEntryActive());
+    EXPECT_NEAR(plugin->params.value(0), 3.0, 1e-9);
+}
+
+TEST_F(WindowTest, FileDropsReachTheWidgetsInLogicalUnitsAndAddNoUndoStep)
+{
+    open();
+    plugin->setZoom(2.0);
+    ASSERT_NE(view().routes, nullptr) << "set_parent installs the drop routes";
+    const std::vector<std::string> paths{"/tmp/a.wav"};
+    window()->dirty = false;
+    EXPECT_FALSE(view().routes->over(200, 200, paths)) << "no widget of this editor takes files";
+    EXPECT_TRUE(window()->dirty);
+    view().routes->leave();
+    EXPECT_FALSE(view().routes->drop(200, 200, paths));
+    EXPECT_EQ(plugin->history.undo.size(), 0u);
+    EXPECT_EQ(plugin->changeDepth, 0u);
+    close();
+    EXPECT_EQ(plugin->window, nullptr);
+}
+
+} // namespace
+} // namespace vel::testing

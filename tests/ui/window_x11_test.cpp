@@ -1,0 +1,232 @@
+// Ivra.clap's editor as a host shows it, on a private Xvfb: the built plug-in loaded through
+// clap_entry, embedded in a top-level window, driven by the host's timer and by XTest input.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "tests/support/plugin_fixture.h"
+#include "tests/support/x_server.h"
+#include "vel/hosting/hosted_plugin.h"
+#include "vel/platform/host_window.h"
+
+namespace vel::testing {
+namespace {
+
+// Ivra's layout at zoom 1, in editor pixels.
+constexpr int kGainDialX = 96, kGainDialY = 138;
+constexpr int kWidthBoxX = 322, kWidthBoxY = 175;
+constexpr int kZoomButtonX = 612, kZoomButtonY = 23;
+constexpr uint32_t kGain = 0, kWidth = 2;
+
+// One open editor of one instance inside its own top-level window.
+struct OpenEditor {
+    OpenEditor(hosting::HostedPlugin& hosted, const clap_plugin* plugin, int x) : hosted(hosted), plugin(plugin)
+    {
+        gui = static_cast<const clap_plugin_gui*>(plugin->get_extension(plugin, CLAP_EXT_GUI));
+        timers = static_cast<const clap_plugin_timer_support*>(plugin->get_extension(plugin, CLAP_EXT_TIMER_SUPPORT));
+        EXPECT_TRUE(gui && timers);
+        EXPECT_TRUE(gui->create(plugin, CLAP_WINDOW_API_X11, false));
+        uint32_t w = 0, h = 0;
+        EXPECT_TRUE(gui->get_size(plugin, &w, &h));
+        window = platform::HostWindow::create(int(w), int(h), "test host");
+        Display* d = XOpenDisplay(nullptr);
+        XMoveWindow(d, Window(window->handle()), x, 0);
+        XSync(d, False);
+        XCloseDisplay(d);
+        clap_window parent{};
+        parent.api = CLAP_WINDOW_API_X11;
+        parent.x11 = window->handle();
+        EXPECT_TRUE(gui->set_parent(plugin, &parent));
+        EXPECT_TRUE(gui->show(plugin));
+    }
+    ~OpenEditor()
+    {
+        gui->destroy(plugin);
+        window.reset();
+    }
+    void tick()
+    {
+        window->pump();
+        for (const auto& timer : std::vector<hosting::HostRecord::Timer>(hosted.hostRecord().timers))
+            timers->on_timer(plugin, timer.id);
+    }
+
+    hosting::HostedPlugin& hosted;
+    const clap_plugin* plugin;
+    const clap_plugin_gui* gui = nullptr;
+    const clap_plugin_timer_support* timers = nullptr;
+    std::unique_ptr<platform::HostWindow> window;
+};
+
+class EditorUnderX : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(startXServer());
+        input = XOpenDisplay(nullptr);
+        ASSERT_NE(input, nullptr);
+        std::string error;
+        hosted = hosting::HostedPlugin::load(pluginPath(), error);
+        ASSERT_TRUE(hosted) << error;
+        hosted->hostRecord().offerGui = true;
+    }
+    void TearDown() override
+    {
+        editor.reset();
+        hosted.reset();
+        if (input)
+            XCloseDisplay(input);
+    }
+
+    void open() { editor = std::make_unique<OpenEditor>(*hosted, hosted->plugin(), 0); }
+
+    // Host timer ticks for a while, as a DAW's main loop gives them.
+    void run(int ticks = 6)
+    {
+        for (int i = 0; i < ticks; ++i) {
+            XSync(input, False);
+            editor->tick();
+            std::this_thread::sleep_for(std::chrono::milliseconds(4));
+        }
+    }
+    void moveTo(int x, int y)
+    {
+        XTestFakeMotionEvent(input, -1, x, y, CurrentTime);
+        run(2);
+    }
+    void button(unsigned b, bool down)
+    {
+        XTestFakeButtonEvent(input, b, down, CurrentTime);
+        run(2);
+    }
+    void click(int x, int y, unsigned b = 1)
+    {
+        moveTo(x, y);
+        button(b, true);
+        button(b, false);
+    }
+    void key(KeySym sym, KeySym modifier = NoSymbol)
+    {
+        if (modifier != NoSymbol)
+            XTestFakeKeyEvent(input, XKeysymToKeycode(input, modifier), True, CurrentTime);
+        XTestFakeKeyEvent(input, XKeysymToKeycode(input, sym), True, CurrentTime);
+        XTestFakeKeyEvent(input, XKeysymToKeycode(input, sym), False, CurrentTime);
+        if (modifier != NoSymbol)
+            XTestFakeKeyEvent(input, XKeysymToKeycode(input, modifier), False, CurrentTime);
+        run(3);
+    }
+    double value(uint32_t id) { return hosted->value(id).value_or(-1e9); }
+
+    Display* input = nullptr;
+    std::unique_ptr<hosting::HostedPlugin> hosted;
+    std::unique_ptr<OpenEditor> editor;
+};
+
+TEST_F(EditorUnderX, KnobDragUndoRedoAndTypedValue)
+{
+    open();
+    run();
+    const double gainBefore = value(kGain);
+    moveTo(kGainDialX, kGainDialY);
+    button(1, true);
+    moveTo(kGainDialX, kGainDialY - 30);
+    moveTo(kGainDialX, kGainDialY - 60);
+    button(1, false);
+    const double dragged = value(kGain);
+    EXPECT_GT(dragged, gainBefore + 1.0) << "dragging the Gain knob up raises the gain";
+
+    // No text entry is open, so the shortcuts reach the history. Keys go to the focus window;
+    // the host hands its keyboard focus to the editor's child, as a DAW does for a plug-in.
+    moveTo(500, 300);
+    Window child = 0, root = 0, parentOfChild = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    XQueryTree(input, Window(editor->window->handle()), &root, &parentOfChild, &children, &count);
+    ASSERT_EQ(count, 1u);
+    child = children[0];
+    XFree(children);
+    XSetInputFocus(input, child, RevertToParent, CurrentTime);
+    run();
+    key(XK_z, XK_Control_L);
+    EXPECT_EQ(value(kGain), gainBefore) << "Ctrl+Z undoes the whole drag as one step";
+    key(XK_y, XK_Control_L);
+    EXPECT_EQ(value(kGain), dragged) << "Ctrl+Y redoes it";
+
+    // A double click on the Width value box, typing and Enter.
+    click(kWidthBoxX, kWidthBoxY);
+    click(kWidthBoxX, kWidthBoxY);
+    key(XK_7);
+    key(XK_5);
+    key(XK_z, XK_Control_L); // no undo while typing
+    key(XK_Return);
+    EXPECT_NEAR(value(kWidth), 75.0, 1e-9);
+    EXPECT_EQ(value(kGain), dragged);
+}
+
+TEST_F(EditorUnderX, RightClickResetsAndZoomButtonResizesThroughTheHost)
+{
+    open();
+    run();
+    moveTo(kGainDialX, kGainDialY);
+    button(1, true);
+    moveTo(kGainDialX, kGainDialY - 40);
+    button(1, false);
+    ASSERT_NE(value(kGain), 0.0);
+    click(kGainDialX, kGainDialY, 3);
+    run();
+    click(kGainDialX + 20, kGainDialY + 12); // "Reset to", the menu's first item
+    EXPECT_EQ(value(kGain), 0.0);
+
+    click(kZoomButtonX, kZoomButtonY);
+    run();
+    const auto& requests = hosted->hostRecord().resizeRequests;
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.back(), std::make_pair(984u, 540u)) << "100 % steps to 150 %";
+    uint32_t w = 0, h = 0;
+    editor->gui->get_size(hosted->plugin(), &w, &h);
+    EXPECT_EQ(w, 984u);
+    EXPECT_FALSE(editor->gui->set_size(hosted->plugin(), 1000, 540)) << "any other size is refused";
+    EXPECT_TRUE(editor->gui->set_size(hosted->plugin(), 984, 540));
+}
+
+TEST_F(EditorUnderX, TwoInstancesDrawIndependentlyAndReopeningLeavesNoTimer)
+{
+    std::string error;
+    const clap_plugin* second = hosted->createAnother(error);
+    ASSERT_NE(second, nullptr) << error;
+    open();
+    OpenEditor other(*hosted, second, 700);
+    for (int i = 0; i < 8; ++i) {
+        run(1);
+        other.tick();
+    }
+    // Each editor's own pixels, read back from the screen: its background, not black.
+    auto pixel = [&](int x, int y) {
+        XImage* image = XGetImage(input, DefaultRootWindow(input), x, y, 1, 1, AllPlanes, ZPixmap);
+        unsigned long p = image ? XGetPixel(image, 0, 0) : 0;
+        if (image)
+            XDestroyImage(image);
+        return p & 0xffffff;
+    };
+    EXPECT_NE(pixel(300, 350), 0u);
+    EXPECT_NE(pixel(700 + 300, 350), 0u);
+    EXPECT_EQ(hosted->hostRecord().timers.size(), 2u);
+
+    editor.reset();
+    for (int i = 0; i < 10; ++i) {
+        open();
+        run(2);
+        editor.reset();
+    }
+    EXPECT_EQ(hosted->hostRecord().timers.size(), 1u) << "only the second instance's timer is left";
+}
+
+} // namespace
+} // namespace vel::testing

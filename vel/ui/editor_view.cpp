@@ -1,0 +1,121 @@
+#include "vel/ui/editor_view.h"
+
+#include "vel/shell/plugin.h"
+#include "vel/gfx/colour.h"
+#include "vel/gfx/gl_backend.h"
+#include "vel/gfx/palette.h"
+#include "vel/gfx/theme.h"
+#include "vel/ui/credit.h"
+#include "vel/ui/param_menu.h"
+#include "vel/ui/widgets/header.h"
+
+#include <nanovg.h>
+
+#include <cmath>
+#include <string>
+
+namespace vel::ui {
+
+namespace {
+
+std::string descriptorText(const Plugin& plugin, const char* clap_plugin_descriptor::*field)
+{
+    const clap_plugin_descriptor* desc = plugin.clap()->desc;
+    return desc && desc->*field ? std::string(desc->*field) : std::string();
+}
+
+int toPixels(float logical, double zoom)
+{
+    return static_cast<int>(std::lround(static_cast<double>(logical) * zoom));
+}
+
+}  // namespace
+
+EditorView::EditorView(Plugin& plugin) : plugin(plugin), zoom(plugin.editorSettings().zoom)
+{
+    host.defaultTitle = descriptorText(plugin, &clap_plugin_descriptor::name);
+    host.defaultText = std::string(plugin.description());
+    host.version = descriptorText(plugin, &clap_plugin_descriptor::version);
+    if (descriptorText(plugin, &clap_plugin_descriptor::vendor) != authorHandle)
+        host.credit = "KAVLO " + std::string(makerCredit);
+    const auto [width, height] = plugin.editorLogicalSize();
+    rebuild(width, height);
+}
+
+void EditorView::rebuild(float width, float height)
+{
+    host.reset(width, height);
+    host.add<Header>(&plugin, &host, Rect{0.0f, 0.0f, width, 48.0f});
+    plugin.buildEditor(host);
+}
+
+int EditorView::pixelWidth() const
+{
+    return toPixels(host.width, zoom);
+}
+
+int EditorView::pixelHeight() const
+{
+    return toPixels(host.height, zoom);
+}
+
+void EditorView::drawFrame(NVGcontext* context, double dt)
+{
+    setCurrentTheme(plugin.theme());
+    if (context)
+        host.prepareAll(context, zoom, dt);
+    glViewport(0, 0, pixelWidth(), pixelHeight());
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (!context)
+        return;
+    nvgBeginFrame(context, host.width, host.height, static_cast<float>(zoom));
+    host.draw(context, dt);
+    if (plugin.canResize()) {
+        // The resize grip: three short diagonals in the bottom-right corner.
+        nvgBeginPath(context);
+        for (int i = 1; i <= 3; ++i) {
+            nvgMoveTo(context, host.width - 4.0f * i, host.height - 2.0f);
+            nvgLineTo(context, host.width - 2.0f, host.height - 4.0f * i);
+        }
+        nvgStrokeWidth(context, 1.0f);
+        nvgStrokeColor(context, rgbColour(palette::faintText));
+        nvgStroke(context);
+    }
+    nvgEndFrame(context);
+}
+
+void EditorView::primaryPress(Point p, bool fine, bool isDouble)
+{
+    plugin.beginChange();
+    host.pointerPress(p, fine, isDouble);
+}
+
+void EditorView::primaryRelease()
+{
+    host.pointerRelease();
+    plugin.endAllChanges();
+}
+
+void EditorView::secondaryRelease(Point p, bool fine)
+{
+    host.closeMenu();
+    host.pointerMove(p, fine);
+    if (const std::optional<uint32_t> id = host.paramAt(p))
+        host.openMenu(paramMenu(plugin, *id), p);
+}
+
+void EditorView::feed(const Input& input)
+{
+    if (const auto* pointer = std::get_if<PointerInput>(&input)) {
+        if (pointer->action == PointerInput::Action::Press)
+            return primaryPress(pointer->at, pointer->fine, pointer->isDouble);
+        if (pointer->action == PointerInput::Action::Release)
+            return primaryRelease();
+        if (pointer->action == PointerInput::Action::SecondaryRelease)
+            return secondaryRelease(pointer->at, pointer->fine);
+    }
+    host.feed(input);
+}
+
+}  // namespace vel::ui

@@ -1,0 +1,52 @@
+#pragma once
+// The editor without a window: the widget host filled from the plug-in's layout, drawn on
+// whatever OpenGL context is current, and driven by input records. The window adds the native
+// view, the timer, the clock (double clicks, frame times) and the keyboard focus around it;
+// tests and tools use it as it is on a headless context.
+#include "vel/ui/input.h"
+#include "vel/ui/widget_host.h"
+
+struct NVGcontext;
+
+namespace vel {
+class Plugin;
+}
+
+namespace vel::ui {
+
+class EditorView {
+public:
+    // Takes the plug-in's logical size (the saved one, else editorSize()), fills the help
+    // panel's texts and builds the widgets. [main-thread]
+    explicit EditorView(Plugin& plugin);
+
+    // All [main-thread].
+    // Drops every widget and lays the editor out again at the given logical size: the header
+    // first, then the plug-in's widgets.
+    void rebuild(float width, float height);
+    void rebuild() { rebuild(host.width, host.height); }
+
+    // Pixels are logical units times the zoom, rounded to the nearest integer, halves away
+    // from zero.
+    int pixelWidth() const;
+    int pixelHeight() const;
+    Point toLogical(double pixelX, double pixelY) const { return {float(pixelX / zoom), float(pixelY / zoom)}; }
+
+    // One frame into the framebuffer bound now: the plug-in's theme, prepareAll, viewport and
+    // clear to black, then the widgets at the zoom. Without a context only the clear happens.
+    void drawFrame(NVGcontext* context, double dt);
+
+    // Input in logical units. A primary press opens a history change on the plug-in and the
+    // release closes every open level, so one press-to-release is at most one undo step.
+    void feed(const Input& input);
+    void primaryPress(Point p, bool fine, bool isDouble);
+    void primaryRelease();
+    // Closes any open menu, then opens the menu of the parameter under the point, if any.
+    void secondaryRelease(Point p, bool fine);
+
+    Plugin& plugin;
+    WidgetHost host;
+    double zoom;  // the plug-in's zoom when created; the window keeps it current
+};
+
+}  // namespace vel::ui

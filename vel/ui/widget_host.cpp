@@ -1,0 +1,370 @@
+#include "vel/ui/widget_host.h"
+
+#include "vel/gfx/colour.h"
+#include "vel/gfx/palette.h"
+#include "vel/gfx/primitives.h"
+#include "vel/ui/help_panel.h"
+#include "vel/ui/popup_menu.h"
+
+#include <nanovg.h>
+
+namespace vel::ui {
+
+WidgetHost::WidgetHost() = default;
+WidgetHost::~WidgetHost() = default;
+
+void WidgetHost::reset(float newWidth, float newHeight)
+{
+    endTextEntry(true);
+    menu.reset();
+    helpTarget = nullptr;
+    payload.reset();
+    payloadTarget = nullptr;
+    filesTarget = nullptr;
+    // The widgets go next, so nothing may call them any more.
+    captured = nullptr;
+    hovered = nullptr;
+    widgets.clear();
+    width = newWidth;
+    height = newHeight;
+}
+
+void WidgetHost::draw(NVGcontext* context, double dt)
+{
+    if (!context)
+        return;
+    nvgBeginPath(context);
+    nvgRect(context, 0.0f, 0.0f, width, height);
+    nvgFillColor(context, rgbColour(palette::background));
+    nvgFill(context);
+    for (auto& widget : widgets) {
+        widget->tick(dt);
+        nvgSave(context);
+        widget->draw(context);
+        nvgRestore(context);
+    }
+    if (payload) {
+        nvgSave(context);
+        const float w = captionWidth(context, payload->caption) + 24.0f;
+        drawButtonBox(context, {payloadPoint.x + 8.0f, payloadPoint.y - 32.0f, w, 32.0f}, payload->caption, true,
+                      false);
+        nvgRestore(context);
+    }
+    if (helpMode) {
+        nvgSave(context);
+        drawHelpPanel(context, *this);
+        nvgRestore(context);
+    }
+    if (menu) {
+        nvgSave(context);
+        menu->draw(context);
+        nvgRestore(context);
+    }
+}
+
+void WidgetHost::prepareAll(NVGcontext* context, double zoom, double dt)
+{
+    for (auto& widget : widgets)
+        widget->prepare(context, zoom, dt);
+}
+
+Widget* WidgetHost::widgetAt(Point p) const
+{
+    for (auto it = widgets.rbegin(); it != widgets.rend(); ++it)
+        if ((*it)->interactive() && (*it)->bounds.contains(p.x, p.y))
+            return it->get();
+    return nullptr;
+}
+
+Widget* WidgetHost::helpWidgetAt(Point p) const
+{
+    for (auto it = widgets.rbegin(); it != widgets.rend(); ++it)
+        if ((*it)->bounds.contains(p.x, p.y) && (*it)->help())
+            return it->get();
+    return nullptr;
+}
+
+namespace {
+
+// Points `slot` at `next` and moves the widget flag that mirrors it along.
+void moveFlag(Widget*& slot, Widget* next, bool Widget::*flag)
+{
+    if (slot)
+        slot->*flag = false;
+    slot = next;
+    if (slot)
+        slot->*flag = true;
+}
+
+}  // namespace
+
+void WidgetHost::setHovered(Widget* widget)
+{
+    moveFlag(hovered, widget, &Widget::hovered);
+}
+
+void WidgetHost::pointerMove(Point p, bool fine)
+{
+    if (menu) {
+        menu->pointerMove(p);
+        return;
+    }
+    if (captured) {
+        captured->drag(p, fine);
+        std::optional<DragPayload> offered = captured->dragPayload();
+        if (offered && (payload || !captured->bounds.contains(p.x, p.y))) {
+            payload = std::move(offered);
+            payloadPoint = p;
+            Widget* under = widgetAt(p);
+            moveFlag(payloadTarget, under && under != captured && under->acceptsPayload(*payload) ? under : nullptr,
+                     &Widget::payloadTarget);
+        }
+        return;
+    }
+    if (helpMode)
+        helpTarget = helpWidgetAt(p);
+    setHovered(widgetAt(p));
+    if (hovered)
+        hovered->hover(p);
+}
+
+void WidgetHost::pointerPress(Point p, bool fine, bool isDouble)
+{
+    if (textEntryWidget) {
+        if (widgetAt(p) == textEntryWidget && textEntryWidget->editAreaContains(p))
+            return;
+        endTextEntry(true);
+        return;
+    }
+    if (menu) {
+        if (menu->press(p))
+            menu.reset();
+        return;
+    }
+    if (helpMode) {
+        Widget* under = widgetAt(p);
+        if (!under || under->help()) {
+            if (!helpWidgetAt(p))
+                closeHelp();
+            return;
+        }
+    }
+    captured = widgetAt(p);
+    if (!captured)
+        return;
+    if (isDouble && captured->editAreaContains(p)) {
+        beginTextEntry(captured);
+        captured = nullptr;
+    } else if (isDouble) {
+        captured->pressed = true;
+        captured->doubleClick();
+    } else {
+        captured->pressed = true;
+        captured->press(p, fine);
+    }
+}
+
+void WidgetHost::deliverPayload()
+{
+    if (payloadTarget && payload)
+        payloadTarget->dropPayload(*payload);
+    moveFlag(payloadTarget, nullptr, &Widget::payloadTarget);
+    payload.reset();
+}
+
+void WidgetHost::pointerRelease()
+{
+    deliverPayload();
+    releaseCaptured();
+}
+
+void WidgetHost::releaseCaptured()
+{
+    if (Widget* widget = captured) {
+        captured = nullptr;
+        widget->pressed = false;
+        widget->release();
+    }
+}
+
+void WidgetHost::wheel(Point p, float delta, bool fine)
+{
+    if (menu || helpMode)
+        return;
+    if (Widget* widget = widgetAt(p))
+        widget->wheel(delta, fine);
+}
+
+void WidgetHost::pointerLeave()
+{
+    if (hovered && !captured)
+        setHovered(nullptr);
+}
+
+void WidgetHost::key(KeyKind kind)
+{
+    if (textEntryWidget) {
+        switch (kind) {
+        case KeyKind::Enter:
+        case KeyKind::Tab:
+            endTextEntry(true);
+            return;
+        case KeyKind::Escape:
+            endTextEntry(false);
+            return;
+        case KeyKind::Backspace:
+            entry.backspace();
+            return;
+        case KeyKind::Up:
+        case KeyKind::Down:
+            break;
+        }
+    }
+    if (Widget* modal = modalWidget())
+        modal->keyPressed(kind);
+}
+
+void WidgetHost::text(std::string_view bytes)
+{
+    if (textEntryWidget)
+        entry.type(bytes);
+}
+
+void WidgetHost::endTextEntry(bool commit)
+{
+    Widget* widget = textEntryWidget;
+    if (!widget)
+        return;
+    widget->textEntry = nullptr;
+    textEntryWidget = nullptr;
+    if (commit)
+        widget->commitEdit(entry.text);
+}
+
+void WidgetHost::beginTextEntry(Widget* widget)
+{
+    endTextEntry(true);
+    if (!widget)
+        return;
+    entry.start(widget->editOptions(), widget->editText());
+    textEntryWidget = widget;
+    widget->textEntry = &entry;
+}
+
+void WidgetHost::openMenu(std::vector<MenuItem> items, Point p)
+{
+    endTextEntry(true);
+    deliverPayload();
+    releaseCaptured();
+    setHovered(nullptr);
+    menu = std::make_unique<PopupMenu>(std::move(items), p, width, height);
+}
+
+void WidgetHost::closeMenu()
+{
+    menu.reset();
+}
+
+std::optional<uint32_t> WidgetHost::paramAt(Point p) const
+{
+    if (Widget* widget = widgetAt(p))
+        return widget->paramAt();
+    return std::nullopt;
+}
+
+Widget* WidgetHost::modalWidget() const
+{
+    for (auto& widget : widgets)
+        if (widget->isModal())
+            return widget.get();
+    return nullptr;
+}
+
+bool WidgetHost::animating() const
+{
+    for (auto& widget : widgets)
+        if (widget->animating())
+            return true;
+    return false;
+}
+
+void WidgetHost::closeHelp()
+{
+    helpMode = false;
+    helpTarget = nullptr;
+}
+
+void WidgetHost::toggleHelp()
+{
+    helpMode = !helpMode;
+    helpTarget = nullptr;
+    menu.reset();
+}
+
+Widget* WidgetHost::filesTargetAt(Point p, const std::vector<std::string>& paths) const
+{
+    if (menu || helpMode)
+        return nullptr;
+    if (Widget* under = widgetAt(p); under && under->acceptsFilesHere(paths))
+        return under;
+    for (auto it = widgets.rbegin(); it != widgets.rend(); ++it)
+        if ((*it)->acceptsFilesAnywhere(paths))
+            return it->get();
+    return nullptr;
+}
+
+void WidgetHost::setFilesTarget(Widget* widget)
+{
+    moveFlag(filesTarget, widget, &Widget::fileTarget);
+}
+
+bool WidgetHost::filesOver(Point p, const std::vector<std::string>& paths)
+{
+    setFilesTarget(filesTargetAt(p, paths));
+    return filesTarget != nullptr;
+}
+
+void WidgetHost::filesLeave()
+{
+    setFilesTarget(nullptr);
+}
+
+bool WidgetHost::filesDrop(Point p, const std::vector<std::string>& paths)
+{
+    Widget* target = filesTargetAt(p, paths);
+    setFilesTarget(nullptr);
+    if (!target)
+        return false;
+    target->dropFiles(paths);
+    return true;
+}
+
+namespace {
+template <class... F> struct Overloaded : F... {
+    using F::operator()...;
+};
+template <class... F> Overloaded(F...) -> Overloaded<F...>;
+}  // namespace
+
+void WidgetHost::feed(const Input& input)
+{
+    std::visit(Overloaded{
+                   [this](const PointerInput& in) {
+                       switch (in.action) {
+                       case PointerInput::Action::Move: pointerMove(in.at, in.fine); break;
+                       case PointerInput::Action::Press: pointerPress(in.at, in.fine, in.isDouble); break;
+                       case PointerInput::Action::Release: pointerRelease(); break;
+                       case PointerInput::Action::Leave: pointerLeave(); break;
+                       // The parameter's menu needs the plug-in: the editor view opens it.
+                       case PointerInput::Action::SecondaryRelease: break;
+                       }
+                   },
+                   [this](const WheelInput& in) { wheel(in.at, in.delta, in.fine); },
+                   [this](const KeyInput& in) { key(in.kind); },
+                   [this](const TextInput& in) { text(in.bytes); },
+                   [this](const FocusLostInput&) { endTextEntry(true); },
+               },
+               input);
+}
+
+}  // namespace vel::ui

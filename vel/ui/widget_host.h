@@ -1,0 +1,100 @@
+#pragma once
+// The flat list of editor widgets and the rules that route input to them. List order is draw
+// order; hit tests run from the end, so later widgets lie on top.
+#include "vel/ui/input.h"
+#include "vel/ui/menu_item.h"
+#include "vel/ui/text_entry.h"
+#include "vel/ui/widget.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct NVGcontext;
+
+namespace vel::ui {
+
+class PopupMenu;
+
+class WidgetHost {
+public:
+    WidgetHost();
+    ~WidgetHost();
+    WidgetHost(const WidgetHost&) = delete;
+    WidgetHost& operator=(const WidgetHost&) = delete;
+
+    // Constructs a widget at the end of the list; the pointer stays valid until reset.
+    template <typename W, typename... Args> W* add(Args&&... args)
+    {
+        auto widget = std::make_unique<W>(std::forward<Args>(args)...);
+        W* raw = widget.get();
+        widgets.push_back(std::move(widget));
+        return raw;
+    }
+
+    // All [main-thread].
+    // Commits a text entry, closes the menu, drops every widget and takes the new size.
+    void reset(float width, float height);
+    // Background, every widget (tick, then draw), the payload caption, help panel and menu.
+    void draw(NVGcontext* context, double dt);
+    void prepareAll(NVGcontext* context, double zoom, double dt);
+
+    void pointerMove(Point p, bool fine);
+    void pointerPress(Point p, bool fine, bool isDouble);
+    void pointerRelease();
+    void wheel(Point p, float delta, bool fine);
+    void pointerLeave();
+    void key(KeyKind kind);
+    void text(std::string_view bytes);
+    void endTextEntry(bool commit);
+    // One input record, routed to the call above that takes it.
+    void feed(const Input& input);
+
+    void beginTextEntry(Widget* widget);
+    void openMenu(std::vector<MenuItem> items, Point p);
+    void closeMenu();
+    std::optional<uint32_t> paramAt(Point p) const;
+    Widget* modalWidget() const;
+    bool animating() const;
+    void closeHelp();
+    void toggleHelp();  // the header's help button: also closes any menu
+
+    bool filesOver(Point p, const std::vector<std::string>& paths);
+    void filesLeave();
+    bool filesDrop(Point p, const std::vector<std::string>& paths);
+
+    // The topmost interactive widget containing p, or null.
+    Widget* widgetAt(Point p) const;
+    // The topmost widget containing p that has help, interactive or not, or null.
+    Widget* helpWidgetAt(Point p) const;
+
+    bool menuOpen() const { return menu != nullptr; }
+    bool textEntryActive() const { return textEntryWidget != nullptr; }
+
+    float width = 0.0f;
+    float height = 0.0f;
+    std::vector<std::unique_ptr<Widget>> widgets;
+    Widget* captured = nullptr;
+    Widget* hovered = nullptr;
+    std::unique_ptr<PopupMenu> menu;
+    bool helpMode = false;
+    Widget* helpTarget = nullptr;
+    std::string defaultTitle, defaultText, version, credit;
+    Widget* textEntryWidget = nullptr;
+    Widget* filesTarget = nullptr;
+    std::optional<DragPayload> payload;
+    Point payloadPoint;
+    Widget* payloadTarget = nullptr;
+    TextEntry entry;
+
+private:
+    Widget* filesTargetAt(Point p, const std::vector<std::string>& paths) const;
+    void setHovered(Widget* widget);
+    void setFilesTarget(Widget* widget);
+    void deliverPayload();
+    void releaseCaptured();
+};
+
+}  // namespace vel::ui

@@ -1,0 +1,409 @@
+#include "vel/ui/window.h"
+
+#include "vel/shell/plugin.h"
+#include "vel/gfx/fonts.h"
+#include "vel/gfx/gl_backend.h"
+#include "vel/gfx/icon_export.h"
+#include "vel/gfx/screenshot.h"
+#include "vel/gfx/theme.h"
+#include "vel/ui/param_menu.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace vel::ui {
+
+namespace {
+
+using platform::Button;
+using platform::Key;
+using platform::ViewEvent;
+using platform::ViewEventType;
+
+constexpr double kDoubleClickSeconds = 0.35;
+constexpr float kDoubleClickDistance = 4.0f;
+constexpr float kGripSize = 16.0f;
+
+uint32_t toPixels(double logical, double zoom)
+{
+    return static_cast<uint32_t>(std::max(0L, std::lround(logical * zoom)));
+}
+
+std::optional<KeyKind> keyKindOf(Key key)
+{
+    switch (key) {
+    case Key::Enter:
+    case Key::KeypadEnter: return KeyKind::Enter;
+    case Key::Tab: return KeyKind::Tab;
+    case Key::Escape: return KeyKind::Escape;
+    case Key::Backspace: return KeyKind::Backspace;
+    case Key::Up: return KeyKind::Up;
+    case Key::Down: return KeyKind::Down;
+    default: return std::nullopt;
+    }
+}
+
+bool isPointerEvent(ViewEventType type)
+{
+    return type == ViewEventType::PointerEnter || type == ViewEventType::PointerLeave ||
+           type == ViewEventType::ButtonDown || type == ViewEventType::ButtonUp ||
+           type == ViewEventType::PointerMove || type == ViewEventType::Scroll;
+}
+
+} // namespace
+
+Window::Window(Plugin& plugin, double zoom, ViewFactory makeView)
+    : plugin(plugin), editor(plugin), paramCache(plugin.params.count(), std::nan(""))
+{
+    editor.zoom = zoom;
+    variant = plugin.editorVariant();
+    auto handler = [this](const ViewEvent& event) { onEvent(event); };
+    view = makeView ? makeView(handler) : platform::NativeView::create(handler);
+
+    dropRoutes.over = [this](double x, double y, const std::vector<std::string>& paths) {
+        dirty = true;
+        return editor.host.filesOver(editor.toLogical(x, y), paths);
+    };
+    dropRoutes.leave = [this] {
+        dirty = true;
+        editor.host.filesLeave();
+    };
+    dropRoutes.drop = [this](double x, double y, const std::vector<std::string>& paths) {
+        this->plugin.beginChange();
+        dirty = true;
+        bool accepted = editor.host.filesDrop(editor.toLogical(x, y), paths);
+        this->plugin.endChange();
+        if (accepted)
+            capture.armDrop();
+        return accepted;
+    };
+}
+
+Window::~Window()
+{
+    if (FrameCapture::statisticsWanted()) {
+        std::fputs(FrameCapture::statisticsLine(busiestSecond, frameDivider, frameCost).c_str(), stdout);
+        std::fflush(stdout);
+    }
+    if (view) {
+        view->acceptFiles(nullptr);
+        view->unrealize();
+        view.reset();
+    }
+}
+
+bool Window::setParent(uintptr_t parent)
+{
+    if (realized)
+        return false;
+    const clap_plugin_descriptor* desc = plugin.clapPlugin.desc;
+    realized = view->realize(parent, pixelWidth(), pixelHeight(), desc && desc->name ? desc->name : "");
+    if (realized)
+        acceptFiles();
+    return realized;
+}
+
+void Window::show()
+{
+    if (realized)
+        view->show();
+}
+
+void Window::hide()
+{
+    if (realized)
+        view->hide();
+}
+
+void Window::adjustSize(uint32_t& width, uint32_t& height) const
+{
+    if (plugin.canResize()) {
+        auto [minWidth, minHeight] = plugin.minEditorSize();
+        width = std::max(width, toPixels(minWidth, zoom()));
+        height = std::max(height, toPixels(minHeight, zoom()));
+        return;
+    }
+    width = static_cast<uint32_t>(pixelWidth());
+    height = static_cast<uint32_t>(pixelHeight());
+}
+
+bool Window::setSize(uint32_t width, uint32_t height)
+{
+    uint32_t allowedWidth = width, allowedHeight = height;
+    adjustSize(allowedWidth, allowedHeight);
+    if (width != allowedWidth || height != allowedHeight)
+        return false;
+    if (static_cast<int>(width) == pixelWidth() && static_cast<int>(height) == pixelHeight())
+        return true;
+    plugin.savedWidth = static_cast<float>(width / zoom());
+    plugin.savedHeight = static_cast<float>(height / zoom());
+    editor.rebuild(plugin.savedWidth, plugin.savedHeight);
+    dirty = true;
+    capture.armResized();
+    view->setSize(static_cast<int>(width), static_cast<int>(height));
+    return true;
+}
+
+void Window::applyZoom(double z)
+{
+    editor.zoom = z;
+    dirty = true;
+    view->setSize(pixelWidth(), pixelHeight());
+}
+
+bool Window::requestHostResize(uint32_t width, uint32_t height)
+{
+    auto* gui = plugin.hostExtension<clap_host_gui>(CLAP_EXT_GUI);
+    return gui && gui->request_resize && gui->request_resize(plugin.host, width, height);
+}
+
+void Window::requestEditorSize(uint32_t width, uint32_t height)
+{
+    adjustSize(width, height);
+    if (requestHostResize(width, height))
+        setSize(width, height);
+}
+
+void Window::zoomChanged()
+{
+    applyZoom(plugin.zoom);
+    requestHostResize(static_cast<uint32_t>(pixelWidth()), static_cast<uint32_t>(pixelHeight()));
+}
+
+void Window::savedSizeChanged()
+{
+    if (plugin.savedWidth <= 0.0f || plugin.savedHeight <= 0.0f)
+        return;
+    requestEditorSize(toPixels(plugin.savedWidth, zoom()), toPixels(plugin.savedHeight, zoom()));
+}
+
+void Window::rebuild()
+{
+    variant = plugin.editorVariant();
+    editor.rebuild();
+}
+
+void Window::acceptFiles()
+{
+    view->acceptFiles(&dropRoutes);
+}
+
+bool Window::valuesChanged() const
+{
+    for (uint32_t i = 0; i < paramCache.size(); ++i) {
+        double now = plugin.params.valueAt(i);
+        // A NaN on either side counts as changed, so the first frame always draws.
+        if (!(now == paramCache[i]))
+            return true;
+    }
+    return false;
+}
+
+void Window::tick()
+{
+    view->pumpEvents();
+    ++tickNumber;
+    if (plugin.editorVariant() != variant) {
+        rebuild();
+        dirty = true;
+        capture.armRelayout();
+    }
+    if (!realized || !view->visible())
+        return;
+    bool animate = editor.host.animating() && tickNumber % frameDivider == 0;
+    if (dirty || capture.everyFrame() || animate || valuesChanged())
+        view->redraw();
+}
+
+void Window::drawFrame()
+{
+    dirty = false;
+    for (uint32_t i = 0; i < paramCache.size(); ++i)
+        paramCache[i] = plugin.params.valueAt(i);
+
+    double now = view->clock();
+    double dt = lastFrameTime > 0.0 && !capture.everyFrame() ? now - lastFrameTime : 1.0 / 60.0;
+    lastFrameTime = now;
+    if (now - secondStart >= 1.0) {
+        secondStart = now;
+        framesThisSecond = 0;
+    }
+    ++framesThisSecond;
+    busiestSecond = std::max(busiestSecond, framesThisSecond);
+
+    // Without entry points nothing can be drawn, not even the clear.
+    if (!platform::glFunctionsLoaded())
+        return;
+    if (context && !iconsExported) {
+        iconsExported = true;
+        if (const char* prefix = std::getenv("VEL_SHOT_LOGO"))
+            exportIcons(context, glyph::Glyph(plugin.icon), plugin.theme ? plugin.theme->accent : 0, prefix);
+    }
+    editor.drawFrame(context, dt);
+    if (!context)
+        return;
+
+    double cost = view->clock() - now;
+    frameCost = frameCostValid ? frameCost + 0.1 * (cost - frameCost) : cost;
+    frameCostValid = true;
+    if (frameCost > 0.006)
+        frameDivider = 2;
+    else if (frameCost < 0.003)
+        frameDivider = 1;
+
+    // Read back before the view swaps the buffers, so the capture is the frame just drawn.
+    FrameScene scene;
+    scene.menuOpen = editor.host.menuOpen();
+    scene.helpMode = editor.host.helpMode;
+    scene.textEntry = editor.host.textEntryActive();
+    for (const std::string& path : capture.afterFrame(frameNumber, scene))
+        saveScreenshot(path, pixelWidth(), pixelHeight());
+}
+
+void Window::onEvent(const ViewEvent& event)
+{
+    if (isPointerEvent(event.type))
+        dirty = true;
+    const Point p = editor.toLogical(event.x, event.y);
+    const bool fine = (event.modifiers & (platform::kShift | platform::kCtrl)) != 0;
+    WidgetHost& host = editor.host;
+    switch (event.type) {
+    case ViewEventType::Realize:
+        context = createNanoVg();
+        if (context)
+            registerFonts(context);
+        return;
+    case ViewEventType::Unrealize:
+        deleteNanoVg(context);
+        context = nullptr;
+        return;
+    case ViewEventType::Draw:
+        drawFrame();
+        return;
+    case ViewEventType::FocusLost:
+        dirty = true;
+        host.endTextEntry(true);
+        break;
+    case ViewEventType::KeyDown:
+        dirty = true;
+        onKey(event);
+        break;
+    case ViewEventType::Text:
+        dirty = true;
+        host.text(event.text);
+        break;
+    case ViewEventType::PointerLeave:
+        host.pointerLeave();
+        break;
+    case ViewEventType::ButtonDown:
+        onButtonDown(event, p, fine);
+        break;
+    case ViewEventType::ButtonUp:
+        onButtonUp(event, p, fine);
+        break;
+    case ViewEventType::PointerMove:
+        if (resizing)
+            requestEditorSize(toPixels(p.x + resizeOffset.x, zoom()), toPixels(p.y + resizeOffset.y, zoom()));
+        else
+            host.pointerMove(p, fine);
+        break;
+    case ViewEventType::Scroll:
+        host.wheel(p, static_cast<float>(event.scroll), fine);
+        break;
+    default:
+        break;
+    }
+    giveBackFocus();
+}
+
+void Window::onKey(const ViewEvent& event)
+{
+    WidgetHost& host = editor.host;
+    const bool typing = host.textEntryActive();
+    if (event.modifiers & platform::kCtrl) {
+        uint32_t c = event.character;
+        if (c >= 'A' && c <= 'Z')
+            c = c - 'A' + 'a';
+        if (!typing) {
+            if (c == 'z' && !(event.modifiers & platform::kShift))
+                plugin.undo();
+            else if (c == 'z' || c == 'y')
+                plugin.redo();
+            return;
+        }
+        if (c == 'v') {
+            host.text(view->clipboardText());
+            return;
+        }
+    }
+    if (event.key == Key::Escape && !typing && (host.menuOpen() || host.helpMode)) {
+        host.closeMenu();
+        host.closeHelp();
+        return;
+    }
+    if (!typing && !host.modalWidget())
+        return;
+    if (std::optional<KeyKind> kind = keyKindOf(event.key))
+        host.key(*kind);
+}
+
+void Window::onButtonDown(const ViewEvent& event, Point p, bool fine)
+{
+    if (event.button != Button::Primary)
+        return;
+    const double now = view->clock();
+    WidgetHost& host = editor.host;
+    if (plugin.canResize() && p.x >= host.width - kGripSize && p.x < host.width && p.y >= host.height - kGripSize &&
+        p.y < host.height) {
+        resizing = true;
+        resizeOffset = {host.width - p.x, host.height - p.y};
+        return;
+    }
+    const bool isDouble = now - lastClickTime < kDoubleClickSeconds &&
+                          std::fabs(p.x - lastClickPoint.x) < kDoubleClickDistance &&
+                          std::fabs(p.y - lastClickPoint.y) < kDoubleClickDistance;
+    // A third quick press starts afresh instead of making another double click.
+    lastClickTime = isDouble ? -1.0 : now;
+    lastClickPoint = p;
+    editor.primaryPress(p, fine, isDouble);
+    if ((host.textEntryActive() || host.modalWidget()) && !hasFocus) {
+        view->grabFocus();
+        hasFocus = true;
+    }
+}
+
+void Window::onButtonUp(const ViewEvent& event, Point p, bool fine)
+{
+    WidgetHost& host = editor.host;
+    if (event.button == Button::Primary) {
+        if (resizing) {
+            resizing = false;
+            return;
+        }
+        editor.primaryRelease();
+        return;
+    }
+    if (event.button != Button::Secondary)
+        return;
+    host.closeMenu();
+    host.pointerMove(p, fine);
+    if (std::optional<uint32_t> id = host.paramAt(p)) {
+        host.openMenu(paramMenu(plugin, *id), p);
+        view->grabFocus();
+        hasFocus = true;
+    }
+}
+
+void Window::giveBackFocus()
+{
+    WidgetHost& host = editor.host;
+    if (!hasFocus || host.textEntryActive() || host.menuOpen() || host.modalWidget())
+        return;
+    hasFocus = false;
+    if (view->hasFocus())
+        view->returnFocus();
+}
+
+} // namespace vel::ui

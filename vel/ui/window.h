@@ -1,0 +1,94 @@
+#pragma once
+// The editor on screen: the windowless editor inside a child view of the host's window, driven
+// by the host's 16 ms timer. It maps pixels to logical units by the zoom, turns the view's
+// events into widget-host calls, shortcuts and focus changes, and draws a frame only when
+// something changed.
+#include "vel/gfx/frame_capture.h"
+#include "vel/platform/native_view.h"
+#include "vel/ui/editor_view.h"
+#include "vel/shell/editor_link.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+struct NVGcontext;
+
+namespace vel {
+class Plugin;
+}
+
+namespace vel::ui {
+
+class Window final : public EditorWindow {
+public:
+    using ViewFactory = std::function<std::unique_ptr<platform::NativeView>(platform::NativeView::EventHandler)>;
+
+    // The view comes from `makeView`, or the system's child view when none is given. [main-thread]
+    Window(Plugin& plugin, double zoom, ViewFactory makeView = {});
+    ~Window() override;
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // All [main-thread].
+    bool setParent(uintptr_t parent);
+    void show();
+    void hide();
+    int pixelWidth() const { return editor.pixelWidth(); }
+    int pixelHeight() const { return editor.pixelHeight(); }
+    void adjustSize(uint32_t& width, uint32_t& height) const;
+    bool setSize(uint32_t width, uint32_t height);
+    void applyZoom(double z);
+    // A size in pixels the editor asks the host for (the resize grip).
+    void requestEditorSize(uint32_t width, uint32_t height);
+    void tick();
+    void acceptFiles();
+    void rebuild();
+
+    void zoomChanged() override;      // [main-thread]
+    void savedSizeChanged() override; // [main-thread]
+
+    double zoom() const { return editor.zoom; }
+    bool isRealized() const { return realized; }
+    platform::NativeView& nativeView() { return *view; }
+
+    Plugin& plugin;
+    EditorView editor;
+    std::unique_ptr<platform::NativeView> view;
+    NVGcontext* context = nullptr;
+    bool realized = false;
+    double lastFrameTime = 0.0;
+    double lastClickTime = -1.0;
+    Point lastClickPoint;
+    uint32_t frameNumber = 0;
+    uint32_t tickNumber = 0;
+    double frameCost = 0.0;
+    bool frameCostValid = false;
+    uint32_t frameDivider = 1;
+    double secondStart = 0.0;
+    uint32_t framesThisSecond = 0;
+    uint32_t busiestSecond = 0;
+    FrameCapture capture;
+    int32_t variant = 0;
+    bool iconsExported = false;
+    bool dirty = true;
+    bool resizing = false;
+    Point resizeOffset;
+    bool hasFocus = false;
+    std::vector<double> paramCache;
+
+private:
+    void onEvent(const platform::ViewEvent& event);
+    void onKey(const platform::ViewEvent& event);
+    void onButtonDown(const platform::ViewEvent& event, Point p, bool fine);
+    void onButtonUp(const platform::ViewEvent& event, Point p, bool fine);
+    void drawFrame();
+    bool valuesChanged() const;
+    void giveBackFocus();
+    bool requestHostResize(uint32_t width, uint32_t height);
+
+    platform::DropRoutes dropRoutes;
+};
+
+} // namespace vel::ui
