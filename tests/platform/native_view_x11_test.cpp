@@ -135,15 +135,18 @@ TEST_F(X11ViewTest, CoreContextDrawsIntoAChildOfTheHostWindow)
     EXPECT_EQ(XGetPixel(image, 0, 0) & 0xffffff, 0xff0000u);
     XDestroyImage(image);
 
-    view->setSize(300, 150);
+    // The view's requests travel on its own connection, so the host's sees them a moment later.
     XWindowAttributes a{};
-    XGetWindowAttributes(host, static_cast<Window>(view->handle()), &a);
-    EXPECT_EQ(a.width, 300);
-    EXPECT_EQ(a.height, 150);
+    auto attributes = [&] {
+        XGetWindowAttributes(host, static_cast<Window>(view->handle()), &a);
+        return a;
+    };
+    view->setSize(300, 150);
+    EXPECT_TRUE(pumpUntil([&] { return attributes().width == 300 && a.height == 150; }))
+        << a.width << "x" << a.height;
     view->hide();
     EXPECT_FALSE(view->visible());
-    XGetWindowAttributes(host, static_cast<Window>(view->handle()), &a);
-    EXPECT_EQ(a.map_state, IsUnmapped);
+    EXPECT_TRUE(pumpUntil([&] { return attributes().map_state == IsUnmapped; }));
 }
 
 TEST_F(X11ViewTest, PointerEventsArriveInViewPixels)

@@ -256,6 +256,28 @@ TEST_F(Menu, ARightClickOpensTheMenuOfTheControlUnderThePointer)
     EXPECT_FALSE(host.menuOpen()) << "a meter has no parameter; the open menu closed first";
 }
 
+// A host may answer perform by loading a state, and the editor then rebuilds, destroying the
+// open menu while its press is still running.
+TEST_F(Menu, AnItemWhoseActionRebuildsTheEditorEndsThePressSafely)
+{
+    WidgetHost host;
+    host.reset(editorW, editorH);
+    int ran = 0;
+    std::vector<MenuItem> items;
+    items.push_back(MenuItem::makeAction("Load", [&] {
+        ++ran;
+        host.reset(editorW, editorH);
+    }));
+    host.openMenu(std::move(items), {100, 60});
+    canvas.begin(palette::background);
+    host.draw(canvas.context(), 0.0);
+    canvas.end();
+    const Rect item = host.menu->itemRect(0, 0);
+    host.pointerPress({item.x + 10, item.y + 10}, false, false);
+    EXPECT_EQ(ran, 1);
+    EXPECT_FALSE(host.menuOpen());
+}
+
 // The menu of Width with its Mode submenu open and "Write" hovered, at zoom 1 and 2.
 class MenuGolden : public Menu, public ::testing::WithParamInterface<int> {};
 

@@ -77,7 +77,7 @@ GuiHost::GuiHost()
 
 WindowTestPlugin::WindowTestPlugin(const clap_host* host) : Plugin(host, &descriptor(), kParams)
 {
-    icon = kIcon;
+    setIcon(kIcon);
 }
 
 void WindowTestPlugin::buildEditor(ui::WidgetHost& host)
@@ -230,7 +230,7 @@ void WindowTest::tick()
 {
     auto* timers = static_cast<const clap_plugin_timer_support*>(
         plugin->clap()->get_extension(plugin->clap(), CLAP_EXT_TIMER_SUPPORT));
-    timers->on_timer(plugin->clap(), plugin->timerId);
+    timers->on_timer(plugin->clap(), plugin->timerId());
 }
 
 void WindowTest::dragKnob(float dy)

@@ -61,13 +61,13 @@ TEST_F(WindowTest, CreateRegistersOneSixteenMillisecondTimerAndDestroyUnregister
     EXPECT_EQ(guiHost.liveTimers.size(), 1u);
     gui()->destroy(p);
     EXPECT_TRUE(guiHost.liveTimers.empty());
-    EXPECT_EQ(plugin->timerId, UINT32_MAX);
+    EXPECT_EQ(plugin->timerId(), UINT32_MAX);
     EXPECT_EQ(plugin->window, nullptr);
 
     // Without timer support the editor still opens; it simply gets no ticks.
     guiHost.offerTimers = false;
     ASSERT_TRUE(gui()->create(p, CLAP_WINDOW_API_X11, false));
-    EXPECT_EQ(plugin->timerId, UINT32_MAX);
+    EXPECT_EQ(plugin->timerId(), UINT32_MAX);
     gui()->destroy(p);
 }
 
@@ -80,7 +80,7 @@ TEST_F(WindowTest, OpeningAndClosingAHundredTimesLeavesNoTimerAndNoWindow)
             close();
         else
             plugin->window.reset(); // the plug-in may also go with its editor open
-        if (!plugin->window && plugin->timerId != UINT32_MAX)
+        if (!plugin->window && plugin->timerId() != UINT32_MAX)
             close();
     }
     EXPECT_TRUE(guiHost.liveTimers.empty());
@@ -127,7 +127,7 @@ TEST_F(WindowTest, ZoomIsClampedScalesThePixelsAndAsksTheHostToResize)
     for (ZoomCase c : {ZoomCase{5.0, 3.0, 1968, 1080}, ZoomCase{0.2, 0.5, 328, 180}, ZoomCase{1.5, 1.5, 984, 540}}) {
         guiHost.resizeRequests.clear();
         plugin->setZoom(c.asked);
-        EXPECT_EQ(plugin->zoom, c.zoom);
+        EXPECT_EQ(plugin->editorSettings().zoom, c.zoom);
         EXPECT_EQ(window()->zoom(), c.zoom);
         ASSERT_EQ(guiHost.resizeRequests.size(), 1u);
         EXPECT_EQ(guiHost.resizeRequests[0], std::make_pair(c.w, c.h));
@@ -156,10 +156,10 @@ TEST_F(WindowTest, ResizableEditorKeepsItsMinimumAndTheGripAsksTheHost)
     EXPECT_EQ(h, 400u);
     EXPECT_FALSE(gui()->set_size(p, 700, 500));
     ASSERT_TRUE(gui()->set_size(p, 1000, 600));
-    EXPECT_EQ(plugin->savedWidth, 500.0f);
-    EXPECT_EQ(plugin->savedHeight, 300.0f);
+    EXPECT_EQ(plugin->editorSettings().savedWidth, 500.0f);
+    EXPECT_EQ(plugin->editorSettings().savedHeight, 300.0f);
     EXPECT_EQ(window()->editor.host.width, 500.0f) << "a new size lays the editor out again";
-    EXPECT_EQ(plugin->zoom, 2.0) << "resizing never changes the zoom";
+    EXPECT_EQ(plugin->editorSettings().zoom, 2.0) << "resizing never changes the zoom";
 
     // The grip: the 16 by 16 square at the bottom-right corner, dragged 40 units out.
     guiHost.resizeRequests.clear();
@@ -169,7 +169,7 @@ TEST_F(WindowTest, ResizableEditorKeepsItsMinimumAndTheGripAsksTheHost)
     ASSERT_EQ(guiHost.resizeRequests.size(), 1u);
     EXPECT_EQ(guiHost.resizeRequests[0], std::make_pair(1080u, 640u));
     EXPECT_EQ(view().sizes.back(), std::make_pair(1080, 640));
-    EXPECT_TRUE(plugin->history.undo.empty()) << "a grip drag is no edit";
+    EXPECT_TRUE(plugin->history().undo.empty()) << "a grip drag is no edit";
 }
 
 TEST_F(WindowTest, FramesAreDrawnOnlyWhenSomethingChanged)
@@ -189,7 +189,7 @@ TEST_F(WindowTest, FramesAreDrawnOnlyWhenSomethingChanged)
         tick();
     EXPECT_EQ(fake->draws, 1) << "an idle editor draws nothing";
 
-    plugin->params.set(1, 150.0); // host automation of a parameter without a widget
+    plugin->params().set(1, 150.0); // host automation of a parameter without a widget
     tick();
     tick();
     tick();
@@ -199,7 +199,7 @@ TEST_F(WindowTest, FramesAreDrawnOnlyWhenSomethingChanged)
     tick();
     EXPECT_EQ(fake->draws, 3);
     gui()->hide(plugin->clap());
-    plugin->params.set(1, 50.0);
+    plugin->params().set(1, 50.0);
     tick();
     EXPECT_EQ(fake->draws, 3) << "hidden: nothing drawn";
 }
@@ -309,12 +309,12 @@ TEST_F(WindowTest, CaptureWritesTheSeventyFifthFrameAtTheZoomedSizeAndOneStatist
 TEST_F(WindowTest, KnobDragIsOneUndoStepAndCtrlShortcutsUndoAndRedo)
 {
     open();
-    const double before = plugin->params.value(0);
+    const double before = plugin->params().value(0);
     dragKnob(44.0f); // a fifth of the full 220 units
-    const double after = plugin->params.value(0);
-    EXPECT_NEAR(toNormalised(plugin->params.defs()[0], after) - toNormalised(plugin->params.defs()[0], before), 0.2,
+    const double after = plugin->params().value(0);
+    EXPECT_NEAR(toNormalised(plugin->params().defs()[0], after) - toNormalised(plugin->params().defs()[0], before), 0.2,
                 1e-9);
-    EXPECT_EQ(plugin->history.undo.size(), 1u);
+    EXPECT_EQ(plugin->history().undo.size(), 1u);
 
     struct ShortcutCase {
         uint32_t character;
@@ -328,7 +328,7 @@ TEST_F(WindowTest, KnobDragIsOneUndoStepAndCtrlShortcutsUndoAndRedo)
     };
     for (const ShortcutCase& c : cases) {
         view().key(Key::Character, c.character, c.modifiers);
-        EXPECT_EQ(plugin->params.value(0), c.expected) << char(c.character) << " modifiers " << c.modifiers;
+        EXPECT_EQ(plugin->params().value(0), c.expected) << char(c.character) << " modifiers " << c.modifiers;
     }
 }
 
@@ -336,18 +336,18 @@ TEST_F(WindowTest, DoubleClickOnTheValueBoxTypesAValueAndShortcutsWaitWhileTypin
 {
     open();
     dragKnob(22.0f);
-    const double dragged = plugin->params.value(0);
+    const double dragged = plugin->params().value(0);
     view().click(kBoxX, kBoxY);
     view().now += 0.1;
     view().click(kBoxX + 1, kBoxY);
     ASSERT_TRUE(window()->editor.host.textEntryActive());
     EXPECT_TRUE(view().focused) << "typing takes the keyboard focus";
     view().key(Key::Character, 'z', kCtrl); // no undo while typing
-    EXPECT_EQ(plugin->params.value(0), dragged);
+    EXPECT_EQ(plugin->params().value(0), dragged);
     view().type("-6");
     view().key(Key::Enter);
     EXPECT_FALSE(window()->editor.host.textEntryActive());
-    EXPECT_NEAR(plugin->params.value(0), -6.0, 1e-9);
+    EXPECT_NEAR(plugin->params().value(0), -6.0, 1e-9);
     EXPECT_FALSE(view().focused) << "the focus goes back to the host once typing ends";
     EXPECT_EQ(view().focusReturns, 1);
 
@@ -380,7 +380,7 @@ TEST_F(WindowTest, CtrlVPastesOnlyIntoAnActiveEntry)
     view().clipboard = "-1\xC3\xA9" "2";
     view().key(Key::Character, 'v', kCtrl);
     EXPECT_FALSE(window()->editor.host.textEntryActive());
-    EXPECT_EQ(plugin->params.value(0), 0.0);
+    EXPECT_EQ(plugin->params().value(0), 0.0);
     view().click(kBoxX, kBoxY);
     view().now += 0.1;
     view().click(kBoxX, kBoxY);
@@ -388,7 +388,7 @@ TEST_F(WindowTest, CtrlVPastesOnlyIntoAnActiveEntry)
     view().key(Key::Character, 'v', kCtrl);
     EXPECT_EQ(window()->editor.host.entry.text, "-12") << "only the printable ASCII of the clipboard";
     view().key(Key::KeypadEnter);
-    EXPECT_NEAR(plugin->params.value(0), -12.0, 1e-9);
+    EXPECT_NEAR(plugin->params().value(0), -12.0, 1e-9);
 }
 
 TEST_F(WindowTest, RightClickMenuResetsAndEscapeClosesMenuAndHelp)
@@ -396,7 +396,7 @@ TEST_F(WindowTest, RightClickMenuResetsAndEscapeClosesMenuAndHelp)
     viewsDraw = true; // the menu lays its items out when drawn
     open();
     dragKnob(44.0f);
-    ASSERT_NE(plugin->params.value(0), 0.0);
+    ASSERT_NE(plugin->params().value(0), 0.0);
     // Over empty space a right click opens nothing.
     view().send(ViewEventType::ButtonUp, 500, 300, 0, Button::Secondary);
     EXPECT_FALSE(window()->editor.host.menuOpen());
@@ -407,7 +407,7 @@ TEST_F(WindowTest, RightClickMenuResetsAndEscapeClosesMenuAndHelp)
     // The first item, "Reset to", lies just below the anchor.
     view().click(kDialX + 20, kDialY + 12);
     EXPECT_FALSE(window()->editor.host.menuOpen());
-    EXPECT_EQ(plugin->params.value(0), 0.0);
+    EXPECT_EQ(plugin->params().value(0), 0.0);
     EXPECT_FALSE(view().focused);
 
     view().send(ViewEventType::ButtonUp, kDialX, kDialY, 0, Button::Secondary);
@@ -429,7 +429,7 @@ TEST_F(WindowTest, FocusLossCommitsTheEntry)
     view().type("3");
     view().send(ViewEventType::FocusLost);
     EXPECT_FALSE(window()->editor.host.textEntryActive());
-    EXPECT_NEAR(plugin->params.value(0), 3.0, 1e-9);
+    EXPECT_NEAR(plugin->params().value(0), 3.0, 1e-9);
 }
 
 TEST_F(WindowTest, FileDropsReachTheWidgetsInLogicalUnitsAndAddNoUndoStep)
@@ -443,8 +443,8 @@ TEST_F(WindowTest, FileDropsReachTheWidgetsInLogicalUnitsAndAddNoUndoStep)
     EXPECT_TRUE(window()->dirty);
     view().routes->leave();
     EXPECT_FALSE(view().routes->drop(200, 200, paths));
-    EXPECT_EQ(plugin->history.undo.size(), 0u);
-    EXPECT_EQ(plugin->changeDepth, 0u);
+    EXPECT_EQ(plugin->history().undo.size(), 0u);
+    EXPECT_EQ(plugin->changeDepth(), 0u);
     close();
     EXPECT_EQ(plugin->window, nullptr);
 }

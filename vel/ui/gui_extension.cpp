@@ -1,5 +1,6 @@
 #include "vel/ui/gui_extension.h"
 
+#include "vel/clap/guard.h"
 #include "vel/shell/plugin.h"
 #include "vel/ui/editor_snapshot.h"
 #include "vel/ui/window.h"
@@ -31,13 +32,13 @@ const char* ourApi()
 }
 
 // [main-thread] Only embedding in the host's window of this system: no floating window.
-bool CLAP_ABI isApiSupported(const clap_plugin*, const char* api, bool floating) noexcept
+bool isApiSupported(const clap_plugin*, const char* api, bool floating)
 {
     return !floating && api && std::strcmp(api, ourApi()) == 0;
 }
 
 // [main-thread]
-bool CLAP_ABI getPreferredApi(const clap_plugin*, const char** api, bool* floating) noexcept
+bool getPreferredApi(const clap_plugin*, const char** api, bool* floating)
 {
     if (api)
         *api = ourApi();
@@ -46,54 +47,39 @@ bool CLAP_ABI getPreferredApi(const clap_plugin*, const char** api, bool* floati
     return true;
 }
 
-void unregisterTimer(Plugin& p)
-{
-    if (p.timerId == UINT32_MAX)
-        return;
-    if (auto* timers = p.hostExtension<clap_host_timer_support>(CLAP_EXT_TIMER_SUPPORT); timers && timers->unregister_timer)
-        timers->unregister_timer(p.host, p.timerId);
-    p.timerId = UINT32_MAX;
-}
-
 // [main-thread]
-bool CLAP_ABI guiCreate(const clap_plugin* plugin, const char* api, bool floating) noexcept
+bool guiCreate(const clap_plugin* plugin, const char* api, bool floating)
 {
     if (!isApiSupported(plugin, api, floating))
         return false;
     Plugin& p = self(plugin);
-    try {
-        // The old window goes only once the new one has taken its place.
-        std::unique_ptr<EditorWindow> old = std::move(p.window);
-        p.window = std::make_unique<Window>(p, p.zoom, viewFactory());
-        old.reset();
-    } catch (...) {
-        return false;
-    }
+    // The old window goes only once the new one has taken its place.
+    std::unique_ptr<EditorWindow> old = std::move(p.window);
+    p.window = std::make_unique<Window>(p, p.editorSettings().zoom, viewFactory());
+    old.reset();
     // One timer however often create is called: a second registration would tick twice.
-    if (p.timerId == UINT32_MAX) {
+    if (p.timerId() == UINT32_MAX) {
         if (auto* timers = p.hostExtension<clap_host_timer_support>(CLAP_EXT_TIMER_SUPPORT);
             timers && timers->register_timer) {
             clap_id id = CLAP_INVALID_ID;
-            if (timers->register_timer(p.host, kTimerPeriodMs, &id))
-                p.timerId = id;
+            if (timers->register_timer(p.host(), kTimerPeriodMs, &id))
+                p.setTimerId(id);
         }
     }
     return true;
 }
 
 // [main-thread]
-void CLAP_ABI guiDestroy(const clap_plugin* plugin) noexcept
+void guiDestroy(const clap_plugin* plugin)
 {
-    Plugin& p = self(plugin);
-    unregisterTimer(p);
-    p.window.reset();
+    self(plugin).closeEditor();
 }
 
 // [main-thread] The editor has its own zoom.
-bool CLAP_ABI guiSetScale(const clap_plugin*, double) noexcept { return false; }
+bool guiSetScale(const clap_plugin*, double) { return false; }
 
 // [main-thread]
-bool CLAP_ABI guiGetSize(const clap_plugin* plugin, uint32_t* width, uint32_t* height) noexcept
+bool guiGetSize(const clap_plugin* plugin, uint32_t* width, uint32_t* height)
 {
     Window* window = windowOf(plugin);
     if (!window || !width || !height)
@@ -104,10 +90,10 @@ bool CLAP_ABI guiGetSize(const clap_plugin* plugin, uint32_t* width, uint32_t* h
 }
 
 // [main-thread]
-bool CLAP_ABI guiCanResize(const clap_plugin* plugin) noexcept { return self(plugin).canResize(); }
+bool guiCanResize(const clap_plugin* plugin) { return self(plugin).canResize(); }
 
 // [main-thread]
-bool CLAP_ABI guiGetResizeHints(const clap_plugin* plugin, clap_gui_resize_hints* hints) noexcept
+bool guiGetResizeHints(const clap_plugin* plugin, clap_gui_resize_hints* hints)
 {
     if (!self(plugin).canResize() || !hints)
         return false;
@@ -116,7 +102,7 @@ bool CLAP_ABI guiGetResizeHints(const clap_plugin* plugin, clap_gui_resize_hints
 }
 
 // [main-thread]
-bool CLAP_ABI guiAdjustSize(const clap_plugin* plugin, uint32_t* width, uint32_t* height) noexcept
+bool guiAdjustSize(const clap_plugin* plugin, uint32_t* width, uint32_t* height)
 {
     Window* window = windowOf(plugin);
     if (!window || !width || !height)
@@ -126,18 +112,14 @@ bool CLAP_ABI guiAdjustSize(const clap_plugin* plugin, uint32_t* width, uint32_t
 }
 
 // [main-thread]
-bool CLAP_ABI guiSetSize(const clap_plugin* plugin, uint32_t width, uint32_t height) noexcept
+bool guiSetSize(const clap_plugin* plugin, uint32_t width, uint32_t height)
 {
     Window* window = windowOf(plugin);
-    try {
-        return window && window->setSize(width, height);
-    } catch (...) {
-        return false;
-    }
+    return window && window->setSize(width, height);
 }
 
 // [main-thread]
-bool CLAP_ABI guiSetParent(const clap_plugin* plugin, const clap_window* parent) noexcept
+bool guiSetParent(const clap_plugin* plugin, const clap_window* parent)
 {
     Window* window = windowOf(plugin);
     if (!window || !parent || !parent->api || std::strcmp(parent->api, ourApi()) != 0)
@@ -145,19 +127,15 @@ bool CLAP_ABI guiSetParent(const clap_plugin* plugin, const clap_window* parent)
     uintptr_t handle = std::strcmp(ourApi(), CLAP_WINDOW_API_WIN32) == 0
                            ? reinterpret_cast<uintptr_t>(parent->win32)
                            : static_cast<uintptr_t>(parent->x11);
-    try {
-        return window->setParent(handle);
-    } catch (...) {
-        return false;
-    }
+    return window->setParent(handle);
 }
 
 // [main-thread] Floating windows only, which this editor never is.
-bool CLAP_ABI guiSetTransient(const clap_plugin*, const clap_window*) noexcept { return false; }
-void CLAP_ABI guiSuggestTitle(const clap_plugin*, const char*) noexcept {}
+bool guiSetTransient(const clap_plugin*, const clap_window*) { return false; }
+void guiSuggestTitle(const clap_plugin*, const char*) {}
 
 // [main-thread]
-bool CLAP_ABI guiShow(const clap_plugin* plugin) noexcept
+bool guiShow(const clap_plugin* plugin)
 {
     if (Window* window = windowOf(plugin))
         window->show();
@@ -165,7 +143,7 @@ bool CLAP_ABI guiShow(const clap_plugin* plugin) noexcept
 }
 
 // [main-thread]
-bool CLAP_ABI guiHide(const clap_plugin* plugin) noexcept
+bool guiHide(const clap_plugin* plugin)
 {
     if (Window* window = windowOf(plugin))
         window->hide();
@@ -173,19 +151,21 @@ bool CLAP_ABI guiHide(const clap_plugin* plugin) noexcept
 }
 
 // [main-thread] The id is not compared: the plug-in registers one timer only.
-void CLAP_ABI onTimer(const clap_plugin* plugin, clap_id) noexcept
+void onTimer(const clap_plugin* plugin, clap_id)
 {
-    try {
-        if (Window* window = windowOf(plugin))
-            window->tick();
-    } catch (...) {
-    }
+    if (Window* window = windowOf(plugin))
+        window->tick();
 }
 
-const clap_plugin_gui kGui = {isApiSupported, getPreferredApi, guiCreate,     guiDestroy,      guiSetScale,
-                              guiGetSize,     guiCanResize,    guiGetResizeHints, guiAdjustSize, guiSetSize,
-                              guiSetParent,   guiSetTransient, guiSuggestTitle, guiShow,         guiHide};
-const clap_plugin_timer_support kTimerSupport = {onTimer};
+// Every entry goes through the shared guard: an exception (out of memory while building the
+// editor) becomes the failure value instead of unwinding into the host.
+const clap_plugin_gui kGui = {
+    guard<isApiSupported, false>, guard<getPreferredApi, false>, guard<guiCreate, false>,
+    guard<guiDestroy>,           guard<guiSetScale, false>,     guard<guiGetSize, false>,
+    guard<guiCanResize, false>,  guard<guiGetResizeHints, false>, guard<guiAdjustSize, false>,
+    guard<guiSetSize, false>,    guard<guiSetParent, false>,    guard<guiSetTransient, false>,
+    guard<guiSuggestTitle>,      guard<guiShow, false>,         guard<guiHide, false>};
+const clap_plugin_timer_support kTimerSupport = {guard<onTimer>};
 const EditorLink kLink = {&kGui, &kTimerSupport, &editorExtension};
 
 } // namespace

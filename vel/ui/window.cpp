@@ -55,7 +55,7 @@ bool isPointerEvent(ViewEventType type)
 } // namespace
 
 Window::Window(Plugin& plugin, double zoom, ViewFactory makeView)
-    : plugin(plugin), editor(plugin), paramCache(plugin.params.count(), std::nan(""))
+    : plugin(plugin), editor(plugin), paramCache(plugin.params().count(), std::nan(""))
 {
     editor.zoom = zoom;
     variant = plugin.editorVariant();
@@ -98,7 +98,7 @@ bool Window::setParent(uintptr_t parent)
 {
     if (realized)
         return false;
-    const clap_plugin_descriptor* desc = plugin.clapPlugin.desc;
+    const clap_plugin_descriptor* desc = plugin.clap()->desc;
     realized = view->realize(parent, pixelWidth(), pixelHeight(), desc && desc->name ? desc->name : "");
     if (realized)
         acceptFiles();
@@ -137,9 +137,9 @@ bool Window::setSize(uint32_t width, uint32_t height)
         return false;
     if (static_cast<int>(width) == pixelWidth() && static_cast<int>(height) == pixelHeight())
         return true;
-    plugin.savedWidth = static_cast<float>(width / zoom());
-    plugin.savedHeight = static_cast<float>(height / zoom());
-    editor.rebuild(plugin.savedWidth, plugin.savedHeight);
+    plugin.editorSettings().savedWidth = static_cast<float>(width / zoom());
+    plugin.editorSettings().savedHeight = static_cast<float>(height / zoom());
+    editor.rebuild(plugin.editorSettings().savedWidth, plugin.editorSettings().savedHeight);
     dirty = true;
     capture.armResized();
     view->setSize(static_cast<int>(width), static_cast<int>(height));
@@ -156,7 +156,7 @@ void Window::applyZoom(double z)
 bool Window::requestHostResize(uint32_t width, uint32_t height)
 {
     auto* gui = plugin.hostExtension<clap_host_gui>(CLAP_EXT_GUI);
-    return gui && gui->request_resize && gui->request_resize(plugin.host, width, height);
+    return gui && gui->request_resize && gui->request_resize(plugin.host(), width, height);
 }
 
 void Window::requestEditorSize(uint32_t width, uint32_t height)
@@ -168,15 +168,15 @@ void Window::requestEditorSize(uint32_t width, uint32_t height)
 
 void Window::zoomChanged()
 {
-    applyZoom(plugin.zoom);
+    applyZoom(plugin.editorSettings().zoom);
     requestHostResize(static_cast<uint32_t>(pixelWidth()), static_cast<uint32_t>(pixelHeight()));
 }
 
 void Window::savedSizeChanged()
 {
-    if (plugin.savedWidth <= 0.0f || plugin.savedHeight <= 0.0f)
+    if (plugin.editorSettings().savedWidth <= 0.0f || plugin.editorSettings().savedHeight <= 0.0f)
         return;
-    requestEditorSize(toPixels(plugin.savedWidth, zoom()), toPixels(plugin.savedHeight, zoom()));
+    requestEditorSize(toPixels(plugin.editorSettings().savedWidth, zoom()), toPixels(plugin.editorSettings().savedHeight, zoom()));
 }
 
 void Window::rebuild()
@@ -193,7 +193,7 @@ void Window::acceptFiles()
 bool Window::valuesChanged() const
 {
     for (uint32_t i = 0; i < paramCache.size(); ++i) {
-        double now = plugin.params.valueAt(i);
+        double now = plugin.params().valueAt(i);
         // A NaN on either side counts as changed, so the first frame always draws.
         if (!(now == paramCache[i]))
             return true;
@@ -221,7 +221,7 @@ void Window::drawFrame()
 {
     dirty = false;
     for (uint32_t i = 0; i < paramCache.size(); ++i)
-        paramCache[i] = plugin.params.valueAt(i);
+        paramCache[i] = plugin.params().valueAt(i);
 
     double now = view->clock();
     double dt = lastFrameTime > 0.0 && !capture.everyFrame() ? now - lastFrameTime : 1.0 / 60.0;
@@ -239,7 +239,7 @@ void Window::drawFrame()
     if (context && !iconsExported) {
         iconsExported = true;
         if (const char* prefix = std::getenv("VEL_SHOT_LOGO"))
-            exportIcons(context, glyph::Glyph(plugin.icon), plugin.theme ? plugin.theme->accent : 0, prefix);
+            exportIcons(context, glyph::Glyph(plugin.icon()), plugin.theme() ? plugin.theme()->accent : 0, prefix);
     }
     editor.drawFrame(context, dt);
     if (!context)
