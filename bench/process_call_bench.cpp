@@ -94,14 +94,16 @@ void everyStage(Instance& p)
            {Gain, -3}});
 }
 
-// range(0): frames per call.
-void Defaults(benchmark::State& state)
+// Calls of range(0) frames without events, once every glide has landed.
+void settledCalls(benchmark::State& state, void (*setup)(Instance&))
 {
     Instance p(state);
     if (!p.hosted)
         return;
     const auto frames = static_cast<uint32_t>(state.range(0));
     const vel::hosting::InputEvents none;
+    if (setup)
+        setup(p);
     p.settle();
     for (auto _ : state) {
         p.process(frames, none);
@@ -110,21 +112,8 @@ void Defaults(benchmark::State& state)
     perFrame(state, frames);
 }
 
-void EveryStage(benchmark::State& state)
-{
-    Instance p(state);
-    if (!p.hosted)
-        return;
-    const auto frames = static_cast<uint32_t>(state.range(0));
-    const vel::hosting::InputEvents none;
-    everyStage(p);
-    p.settle();
-    for (auto _ : state) {
-        p.process(frames, none);
-        benchmark::ClobberMemory();
-    }
-    perFrame(state, frames);
-}
+void Defaults(benchmark::State& state) { settledCalls(state, nullptr); }
+void EveryStage(benchmark::State& state) { settledCalls(state, everyStage); }
 
 // Every stage working, and at the first frame of every call the left polarity, swap and gain
 // turn over, so that the smoothers before and after the crossover never land.

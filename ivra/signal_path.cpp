@@ -384,6 +384,21 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
         frontStages(w, ol3, or3);
     };
 
+    // n (1..4) frames of both channels out, and into the output peaks.
+    auto output = [&](Float4 l, Float4 r, int n, float* pl, float* pr) HOX_LAMBDA_INLINE {
+        if (n == 4) {
+            store4(pl, l);
+            store4(pr, r);
+            outMaxL = maxKeep4(abs4(l), outMaxL);
+            outMaxR = maxKeep4(abs4(r), outMaxR);
+        } else {
+            storeFirst4(pl, l, n);
+            storeFirst4(pr, r, n);
+            outMaxL = maxKeep4(keepFirst(abs4(l), n), outMaxL);
+            outMaxR = maxKeep4(keepFirst(abs4(r), n), outMaxR);
+        }
+    };
+
     struct Back {
         Float4 lowL, highL, lowR, highR;
         Float4 rows[4];
@@ -422,17 +437,7 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
         const Float8 lr = join(g[1], g[2]) * lr4 * join(g[3], g[3]);
         const Float4 l = lowHalf(lr);
         const Float4 r = highHalf(lr);
-        if (n == 4) {
-            store4(pl, l);
-            store4(pr, r);
-            outMaxL = maxKeep4(abs4(l), outMaxL);
-            outMaxR = maxKeep4(abs4(r), outMaxR);
-        } else {
-            storeFirst4(pl, l, n);
-            storeFirst4(pr, r, n);
-            outMaxL = maxKeep4(keepFirst(abs4(l), n), outMaxL);
-            outMaxR = maxKeep4(keepFirst(abs4(r), n), outMaxR);
-        }
+        output(l, r, n, pl, pr);
     };
 #endif
 
@@ -455,17 +460,7 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
         const Float4 r4 = ir3 + (w.highR + lowMono - ir3) * g[0];
         const Float4 l = g[1] * l4 * g[3];
         const Float4 r = g[2] * r4 * g[3];
-        if (n == 4) {
-            store4(pl, l);
-            store4(pr, r);
-            outMaxL = maxKeep4(abs4(l), outMaxL);
-            outMaxR = maxKeep4(abs4(r), outMaxR);
-        } else {
-            storeFirst4(pl, l, n);
-            storeFirst4(pr, r, n);
-            outMaxL = maxKeep4(keepFirst(abs4(l), n), outMaxL);
-            outMaxR = maxKeep4(keepFirst(abs4(r), n), outMaxR);
-        }
+        output(l, r, n, pl, pr);
     };
 
     auto back = [&](const Float4 (&c)[4], Float4 il3, Float4 ir3, int n, float* pl, float* pr) {
