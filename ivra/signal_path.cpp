@@ -155,9 +155,9 @@ HOX_INLINE void transposeHalves(Float8& r0, Float8& r1, Float8& r2, Float8& r3)
 }
 
 // advance() for two groups at once, four frames: each lane does what it does in four-lane form.
-HOX_INLINE Float8 advanceBoth(Float8 c, const Float8& t, const Float8& k, Float8 (&rows)[4])
+HOX_INLINE Float8 advanceBoth(const Float8& start, const Float8& t, const Float8& k, Float8 (&rows)[4])
 {
-    const Float8 start = c;
+    Float8 c = start;
     for (int i = 0; i < 4; ++i) {
         c = c + (t - c) * k;
         rows[i] = c;

@@ -591,5 +591,39 @@ INSTANTIATE_TEST_SUITE_P(Targets, StillGroups, ::testing::Combine(::testing::Val
                              return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Avx" : "Sse2");
                          });
 
+
+// The copies keep their filter states in layouts of their own; switching between them carries
+// the states over exactly, in either direction, mid-glide and mid-tail.
+TEST(SignalPath, SwitchingCopiesCarriesTheStates)
+{
+    Settings s;
+    s.mono = 2.0;
+    s.dc = true;
+    s.width = 170.0;
+    Rig rig(rate, s);
+    ReferencePath ref;
+    ref.prepare(rate, s.targets());
+    for (int b = 0; b < 12; ++b) {
+        rig.path.allowAvx(b % 2 == 0);
+        s.swap = b % 3 == 0 ? 1.0 : 0.0;
+        const size_t frames = 61 + 13 * static_cast<size_t>(b);
+        std::vector<float> l = noise(frames, 200 + b), r = noise(frames, 300 + b), rl(frames), rr(frames);
+        {
+            vel::ScopedFlushToZero ftz;
+            ref.process(l.data(), r.data(), rl.data(), rr.data(), static_cast<uint32_t>(frames), s.targets(),
+                        s.monoBelow, s.dc);
+        }
+        rig.run(s, l, r);
+        for (size_t i = 0; i < frames; ++i) {
+            ASSERT_EQ(std::bit_cast<uint32_t>(l[i]), std::bit_cast<uint32_t>(rl[i])) << "stretch " << b << " frame " << i;
+            ASSERT_EQ(std::bit_cast<uint32_t>(r[i]), std::bit_cast<uint32_t>(rr[i])) << "stretch " << b << " frame " << i;
+        }
+        for (int i = 0; i < stage::Count; ++i) {
+            ASSERT_EQ(rig.path.crossover(i).z1, ref.crossover[i].z1) << "stretch " << b << " stage " << i;
+            ASSERT_EQ(rig.path.crossover(i).z2, ref.crossover[i].z2) << "stretch " << b << " stage " << i;
+        }
+    }
+}
+
 } // namespace
 } // namespace hox::test
