@@ -27,16 +27,16 @@ const clap_plugin_descriptor kDescriptor = {
     kFeatures,
 };
 
-// [main-thread]
+// [thread-safe]
 uint32_t CLAP_ABI getPluginCount(const clap_plugin_factory*) { return 1; }
 
-// [main-thread]
+// [thread-safe]
 const clap_plugin_descriptor* CLAP_ABI getPluginDescriptor(const clap_plugin_factory*, uint32_t index)
 {
     return index == 0 ? &kDescriptor : nullptr;
 }
 
-// [main-thread]
+// [thread-safe]
 const clap_plugin* CLAP_ABI createPlugin(const clap_plugin_factory*, const clap_host* host, const char* pluginId)
 {
     if (!pluginId || std::strcmp(pluginId, kDescriptor.id) != 0)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang in build-fuzz and runs each for a fixed number of
 # inputs, starting from the seed corpus in fuzz/corpus. A crash stops the script with its
-# input in build-fuzz/artifacts; such inputs become regression cases in tests/state.
+# input in build-fuzz/artifacts; such inputs become regression cases in the unit tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,10 +9,10 @@ runs=${VEL_FUZZ_RUNS:-30000}
 cmake -S . -B build-fuzz -Wno-dev -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DVEL_FUZZ=ON -DVEL_TESTS=OFF -DVEL_BENCH=OFF >/dev/null
-cmake --build build-fuzz -j"$(nproc)" --target vel_fuzz_state_text vel_fuzz_state_load
+cmake --build build-fuzz -j"$(nproc)" --target vel_fuzz_state_text vel_fuzz_state_load vel_fuzz_events
 
 mkdir -p build-fuzz/artifacts
-for target in state_text state_load; do
+for target in state_text state_load events; do
   corpus=build-fuzz/corpus/$target # grows from run to run; the seeds stay as they are
   log=build-fuzz/$target.log
   mkdir -p "$corpus"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the plain build, the sanitizer build, the fuzzers,
-# and (as tests of the plain build) the Windows cross build under Wine. One CTest run at the
+# Builds everything and runs every test: the plain build, the sanitizer build, the threaded
+# tests under ThreadSanitizer, the fuzzers, and (as tests of the plain build) the Windows
+# cross build under Wine. One CTest run at the
 # end reports them all.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,11 +19,19 @@ if [ -x scripts/fuzz.sh ]; then
   scripts/fuzz.sh
 fi
 
+# ThreadSanitizer replaces the allocator, as the allocation-counting programs do: only the
+# threaded tests are built here.
+echo "== thread sanitizer build (threaded tests only)"
+configure build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEL_THREAD_SANITIZE=ON -DVEL_BENCH=OFF \
+  -DVEL_WINE_TESTS=OFF
+cmake --build build-tsan -j"$jobs" --target threads_stress_test
+
 echo "== plain build"
-configure build -DCMAKE_BUILD_TYPE=Release -DVEL_EXTRA_TEST_DIRS=build-asan
+configure build -DCMAKE_BUILD_TYPE=Release "-DVEL_EXTRA_TEST_DIRS=build-asan;build-tsan"
 cmake --build build -j"$jobs"
 
 echo "== tests"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 ctest --test-dir build --output-on-failure -j"$jobs"

@@ -99,7 +99,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, ParseTest, testing::Values(
     ParseCase{&kOnOff, "ON", 1}, ParseCase{&kOnOff, "1", 1}, ParseCase{&kOnOff, "off", 0},
     ParseCase{&kOnOff, "0", 0}, ParseCase{&kOnOff, "yes", kFails}, ParseCase{&kOnOff, "0.7", kFails},
     ParseCase{&kPercent, "abc", kFails}, ParseCase{&kPlain, "", kFails}, ParseCase{&kPlain, "  \t", kFails},
-    ParseCase{&kOnOff, " ", kFails}, ParseCase{&kChoice, "", kFails}, ParseCase{&kBalance, "", kFails}));
+    ParseCase{&kOnOff, " ", kFails}, ParseCase{&kChoice, "", kFails}, ParseCase{&kBalance, "", kFails},
+    // Beyond the range of a double: too large is the nearest end, too small is 0.
+    ParseCase{&kDb, "1e400", 24}, ParseCase{&kDb, "-1e400", -60}, ParseCase{&kDb, "1e-400", 0},
+    ParseCase{&kDb, "-1e-400 dB", 0}, ParseCase{&kPercent, "1e400 %", 200}, ParseCase{&kPercent, "-1e400", 0},
+    ParseCase{&kHz, "1e400k", 20000}, ParseCase{&kHz, "1e-400k", 0}, ParseCase{&kMs, "-1e400s", 0},
+    ParseCase{&kBalance, "l1e400", -100}, ParseCase{&kBalance, "r1e-400", 0}, ParseCase{&kBalance, "-1e400", -100},
+    ParseCase{&kPlain, "1e400", 10}, ParseCase{&kPlain, "-1e400", -10}, ParseCase{&kPlain, "1e-400", 0},
+    ParseCase{&kChoice, "1e400", 2}, ParseCase{&kChoice, "-1e400", 0}, ParseCase{&kOnOff, "1e400", kFails}));
 
 TEST(ValueText, IgnoresTheProcessLocale)
 {

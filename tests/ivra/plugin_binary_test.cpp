@@ -200,6 +200,52 @@ TEST_F(IvraBinary, AValueAtFrame100TakesEffectExactlyThere)
     EXPECT_LT(outL[255], outL[101]);
 }
 
+// The edges of a block: a value at its second or last frame, and blocks of one to three frames.
+// Every frame is written, none before the event's frame hears it, the event's frame does.
+TEST_F(IvraBinary, EventsAtTheEdgesOfABlock)
+{
+    const std::pair<uint32_t, uint32_t> cases[] = {{256, 255}, {256, 1}, {1, 0}, {2, 1}, {3, 2}, {3, 1}};
+    for (auto [frames, time] : cases) {
+        ASSERT_TRUE(hosted->activate(48000.0, 256));
+        auto* params = hosted->extension<clap_plugin_params>(CLAP_EXT_PARAMS);
+        InputEvents phaseOff;
+        phaseOff.addParamValue(0, 3, 0.0);
+        params->flush(hosted->plugin(), phaseOff.list(), nullptr);
+        allocate(frames);
+        inL.assign(frames, 0.5f);
+        inR.assign(frames, 0.5f);
+        outL.assign(frames, std::nanf(""));
+        outR.assign(frames, std::nanf(""));
+        InputEvents events;
+        events.addParamValue(time, 3, 1.0); // Phase Left on
+        processStereo(&events);
+        for (uint32_t i = 0; i < time; ++i)
+            EXPECT_NEAR(outL[i], 0.5f, 1e-6f) << frames << " frames, event at " << time << ", frame " << i;
+        EXPECT_LT(outL[time], 0.5f - 1e-5f) << frames << " frames, event at " << time;
+        EXPECT_TRUE(std::isfinite(outL[frames - 1]) && std::isfinite(outR[frames - 1]))
+            << frames << " frames: the last frame was not written";
+        hosted->deactivate();
+    }
+}
+
+// Automation of "0 dB Max" changes Gain's texts: the host's automation lane is told to read
+// them anew, on its main thread.
+TEST_F(IvraBinary, ZeroDbMaxAutomationRescansGainTexts)
+{
+    ASSERT_TRUE(hosted->activate(48000.0, 256));
+    auto& record = hosted->hostRecord();
+    allocate(256);
+    InputEvents events;
+    events.addParamValue(30, 10, 1.0); // 0 dB Max on
+    processStereo(&events);
+    EXPECT_EQ(record.callbackRequestCount.load(), 1);
+    int before = record.rescanCount;
+    hosted->plugin()->on_main_thread(hosted->plugin());
+    EXPECT_EQ(record.rescanCount, before + 1);
+    EXPECT_EQ(record.lastRescanFlags, uint32_t(CLAP_PARAM_RESCAN_TEXT));
+    EXPECT_EQ(hosted->valueText(0, 24.0), "0.0 dB");
+}
+
 // Frames until a mute glide lands on exactly 0, at a given rate.
 uint32_t muteGlideFrames(vel::hosting::HostedPlugin& plugin, double rate)
 {

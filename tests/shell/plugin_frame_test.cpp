@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "tests/shell/recording_plugin.h"
 #include "vel/hosting/hosted_plugin.h"
@@ -87,8 +88,52 @@ INSTANTIATE_TEST_SUITE_P(Cases, StretchTest, testing::Values(
     StretchCase{"EqualTimes", {{0, 3}, {0, 4}, {100, 5}, {100, 6}}, {{0, 4}, {100, 6}}, 6},
     StretchCase{"AtEnd", {{256, 7}}, {{0, 1}}, 7},
     StretchCase{"PastEnd", {{50, 2}, {900, 8}}, {{0, 1}, {50, 2}}, 8},
-    StretchCase{"Clamped", {{10, 99}}, {{0, 1}, {10, 10}}, 10}),
+    StretchCase{"Clamped", {{10, 99}}, {{0, 1}, {10, 10}}, 10},
+    StretchCase{"SecondFrame", {{1, 4}}, {{0, 1}, {1, 4}}, 4},
+    StretchCase{"LastFrame", {{255, 4}}, {{0, 1}, {255, 4}}, 4},
+    StretchCase{"FirstSecondAndLast", {{0, 2}, {1, 3}, {255, 4}}, {{0, 2}, {1, 3}, {255, 4}}, 4}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A block of one frame: an event at its frame applies to it, one past it waits for the next.
+TEST(PluginFrame, OneFrameBlocks)
+{
+    Frame frame(vel::Plugin::Effect, 1);
+    InputEvents events;
+    events.addParamValue(0, 0, 3.0);
+    events.addParamValue(1, 0, 5.0);
+    frame.run(events);
+    ASSERT_EQ(frame.plugin->stretches.size(), 1u);
+    EXPECT_EQ(frame.plugin->stretches[0].frames, 1u);
+    EXPECT_EQ(frame.plugin->stretches[0].value, 3.0);
+    EXPECT_EQ(frame.outL[0], 0.5f) << "the only frame is processed";
+    EXPECT_EQ(frame.plugin->params().value(0), 5.0);
+    frame.run(InputEvents{});
+    ASSERT_EQ(frame.plugin->stretches.size(), 1u);
+    EXPECT_EQ(frame.plugin->stretches[0].value, 5.0);
+}
+
+// Output buffers a host preset as constant are cleared of that mark, processed or passed through.
+TEST(PluginFrame, OutputsAreNeverLeftMarkedConstant)
+{
+    for (uint32_t inChannels : {2u, 1u}) {
+        Frame frame;
+        float* in[2] = {frame.inL.data(), frame.inR.data()};
+        float* out[2] = {frame.outL.data(), frame.outR.data()};
+        float* extra[2] = {frame.outL.data(), frame.outR.data()};
+        clap_audio_buffer input{in, nullptr, inChannels, 0, 0};
+        clap_audio_buffer outputs[2] = {{out, nullptr, 2, 0, ~uint64_t(0)}, {extra, nullptr, 2, 0, 3}};
+        clap_process call{};
+        call.frames_count = 256;
+        call.audio_inputs = &input;
+        call.audio_inputs_count = 1;
+        call.audio_outputs = outputs;
+        call.audio_outputs_count = 2;
+        frame.plugin->blockStart = frame.outL.data();
+        frame.clap->process(frame.clap, &call);
+        EXPECT_EQ(outputs[0].constant_mask, 0u) << inChannels << " input channels";
+        EXPECT_EQ(outputs[1].constant_mask, 0u) << inChannels << " input channels";
+    }
+}
 
 TEST(PluginFrame, GesturesAndUnknownEventsEndStretchesButChangeNothing)
 {
@@ -129,7 +174,93 @@ TEST(PluginFrame, ActivationPreparesAtEachRate)
     frame.clap->activate(frame.clap, 96000.0, 1, 512);
     EXPECT_EQ(frame.plugin->prepared, (std::vector<double>{48000.0, 96000.0}));
     EXPECT_EQ(frame.plugin->sampleRate(), 96000.0);
-    EXPECT_EQ(frame.host.latencyChangedCount, 2);
+    EXPECT_EQ(frame.host.latencyChangedCount, 0) << "the latency never changed, so the host is never told";
+}
+
+// Rates that would make every sample NaN are refused, and the instance stays as it was.
+TEST(PluginFrame, ActivationRefusesRatesThatAreNoRates)
+{
+    Frame frame;
+    frame.clap->deactivate(frame.clap);
+    for (double rate : {0.0, -44100.0, std::nan(""), double(INFINITY), -0.0}) {
+        EXPECT_FALSE(frame.clap->activate(frame.clap, rate, 1, 512)) << rate;
+        EXPECT_EQ(frame.plugin->sampleRate(), 48000.0);
+    }
+    EXPECT_EQ(frame.plugin->prepared, std::vector<double>{48000.0});
+    EXPECT_TRUE(frame.clap->activate(frame.clap, 8000.0, 1, 512));
+}
+
+// Some hosts answer a latency notice by restarting the plug-in at once, inside the notice.
+struct RestartingHost {
+    static void CLAP_ABI changed(const clap_host* host)
+    {
+        (void)host;
+        ++active->record->latencyChangedCount;
+        if (++active->depth > 8) { // an endless restart, cut short here so that the test can fail
+            active->runaway = true;
+            return;
+        }
+        active->clap->deactivate(active->clap);
+        active->clap->activate(active->clap, 48000.0, 1, 256);
+        --active->depth;
+    }
+    static void CLAP_ABI requestRestart(const clap_host*)
+    {
+        // Called from process here, for brevity; a real host restarts later on its main thread.
+        ++active->record->restartCount;
+        active->clap->deactivate(active->clap);
+        active->clap->activate(active->clap, 48000.0, 1, 256);
+    }
+    HostRecord* record = nullptr;
+    const clap_plugin* clap = nullptr;
+    int depth = 0;
+    bool runaway = false;
+    static RestartingHost* active;
+};
+RestartingHost* RestartingHost::active = nullptr;
+
+TEST(PluginFrame, AHostThatRestartsOnEveryLatencyNoticeGetsOneActivation)
+{
+    HostRecord record;
+    record.latency.changed = RestartingHost::changed;
+    record.host.request_restart = RestartingHost::requestRestart;
+    RecordingPlugin* plugin = new RecordingPlugin(&record.host, kDefs);
+    RestartingHost host{&record, plugin->clap()};
+    RestartingHost::active = &host;
+    const clap_plugin* clap = plugin->clap();
+
+    ASSERT_TRUE(clap->activate(clap, 48000.0, 1, 256));
+    EXPECT_FALSE(host.runaway);
+    EXPECT_EQ(record.latencyChangedCount, 0);
+    std::vector<float> inL(256, 0.25f), inR(256, 0.25f), outL(256), outR(256);
+    float* in[2] = {inL.data(), inR.data()};
+    float* out[2] = {outL.data(), outR.data()};
+    InputEvents none;
+    OutputEvents outEvents;
+    auto process = [&] {
+        vel::hosting::ProcessCall call(in, 2, out, 2, 256, none.list(), outEvents.list());
+        plugin->blockStart = outL.data();
+        clap->process(clap, &call.process);
+    };
+    process();
+    EXPECT_EQ(outL[255], 0.5f) << "it processes";
+    EXPECT_EQ(record.restartCount, 0);
+
+    // A latency that really changes: one restart request, one notice at the activation it
+    // brings, and nothing more after that.
+    plugin->latencyNow = 64;
+    process();
+    EXPECT_EQ(record.restartCount, 1);
+    EXPECT_EQ(record.latencyChangedCount, 1);
+    EXPECT_FALSE(host.runaway);
+    auto* latency = static_cast<const clap_plugin_latency*>(clap->get_extension(clap, CLAP_EXT_LATENCY));
+    EXPECT_EQ(latency->get(clap), 64u);
+    process();
+    process();
+    EXPECT_EQ(record.restartCount, 1);
+    EXPECT_EQ(record.latencyChangedCount, 1);
+    clap->destroy(clap);
+    RestartingHost::active = nullptr;
 }
 
 TEST(PluginFrame, TransportEventsUpdateTheBeatPerStretch)
@@ -152,6 +283,66 @@ TEST(PluginFrame, TransportEventsUpdateTheBeatPerStretch)
     frame.run(InputEvents{}); // no transport: defaults
     EXPECT_FALSE(frame.plugin->stretches[0].playing);
     EXPECT_EQ(frame.plugin->stretches[0].tempo, 120.0);
+}
+
+// Events whose declared size is smaller than their record. Each one sits in a whole, valid
+// record, so that reading past the declared size would find a change to make: none may happen.
+struct ShortEvents {
+    static uint32_t CLAP_ABI count(const clap_input_events* list)
+    {
+        return static_cast<uint32_t>(static_cast<const ShortEvents*>(list->ctx)->events.size());
+    }
+    static const clap_event_header* CLAP_ABI get(const clap_input_events* list, uint32_t index)
+    {
+        return static_cast<const ShortEvents*>(list->ctx)->events[index];
+    }
+    std::vector<const clap_event_header*> events;
+    clap_input_events list{this, count, get};
+};
+
+TEST(PluginFrame, EventsDeclaredSmallerThanTheirRecordAreSkipped)
+{
+    clap_event_param_value value{};
+    value.header = {sizeof value, 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE, 0};
+    value.param_id = 0;
+    value.value = 5.0;
+    clap_event_transport transport{};
+    transport.header = {sizeof transport, 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_TRANSPORT, 0};
+    transport.flags = CLAP_TRANSPORT_HAS_TEMPO;
+    transport.tempo = 90.0;
+    clap_event_note note{};
+    note.header = {sizeof note, 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_NOTE_ON, 0};
+    note.key = 60;
+    clap_event_midi midi{};
+    midi.header = {sizeof midi, 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_MIDI, 0};
+    midi.data[0] = 0x90;
+    midi.data[1] = 61;
+    midi.data[2] = 100;
+    clap_event_header* all[] = {&value.header, &transport.header, &note.header, &midi.header};
+    const uint32_t full[] = {sizeof value, sizeof transport, sizeof note, sizeof midi};
+
+    for (uint32_t declared : {uint32_t(sizeof(clap_event_header)), 0u, 1u}) {
+        Frame frame(vel::Plugin::EffectWithNotes);
+        ShortEvents events;
+        for (size_t i = 0; i < std::size(all); ++i) {
+            all[i]->size = declared == 1 ? full[i] - 1 : declared;
+            events.events.push_back(all[i]);
+        }
+        float* in[2] = {frame.inL.data(), frame.inR.data()};
+        float* out[2] = {frame.outL.data(), frame.outR.data()};
+        vel::hosting::ProcessCall call(in, 2, out, 2, 256, &events.list, frame.outEvents.list());
+        frame.plugin->blockStart = frame.outL.data();
+        frame.clap->process(frame.clap, &call.process);
+        ASSERT_EQ(frame.plugin->stretches.size(), 1u);
+        EXPECT_EQ(frame.plugin->stretches[0].value, 1.0) << "size " << all[0]->size;
+        EXPECT_EQ(frame.plugin->stretches[0].tempo, 120.0) << "size " << all[1]->size;
+        EXPECT_TRUE(frame.plugin->stretches[0].notes.empty()) << "size " << all[2]->size;
+        EXPECT_EQ(frame.plugin->params().value(0), 1.0);
+
+        auto* params = static_cast<const clap_plugin_params*>(frame.clap->get_extension(frame.clap, CLAP_EXT_PARAMS));
+        params->flush(frame.clap, &events.list, frame.outEvents.list());
+        EXPECT_EQ(frame.plugin->params().value(0), 1.0) << "flush, size " << all[0]->size;
+    }
 }
 
 TEST(PluginFrame, NotesAreSortedAndHandedToTheirStretch)
@@ -255,6 +446,67 @@ TEST(PluginFrame, SidechainIsTheSecondInputPort)
     ASSERT_EQ(frame.plugin->stretches.size(), 2u);
     EXPECT_EQ(frame.plugin->stretches[1].sideL, side.data() + 32);
     EXPECT_EQ(frame.plugin->stretches[1].sideR, side.data() + 32); // one channel serves both sides
+}
+
+// --- value texts ---
+
+// A switch that the host changes (automation, flush, a state load) may change how other
+// parameters show their values, as "0 dB Max" does Gain's: the host is asked to read the texts
+// anew, on the main thread, once per change.
+TEST(PluginTexts, HostChangesOfASwitchRescanTextsOnTheMainThread)
+{
+    Frame frame;
+    auto* params = static_cast<const clap_plugin_params*>(frame.clap->get_extension(frame.clap, CLAP_EXT_PARAMS));
+    struct Change {
+        const char* how;
+        uint32_t id;
+        double value;
+        bool flush;
+        int callbacks; // requests for the main thread so far
+        bool rescan;   // a text rescan at the following on_main_thread
+    };
+    const Change changes[] = {
+        {"automation of the switch", 1, 1.0, false, 1, true},
+        {"the same value again", 1, 1.0, false, 1, false},
+        {"automation of a plain parameter", 0, 4.0, false, 1, false},
+        {"flush of the switch", 1, 0.0, true, 2, true},
+        {"flush at the end of a block", 1, 1.0, false, 3, true},
+    };
+    for (const Change& c : changes) {
+        InputEvents events;
+        events.addParamValue(std::strcmp(c.how, "flush at the end of a block") == 0 ? 400 : 10, c.id, c.value);
+        if (c.flush)
+            params->flush(frame.clap, events.list(), nullptr);
+        else
+            frame.run(events);
+        EXPECT_EQ(frame.host.callbackRequestCount.load(), c.callbacks) << c.how;
+        int before = frame.host.rescanCount;
+        frame.clap->on_main_thread(frame.clap);
+        EXPECT_EQ(frame.host.rescanCount, before + (c.rescan ? 1 : 0)) << c.how;
+        if (c.rescan) {
+            EXPECT_EQ(frame.host.lastRescanFlags, uint32_t(CLAP_PARAM_RESCAN_TEXT)) << c.how;
+        }
+    }
+}
+
+TEST(PluginTexts, StateLoadsRescanTextsWhenASwitchChanged)
+{
+    Frame frame;
+    int before = frame.host.rescanCount;
+    ASSERT_TRUE(frame.plugin->loadState("vel-state 1\nlevel=3\n"));
+    EXPECT_EQ(frame.host.rescanCount, before + 1) << "values only";
+    ASSERT_TRUE(frame.plugin->loadState("vel-state 1\nswitch=1\n"));
+    EXPECT_EQ(frame.host.rescanCount, before + 3) << "texts, then values";
+    EXPECT_EQ(frame.host.lastRescanFlags, uint32_t(CLAP_PARAM_RESCAN_VALUES));
+
+    // The editor turns it off (texts rescanned then); a state that turns it on again still
+    // tells the host.
+    frame.plugin->beginEdit(1);
+    frame.plugin->performEdit(1, 0.0);
+    frame.plugin->endEdit(1);
+    before = frame.host.rescanCount;
+    ASSERT_TRUE(frame.plugin->loadState("vel-state 1\nswitch=1\n"));
+    EXPECT_EQ(frame.host.rescanCount, before + 2);
 }
 
 // --- editor edits ---

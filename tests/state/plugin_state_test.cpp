@@ -144,6 +144,31 @@ TEST_F(PluginState, GlowAndTrailsSnapAndAreWrittenWhenNotDefault)
     EXPECT_EQ(plugin->editorSettings().trails, 0.2f);
 }
 
+// NaN is no value for any entry: each keeps what it had, and the effect never sees one.
+TEST_F(PluginState, NaNEntriesChangeNothing)
+{
+    plugin->resizable = true;
+    ASSERT_TRUE(plugin->loadState("vel-state 1\nui.zoom=2\nui.width=500\nui.height=350\nui.glow=0\nui.trails=0.7\n"));
+    struct Case {
+        const char* line;
+        const char* key;
+    };
+    const Case cases[] = {{"ui.zoom=nan", "ui.zoom"},   {"ui.width=nan", "ui.width"}, {"ui.height=-nan", "ui.height"},
+                          {"ui.glow=nan", "ui.glow"},   {"ui.trails=NaN", "ui.trails"}, {"own=nan", "own"},
+                          {"vel.ab=nan\ntext.vel.other=gain=3", "vel.ab"}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(plugin->loadState(std::string("vel-state 1\n") + c.line + "\n")) << c.line;
+        EXPECT_EQ(plugin->editorSettings().zoom, 2.0) << c.line;
+        EXPECT_EQ(plugin->editorLogicalSize(), (std::pair<float, float>{500.0f, 350.0f})) << c.line;
+        EXPECT_EQ(plugin->editorSettings().glow, 0.0f) << c.line;
+        EXPECT_EQ(plugin->editorSettings().trails, 0.7f) << c.line;
+        EXPECT_FALSE(plugin->onB()) << c.line << ": slot A stays current";
+        for (const StateExtra& extra : plugin->loadedExtras)
+            EXPECT_NE(extra.key, c.key) << c.line;
+    }
+    ASSERT_TRUE(plugin->other().has_value()) << "the other slot itself still arrives";
+}
+
 TEST_F(PluginState, SizeOnlyForResizableEditors)
 {
     ASSERT_TRUE(plugin->loadState("vel-state 1\nui.width=500\nui.height=350\n"));

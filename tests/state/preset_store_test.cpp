@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -193,7 +194,80 @@ TEST_F(Presets, ListingFiltersAndByteOrder)
     EXPECT_EQ(plugin->currentPreset(), "");
     EXPECT_TRUE(plugin->loadPreset("d.e"));
     EXPECT_TRUE(plugin->loadPreset("  d.e ")) << "a name finds its file whether or not it was typed sanitised";
-    EXPECT_EQ(plugin->currentPreset(), "  d.e ");
+    EXPECT_EQ(plugin->currentPreset(), "d.e");
+}
+
+// Save and load build the same file from a typed name; what becomes the current preset is the
+// name of that file, so nothing a user typed can carry a control byte into the saved state.
+TEST_F(Presets, TypedNamesLoadTheFileTheyWereSavedAs)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"../x", "x"}, {"a/b", "ab"}, {"  a: b?. ", "a b"}, {"line\nbreak", "linebreak"},
+        {"tab\there", "tabhere"}, {"caf\xC3\xA9", "caf"}, {"Plain", "Plain"},
+    };
+    double gain = 1.0;
+    for (auto [typed, stem] : cases) {
+        gesture(0, gain);
+        ASSERT_TRUE(plugin->savePreset(typed)) << typed;
+        gesture(0, -20.0);
+        plugin->setCurrentPreset("");
+        ASSERT_TRUE(plugin->loadPreset(typed)) << typed;
+        EXPECT_EQ(plugin->params().value(0), gain) << typed;
+        EXPECT_EQ(plugin->currentPreset(), stem) << typed;
+        std::string state = plugin->saveState();
+        EXPECT_NE(state.find(std::string("text.vel.preset=") + stem + "\n"), std::string::npos) << typed;
+        gain += 1.0;
+    }
+}
+
+// A name as long as a file name may be saves and loads; the temporary file on the way must not
+// push its own name past the system's limit.
+TEST_F(Presets, NamesUpToTheFileNameLimitSave)
+{
+    for (size_t length : {200u, 240u, 251u}) {
+        const std::string name(length, 'n');
+        gesture(0, static_cast<double>(length) / 100.0);
+        ASSERT_TRUE(plugin->savePreset(name)) << length;
+        EXPECT_EQ(plugin->currentPreset(), name);
+        ASSERT_TRUE(plugin->loadPreset(name)) << length;
+        EXPECT_EQ(plugin->params().value(0), static_cast<double>(length) / 100.0);
+    }
+    EXPECT_FALSE(plugin->savePreset(std::string(252, 'n'))) << "the file name would pass 255 bytes";
+    EXPECT_EQ(filesIn(presetFolder()).size(), 3u) << "no temporary file left behind";
+}
+
+// A huge favourites.list is read only up to its limit of 1 MiB, whole lines only, and is left
+// as it is.
+TEST_F(Presets, FavouritesAreReadUpToALimit)
+{
+    constexpr size_t kFavouritesLimit = size_t(1) << 20;
+    fs::create_directories(presetFolder());
+    const std::string path = presetFolder() + "/favourites.list";
+    std::string text;
+    int lines = 0;
+    while (text.size() < kFavouritesLimit + 100000) {
+        char line[16];
+        std::snprintf(line, sizeof line, "fav%07d\n", lines++);
+        text += line;
+    }
+    writeFile(path, text);
+    remake();
+    const size_t whole = kFavouritesLimit / 11; // each line is 11 bytes
+    EXPECT_EQ(plugin->presets().favourites().size(), whole);
+    EXPECT_TRUE(plugin->presets().isFavourite("fav0000000"));
+    char last[16];
+    std::snprintf(last, sizeof last, "fav%07d", static_cast<int>(whole) - 1);
+    EXPECT_TRUE(plugin->presets().isFavourite(last));
+    std::snprintf(last, sizeof last, "fav%07d", static_cast<int>(whole));
+    EXPECT_FALSE(plugin->presets().isFavourite(last)) << "the line cut by the limit is no name";
+    std::snprintf(last, sizeof last, "fav%07d", lines - 1);
+    EXPECT_FALSE(plugin->presets().isFavourite(last));
+    EXPECT_EQ(readFile(path), text) << "reading never changes the file";
+    plugin->presets().setFavourite("fav0000000", false);
+    plugin->presets().setFavourite("new", true);
+    EXPECT_TRUE(plugin->presets().isFavourite("new"));
+    EXPECT_FALSE(plugin->presets().isFavourite("fav0000000"));
+    EXPECT_EQ(readFile(path), text) << "the names past the limit are never lost by a rewrite";
 }
 
 TEST_F(Presets, FactoryComesFirstAndWinsOverUser)

@@ -3,8 +3,13 @@
 
 #include <sndfile.h>
 
+#include <csignal>
 #include <cmath>
 #include <cstdlib>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -278,6 +283,119 @@ TEST(RenderState, SettingTravelsThroughAStateFile)
     for (const std::string& name : folderNames(dir))
         EXPECT_NE(name.front(), '.') << "a temporary file was left: " << name;
 }
+
+// A restored session is heard at its own setting from the first frame, with no glide from the
+// defaults, although the state arrives after activation as in a DAW.
+TEST(RenderState, LoadedStateHoldsFromTheFirstFrame)
+{
+    fs::path dir = scratch();
+    std::string in = (dir / "in.wav").string(), state = (dir / "session.state").string();
+    {
+        SF_INFO info{};
+        info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+        info.channels = 2;
+        info.samplerate = 48000;
+        SNDFILE* file = sf_open(in.c_str(), SFM_WRITE, &info);
+        ASSERT_NE(file, nullptr);
+        std::vector<float> steady(2 * 12000);
+        for (size_t i = 0; i < steady.size(); i += 2) {
+            steady[i] = 0.5f;
+            steady[i + 1] = 0.1f;
+        }
+        sf_writef_float(file, steady.data(), 12000);
+        sf_close(file);
+    }
+    std::ofstream(state) << "vel-state 1\ngain=-6\nwidth=50\n";
+    HostRun run = velHost(dir, {"render", vel::testing::pluginPath(), in, (dir / "out.wav").string(), "--load-state", state});
+    ASSERT_EQ(run.status, 0) << run.err;
+    Audio out = readWav(dir / "out.wav");
+    ASSERT_EQ(out.info.frames, 12000);
+    const float gain = std::pow(10.0f, -6.0f / 20.0f);
+    EXPECT_NEAR(out.at(0, 0), gain * 0.4f, 1e-5f);
+    EXPECT_NEAR(out.at(0, 1), gain * 0.2f, 1e-5f);
+    EXPECT_NEAR(out.at(0, 0), out.at(11999, 0), 1e-6f);
+}
+
+// A failed render leaves an earlier state file as it was: audio and state go together.
+TEST(RenderState, FailedRenderKeepsAnEarlierStateFile)
+{
+    fs::path dir = scratch();
+    std::string in = (dir / "in.wav").string(), state = (dir / "s.state").string();
+    writeWav(in, SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 48000, 2000);
+    std::ofstream(state) << "earlier";
+    fs::create_directory(dir / "out.wav"); // the finished audio cannot take its name
+    HostRun run = velHost(dir, {"render", vel::testing::pluginPath(), in, (dir / "out.wav").string(), "--set",
+                                "Width=0", "--save-state", state});
+    EXPECT_NE(run.status, 0);
+    EXPECT_TRUE(oneLineError(run.err)) << run.err;
+    EXPECT_EQ(slurp(state), "earlier");
+    EXPECT_EQ(folderNames(dir), (std::vector<std::string>{"in.wav", "out.wav", "s.state"}));
+}
+
+// A WAV file cut off after its header was written: an error unless the user accepts it.
+TEST(RenderShortFile, IsAnErrorUnlessAccepted)
+{
+    fs::path dir = scratch();
+    writeWav(dir / "in.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 1000);
+    const auto whole = fs::file_size(dir / "in.wav");
+    fs::resize_file(dir / "in.wav", whole - 600 * 4); // 400 of 1000 frames remain
+    std::string plugin = vel::testing::pluginPath(), in = (dir / "in.wav").string(), out = (dir / "out.wav").string();
+
+    HostRun refused = velHost(dir, {"render", plugin, in, out});
+    EXPECT_NE(refused.status, 0);
+    EXPECT_TRUE(oneLineError(refused.err)) << refused.err;
+    EXPECT_NE(refused.err.find("400 of 1000 frames"), std::string::npos) << refused.err;
+    EXPECT_EQ(folderNames(dir), std::vector<std::string>{"in.wav"});
+
+    HostRun accepted = velHost(dir, {"render", plugin, in, out, "--accept-short"});
+    ASSERT_EQ(accepted.status, 0) << accepted.err;
+    EXPECT_NE(accepted.err.find("400 of 1000 frames"), std::string::npos) << "the note still says so";
+    EXPECT_EQ(readWav(dir / "out.wav").info.frames, 400);
+
+    // A whole file says nothing.
+    writeWav(dir / "whole.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 1000);
+    HostRun whole_run = velHost(dir, {"render", plugin, (dir / "whole.wav").string(), out});
+    ASSERT_EQ(whole_run.status, 0) << whole_run.err;
+    EXPECT_EQ(whole_run.err, "");
+}
+
+// SIGTERM and SIGHUP (a closed terminal, a stopped service) end a render as Ctrl+C does: the
+// partial output goes and the status tells which signal it was.
+class RenderSignal : public ::testing::TestWithParam<int> {};
+
+TEST_P(RenderSignal, RemovesThePartialOutput)
+{
+    fs::path dir = scratch();
+    writeWav(dir / "in.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 48000, 48000 * 60);
+    std::string plugin = vel::testing::pluginPath(), in = (dir / "in.wav").string(), out = (dir / "out.wav").string();
+    std::vector<std::string> args = {VEL_HOST_PATH, "render", plugin, in, out, "--block", "1"};
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(::posix_spawn(&pid, VEL_HOST_PATH, nullptr, nullptr, argv.data(), environ), 0);
+
+    // Wait until the render writes its temporary file, then send the signal.
+    bool writing = false;
+    for (int i = 0; i < 2000 && !writing; ++i) {
+        for (const std::string& name : folderNames(dir))
+            writing = writing || name.front() == '.';
+        if (!writing)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(writing) << "the render never began";
+    ::kill(pid, GetParam());
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself, not by the tool";
+    EXPECT_EQ(WEXITSTATUS(status), 128 + GetParam());
+    EXPECT_EQ(folderNames(dir), std::vector<std::string>{"in.wav"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, RenderSignal, ::testing::Values(SIGTERM, SIGHUP, SIGINT), [](const auto& info) {
+    return std::string(info.param == SIGTERM ? "sigterm" : info.param == SIGHUP ? "sighup" : "sigint");
+});
 
 // --- info ---
 

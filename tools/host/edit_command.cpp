@@ -81,7 +81,7 @@ private:
 int runEdit(const Options& options)
 {
     std::string error;
-    std::unique_ptr<hosting::HostedPlugin> hosted = preparePlugin(options.arguments[0], options, error);
+    std::unique_ptr<hosting::HostedPlugin> hosted = preparePlugin(options.arguments[0], options, options.rate, error);
     if (!hosted)
         return fail(error);
     hosting::HostRecord& record = hosted->hostRecord();

@@ -85,7 +85,7 @@ private:
 int runEditor(const Options& options)
 {
     std::string error;
-    std::unique_ptr<hosting::HostedPlugin> plugin = preparePlugin(options.arguments[0], options, error);
+    std::unique_ptr<hosting::HostedPlugin> plugin = preparePlugin(options.arguments[0], options, options.rate, error);
     if (!plugin)
         return fail(error);
     const auto* ext = plugin->extension<vel_editor_snapshot>(VEL_EXT_EDITOR_SNAPSHOT);

@@ -16,7 +16,7 @@ constexpr const char kHelp[] = R"(vel-host: runs a CLAP plug-in outside a DAW, l
 Usage:
   vel-host info PLUGIN.clap
   vel-host render PLUGIN.clap IN.wav OUT.wav [--block N] [--set NAME=VALUE ...]
-                  [--load-state FILE] [--save-state FILE]
+                  [--load-state FILE] [--save-state FILE] [--accept-short]
   vel-host render-test PLUGIN.clap [--frames N] [--rate HZ] [--block N]
                   [--set NAME=VALUE ...] [--load-state FILE] [--save-state FILE]
   vel-host demo OUT.wav [--seconds S] [--rate HZ]
@@ -69,7 +69,11 @@ Options:
                      it is a plain number, that number is sent as the value itself.
                      Quote a VALUE with spaces: --set "Gain=-6 dB".
   --load-state FILE  Loads a state saved with --save-state before the settings apply.
-  --save-state FILE  Writes the plug-in's state ("clap.state") after the render.
+  --save-state FILE  Writes the plug-in's state ("clap.state") after the render, only
+                     when the audio was written too.
+  --accept-short     render: a WAV file whose data is shorter than its header says
+                     (a copy cut off) is rendered as far as it goes, with a note;
+                     without this switch it is an error.
   --frames N         render-test: frames to render (default 48000).
   --rate HZ          render-test, demo and edit: sample rate (default 48000).
   --seconds S        demo: length in seconds (default 4). edit: closes the editor
@@ -84,9 +88,10 @@ Options:
 
 A progress bar appears on standard error when it is a terminal and a render takes
 more than a moment. Errors are one line on standard error with exit status 1 (2 for
-a wrong command line, 130 when interrupted). Output files appear only when the whole
-run succeeds: they are written beside their names first and renamed at the end, so a
-failed run leaves no partial file behind.
+a wrong command line, 128 plus the signal's number when stopped by Ctrl+C, SIGTERM
+or SIGHUP). Output files appear only when the whole run succeeds: they are written
+beside their names first and renamed at the end, so a failed or stopped run leaves
+no partial file behind.
 )";
 
 int help()

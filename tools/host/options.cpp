@@ -15,7 +15,7 @@ struct CommandShape {
 
 constexpr CommandShape kCommands[] = {
     {"info", 1, ""},
-    {"render", 3, "--block --set --load-state --save-state "},
+    {"render", 3, "--block --set --load-state --save-state --accept-short "},
     {"render-test", 1, "--block --set --load-state --save-state --frames --rate "},
     {"demo", 1, "--seconds --rate "},
     {"edit", 1, "--block --set --load-state --save-state --rate --seconds "},
@@ -81,6 +81,14 @@ bool parseOptions(int argc, const char* const* argv, Options& options, std::stri
         if (!takes(*shape, name)) {
             error = "the " + options.command + " command takes no option " + std::string(name);
             return false;
+        }
+        if (name == "--accept-short") { // a switch: it takes no value
+            if (inlineValue) {
+                error = "--accept-short takes no value";
+                return false;
+            }
+            options.acceptShort = true;
+            continue;
         }
         if (!inlineValue) {
             if (i + 1 >= argc) {

@@ -13,6 +13,7 @@ struct Options {
     std::vector<std::string> settings;    // NAME=VALUE, applied in this order
     std::string loadState;                // empty: none
     std::string saveState;                // empty: none
+    bool acceptShort = false;             // render a WAV file cut shorter than its header says
     uint64_t frames = 48000;              // render-test length
     double rate = 48000.0;                // render-test and demo sample rate
     double seconds = 4.0;                 // demo length; edit: how long the editor stays open

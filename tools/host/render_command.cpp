@@ -31,12 +31,18 @@ int runRender(const Options& options)
     if (!in)
         return fail(error);
     const SoundFormat format = in->format();
-    std::unique_ptr<hosting::HostedPlugin> plugin = preparePlugin(pluginPath, options, error);
+    if (in->announcedFrames() > format.frames) {
+        // A copy that was cut off would otherwise render as if it were whole.
+        std::string what = inPath + " is shorter than its header says: it holds " + std::to_string(format.frames) +
+                           " of " + std::to_string(in->announcedFrames()) + " frames";
+        if (!options.acceptShort)
+            return fail(what + " (--accept-short renders what is there)");
+        std::fprintf(stderr, "vel-host: note: %s; rendering what is there\n", what.c_str());
+    }
+    std::unique_ptr<hosting::HostedPlugin> plugin = preparePlugin(pluginPath, options, format.sampleRate, error);
     if (!plugin)
         return fail(error);
     noteChannelMismatch(*plugin, format.channels, inPath);
-    if (!plugin->activate(format.sampleRate, options.block))
-        return fail("the plug-in did not activate at " + std::to_string(format.sampleRate) + " Hz");
 
     PendingFile pendingOut(outPath);
     std::unique_ptr<SoundFile> out = SoundFile::openWrite(pendingOut.temporary(), format, error);
@@ -51,7 +57,7 @@ int runRender(const Options& options)
     for (;;) {
         if (interrupted()) {
             fail("interrupted; nothing was written");
-            return kExitInterrupted;
+            return interruptedStatus();
         }
         int64_t got = in->read(interleaved.data(), options.block);
         if (got <= 0)
@@ -73,10 +79,14 @@ int runRender(const Options& options)
     if (!out->close(error))
         return fail("cannot write " + outPath + ": " + error);
 
-    // The state file and the audio appear together or not at all.
-    if (!options.saveState.empty() && !saveStateFile(*plugin, options.saveState, error))
+    // The state file and the audio appear together or not at all: the state waits beside its
+    // name until the audio has taken its own.
+    std::unique_ptr<PendingFile> pendingState;
+    if (!options.saveState.empty() && !(pendingState = prepareStateFile(*plugin, options.saveState, error)))
         return fail(error);
     if (!pendingOut.commit(error))
+        return fail(error);
+    if (pendingState && !pendingState->commit(error))
         return fail(error);
 
     std::printf("rendered %s to %s: %llu frames, %d channel%s at %d Hz (%s), blocks of %u\n", inPath.c_str(),

@@ -33,11 +33,9 @@ void printLevels(const char* side, const char* channel, const ChannelLevels& lev
 int runRenderTest(const Options& options)
 {
     std::string error;
-    std::unique_ptr<hosting::HostedPlugin> plugin = preparePlugin(options.arguments[0], options, error);
+    std::unique_ptr<hosting::HostedPlugin> plugin = preparePlugin(options.arguments[0], options, options.rate, error);
     if (!plugin)
         return fail(error);
-    if (!plugin->activate(options.rate, options.block))
-        return fail("the plug-in did not activate at " + std::to_string(options.rate) + " Hz");
 
     catchInterrupt();
     BlockBuffers buffers(2, options.block);
@@ -46,7 +44,7 @@ int runRenderTest(const Options& options)
     while (done < options.frames) {
         if (interrupted()) {
             fail("interrupted");
-            return kExitInterrupted;
+            return interruptedStatus();
         }
         uint32_t frames = static_cast<uint32_t>(std::min<uint64_t>(options.block, options.frames - done));
         demoSignal(options.rate, done, frames, buffers.input(0), buffers.input(1));
@@ -60,7 +58,9 @@ int runRenderTest(const Options& options)
     }
     plugin->deactivate();
 
-    if (!options.saveState.empty() && !saveStateFile(*plugin, options.saveState, error))
+    // A run whose output is broken has failed: its state is not saved either.
+    uint64_t broken = levels[1][0].nonFinite + levels[1][1].nonFinite;
+    if (!options.saveState.empty() && broken == 0 && !saveStateFile(*plugin, options.saveState, error))
         return fail(error);
 
     std::printf("render-test: %llu frames of the demo signal at %g Hz in blocks of %u\n",
@@ -70,9 +70,8 @@ int runRenderTest(const Options& options)
         printLevels("in", names[c], levels[0][c]);
     for (int c = 0; c < 2; ++c)
         printLevels("out", names[c], levels[1][c]);
-    if (!options.saveState.empty())
+    if (!options.saveState.empty() && broken == 0)
         std::printf("saved the plug-in's state to %s\n", options.saveState.c_str());
-    uint64_t broken = levels[1][0].nonFinite + levels[1][1].nonFinite;
     if (broken > 0)
         return fail("the output holds " + std::to_string(broken) + " samples that are not finite");
     return kExitOk;

@@ -13,7 +13,7 @@ namespace {
 
 volatile std::sig_atomic_t interruptSeen = 0;
 
-extern "C" void onInterrupt(int) { interruptSeen = 1; }
+extern "C" void onInterrupt(int signal) { interruptSeen = signal; }
 
 } // namespace
 
@@ -30,13 +30,19 @@ std::unique_ptr<hosting::HostedPlugin> loadPlugin(const std::string& path, std::
 }
 
 std::unique_ptr<hosting::HostedPlugin> preparePlugin(const std::string& path, const Options& options,
-                                                     std::string& error)
+                                                     double sampleRate, std::string& error)
 {
     std::unique_ptr<hosting::HostedPlugin> plugin = loadPlugin(path, error);
     if (!plugin)
         return nullptr;
     if (!options.saveState.empty() && !offersState(*plugin, error))
         return nullptr;
+    if (!plugin->activate(sampleRate, options.block)) {
+        char rate[64];
+        std::snprintf(rate, sizeof rate, "%g", sampleRate);
+        error = std::string("the plug-in did not activate at ") + rate + " Hz";
+        return nullptr;
+    }
     if (!options.loadState.empty() && !loadStateFile(*plugin, options.loadState, error))
         return nullptr;
     for (const std::string& assignment : options.settings) {
@@ -107,8 +113,18 @@ void noteChannelMismatch(const hosting::HostedPlugin& plugin, int channels, cons
                      what.c_str(), channels, channels == 1 ? "" : "s", info.channel_count);
 }
 
-void catchInterrupt() { std::signal(SIGINT, onInterrupt); }
+void catchInterrupt()
+{
+#ifdef SIGHUP
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+#else
+    for (int signal : {SIGINT, SIGTERM})
+#endif
+        std::signal(signal, onInterrupt);
+}
 
 bool interrupted() { return interruptSeen != 0; }
+
+int interruptedStatus() { return 128 + static_cast<int>(interruptSeen); }
 
 } // namespace vel::host

@@ -12,19 +12,19 @@ namespace vel::host {
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
-constexpr int kExitInterrupted = 130;
 
 // [main-thread] Loads a plug-in file as a host does, by its absolute path (a bare file name
 // would send the system loader searching its library folders). None with a reason.
 std::unique_ptr<hosting::HostedPlugin> loadPlugin(const std::string& path, std::string& error);
 
-// [main-thread] Loads the plug-in and brings it to where a render starts: the state file of
-// --load-state first, then every --set in order (each is read with the values before it
-// already in place, as typing into an editor would be). Each setting is reported on standard
-// output with the value text the plug-in now shows. When --save-state is asked for, the state
-// extension must exist, so a run that cannot save fails before any work. None with a reason.
+// [main-thread] Loads the plug-in and brings it to where a render starts, in the order DAWs
+// open a session: activation at the sample rate first, then the state file of --load-state,
+// then every --set in order (each is read with the values before it already in place, as
+// typing into an editor would be). Each setting is reported on standard output with the value
+// text the plug-in now shows. When --save-state is asked for, the state extension must exist,
+// so a run that cannot save fails before any work. None with a reason.
 std::unique_ptr<hosting::HostedPlugin> preparePlugin(const std::string& path, const Options& options,
-                                                     std::string& error);
+                                                     double sampleRate, std::string& error);
 
 // Non-interleaved buffers for one process call of a given channel count and block size.
 class BlockBuffers {
@@ -50,8 +50,11 @@ bool processBlock(hosting::HostedPlugin& plugin, BlockBuffers& buffers, uint32_t
 // is fed, because then the plug-in may leave the audio as it is.
 void noteChannelMismatch(const hosting::HostedPlugin& plugin, int channels, const std::string& what);
 
-// Ctrl+C ends a render cleanly (its output files are removed) instead of killing the process.
+// Ctrl+C, SIGTERM and SIGHUP end a render cleanly (its output files are removed) instead of
+// killing the process.
 void catchInterrupt();
 bool interrupted();
+// The exit status for the signal that interrupted the run: 128 plus its number.
+int interruptedStatus();
 
 } // namespace vel::host

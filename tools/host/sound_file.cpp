@@ -1,5 +1,7 @@
 #include "tools/host/sound_file.h"
 
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <sndfile.h>
 #include <system_error>
@@ -8,6 +10,43 @@ namespace vel::host {
 namespace {
 
 SNDFILE* file(void* handle) { return static_cast<SNDFILE*>(handle); }
+
+uint32_t littleEndian32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
+
+// The frames the data chunk of a RIFF WAV file says it holds, from its own header: the size
+// field of "data" over the block size of "fmt ". 0 when there is no such chunk or the size is
+// the placeholder of a file still being written.
+int64_t announcedWavFrames(const std::string& path)
+{
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    if (!in)
+        return 0;
+    int64_t frames = 0;
+    unsigned char riff[12];
+    uint32_t blockAlign = 0;
+    if (std::fread(riff, 1, 12, in) == 12 && std::memcmp(riff, "RIFF", 4) == 0 && std::memcmp(riff + 8, "WAVE", 4) == 0) {
+        unsigned char chunk[8];
+        while (std::fread(chunk, 1, 8, in) == 8) {
+            uint32_t size = littleEndian32(chunk + 4);
+            if (std::memcmp(chunk, "fmt ", 4) == 0 && size >= 16) {
+                unsigned char format[16];
+                if (std::fread(format, 1, 16, in) != 16)
+                    break;
+                blockAlign = format[12] | format[13] << 8;
+                size -= 16;
+            } else if (std::memcmp(chunk, "data", 4) == 0) {
+                if (blockAlign > 0 && size != 0xFFFFFFFFu)
+                    frames = size / blockAlign;
+                break;
+            }
+            // Chunks are padded to an even size.
+            if (std::fseek(in, static_cast<long>(size) + (size & 1), SEEK_CUR) != 0)
+                break;
+        }
+    }
+    std::fclose(in);
+    return frames;
+}
 
 } // namespace
 
@@ -37,8 +76,12 @@ std::unique_ptr<SoundFile> SoundFile::openRead(const std::string& path, std::str
         error = "cannot read " + path + " as audio: no channels or no sample rate";
         return nullptr;
     }
-    return std::unique_ptr<SoundFile>(
+    auto sound = std::unique_ptr<SoundFile>(
         new SoundFile(handle, {info.format, info.channels, info.samplerate, static_cast<int64_t>(info.frames)}));
+    int major = info.format & SF_FORMAT_TYPEMASK;
+    if (major == SF_FORMAT_WAV || major == SF_FORMAT_WAVEX)
+        sound->announcedFrames_ = announcedWavFrames(path);
+    return sound;
 }
 
 std::unique_ptr<SoundFile> SoundFile::openWrite(const std::string& path, const SoundFormat& format, std::string& error)

@@ -29,6 +29,10 @@ public:
     SoundFile& operator=(const SoundFile&) = delete;
 
     const SoundFormat& format() const { return format_; }
+    // The frames a WAV file's header announces for its data; 0 when it is no WAV file or names
+    // no usable size. The library reads only what is there, so more here than format().frames
+    // means the file was cut short.
+    int64_t announcedFrames() const { return announcedFrames_; }
     // Frames actually read; fewer only at the end of the file or on an error.
     int64_t read(float* interleaved, int64_t frames);
     // False when not every frame was written.
@@ -41,6 +45,7 @@ private:
     SoundFile(void* handle, const SoundFormat& format) : handle_(handle), format_(format) {}
     void* handle_;
     SoundFormat format_;
+    int64_t announcedFrames_ = 0;
 };
 
 // A short description such as "WAV 24-bit PCM".

@@ -49,6 +49,18 @@ std::optional<std::string> captureState(const hosting::HostedPlugin& plugin, std
     return bytes;
 }
 
+std::unique_ptr<PendingFile> prepareStateFile(const hosting::HostedPlugin& plugin, const std::string& path,
+                                              std::string& error)
+{
+    std::optional<std::string> state = captureState(plugin, error);
+    if (!state)
+        return nullptr;
+    auto file = std::make_unique<PendingFile>(path);
+    if (!file->write(*state, error))
+        return nullptr;
+    return file;
+}
+
 bool saveStateFile(const hosting::HostedPlugin& plugin, const std::string& path, std::string& error)
 {
     std::optional<std::string> state = captureState(plugin, error);

@@ -1,7 +1,9 @@
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "tools/host/pending_file.h"
 #include "vel/hosting/hosted_plugin.h"
 
 namespace vel::host {
@@ -17,6 +19,11 @@ bool loadStateFile(const hosting::HostedPlugin& plugin, const std::string& path,
 
 // [main-thread] The plug-in's state now; none with a reason when it has none to give.
 std::optional<std::string> captureState(const hosting::HostedPlugin& plugin, std::string& error);
+
+// [main-thread] The plug-in's state now, written beside path and not yet under its name, so that
+// it can be committed together with other output; none with a reason.
+std::unique_ptr<PendingFile> prepareStateFile(const hosting::HostedPlugin& plugin, const std::string& path,
+                                              std::string& error);
 
 // [main-thread] Writes the plug-in's state now to path, whole or not at all; false with a reason.
 bool saveStateFile(const hosting::HostedPlugin& plugin, const std::string& path, std::string& error);

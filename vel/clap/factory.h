@@ -20,7 +20,7 @@ typedef struct clap_plugin_factory {
 
   // Creates an instance of plugin_id that will talk to host; null on failure.
   // The host then calls plugin->init().
-  // [main-thread]
+  // [thread-safe]
   const clap_plugin_t *(CLAP_ABI *create_plugin)(const struct clap_plugin_factory *factory,
                                                  const clap_host_t *host, const char *plugin_id);
 } clap_plugin_factory_t;

@@ -113,7 +113,7 @@ const void* CLAP_ABI hostGetExtension(const clap_host* host, const char* id)
 
 void CLAP_ABI hostRequestRestart(const clap_host* host) { ++recordOf(host)->restartCount; }
 void CLAP_ABI hostRequestProcess(const clap_host*) {}
-void CLAP_ABI hostRequestCallback(const clap_host*) {}
+void CLAP_ABI hostRequestCallback(const clap_host* host) { ++recordOf(host)->callbackRequestCount; }
 
 void CLAP_ABI paramsRescan(const clap_host* host, clap_param_rescan_flags flags)
 {

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -76,6 +77,7 @@ struct HostRecord {
     int restartCount = 0;
     int latencyChangedCount = 0;
     int markDirtyCount = 0;
+    std::atomic<int> callbackRequestCount{0}; // request_callback may come from any thread
 
     // What the editor asked of the gui and timer extensions.
     struct Timer {

@@ -19,8 +19,6 @@ std::string temporaryBeside(const std::string& path, unsigned long processId)
     while (cut > 0 && !isSeparator(path[cut - 1]))
         --cut;
     std::string out(path, 0, cut);
-    out.push_back('.');
-    out.append(path, cut, std::string::npos);
     out.append(".new-");
     out.append(std::to_string(processId));
     out.push_back('-');

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,9 +17,9 @@ std::string joinPath(std::string_view folder, std::string_view name);
 // [main-thread] Creates the folder and every missing parent; true when it exists afterwards.
 bool createFolders(const std::string& path);
 
-// [main-thread] The whole content of a plain file; none when the path is missing, is no plain
-// file (a folder, a device, a pipe, a link) or cannot be read.
-std::optional<std::string> readPlainFile(const std::string& path);
+// [main-thread] The content of a plain file, whole or its first limit bytes; none when the path
+// is missing, is no plain file (a folder, a device, a pipe, a link) or cannot be read.
+std::optional<std::string> readPlainFile(const std::string& path, size_t limit = SIZE_MAX);
 
 // [main-thread] Makes path a plain file holding exactly bytes: the bytes go to a new file in
 // the same folder, which takes the name only once it is written whole, so a failed write

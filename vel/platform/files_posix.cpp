@@ -1,6 +1,7 @@
 // files.h on POSIX systems.
 #include "vel/platform/files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -83,7 +84,7 @@ bool createFolders(const std::string& path)
     return isFolder(path);
 }
 
-std::optional<std::string> readPlainFile(const std::string& path)
+std::optional<std::string> readPlainFile(const std::string& path, size_t limit)
 {
     // No following of links, and no blocking on a pipe: only a plain file is read.
     int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -96,7 +97,11 @@ std::optional<std::string> readPlainFile(const std::string& path)
             std::string text;
             char buffer[65536];
             for (;;) {
-                ssize_t got = ::read(fd, buffer, sizeof buffer);
+                if (text.size() >= limit) {
+                    out = std::move(text);
+                    break;
+                }
+                ssize_t got = ::read(fd, buffer, std::min(sizeof buffer, limit - text.size()));
                 if (got < 0 && errno == EINTR)
                     continue;
                 if (got < 0)

@@ -62,7 +62,7 @@ bool createFolders(const std::string& path)
     return isFolder(path);
 }
 
-std::optional<std::string> readPlainFile(const std::string& path)
+std::optional<std::string> readPlainFile(const std::string& path, size_t limit)
 {
     DWORD attributes = GetFileAttributesA(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & kNotPlain))
@@ -78,8 +78,13 @@ std::optional<std::string> readPlainFile(const std::string& path)
             char buffer[65536];
             DWORD got = 0;
             bool ok = true;
-            while ((ok = ReadFile(file, buffer, sizeof buffer, &got, nullptr) != 0) && got > 0)
+            while (text.size() < limit) {
+                DWORD want = static_cast<DWORD>(std::min<size_t>(sizeof buffer, limit - text.size()));
+                ok = ReadFile(file, buffer, want, &got, nullptr) != 0;
+                if (!ok || got == 0)
+                    break;
                 text.append(buffer, got);
+            }
             if (ok)
                 out = std::move(text);
         } catch (const std::bad_alloc&) {

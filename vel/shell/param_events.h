@@ -7,11 +7,21 @@
 // Host parameter values as they arrive in an input event list; not for use outside vel/shell.
 namespace vel::shell {
 
+// A core event as its full record; null when the host declared it smaller than that record,
+// since reading it whole would then go past what the host handed over.
+template <typename Event> const Event* fullRecord(const clap_event_header& header)
+{
+    return header.size >= sizeof(Event) ? reinterpret_cast<const Event*>(&header) : nullptr;
+}
+
 // [any-thread] Sets the parameter of a core CLAP_EVENT_PARAM_VALUE (the store clamps it);
-// false, with nothing changed, for every other event.
+// every other event, and one declared smaller than its record, changes nothing. True when the
+// stored value of a stepped parameter (OnOff, Selection) changed: such a switch may change how
+// other parameters show their values.
 bool applyParamValue(Params& params, const clap_event_header& header);
 
-// [any-thread] applyParamValue for every event of in from index first on.
-void applyParamValues(Params& params, const clap_input_events* in, uint32_t first);
+// [any-thread] applyParamValue for every event of in from index first on; true when any
+// stepped parameter changed.
+bool applyParamValues(Params& params, const clap_input_events* in, uint32_t first);
 
 } // namespace vel::shell

@@ -84,7 +84,8 @@ bool CLAP_ABI paramsTextToValue(const clap_plugin* plugin, clap_id id, const cha
 void CLAP_ABI paramsFlush(const clap_plugin* plugin, const clap_input_events* in, const clap_output_events* out)
 {
     Plugin* p = self(plugin);
-    shell::applyParamValues(p->params(), in, 0);
+    if (shell::applyParamValues(p->params(), in, 0))
+        p->textsMayHaveChanged();
     p->flushEdits(out);
 }
 
@@ -118,9 +119,11 @@ void Plugin::performEdit(uint32_t id, double x)
         return;
     params_.set(id, x);
     pushEdit({EditEvent::Value, id, params_.value(id)});
-    if (isStepped(def->kind))
+    if (isStepped(def->kind)) {
+        steppedShown_[static_cast<size_t>(params_.indexOf(id))] = params_.value(id);
         if (auto* hostParams = hostExtension<clap_host_params>(CLAP_EXT_PARAMS); hostParams && hostParams->rescan)
             hostParams->rescan(host_, CLAP_PARAM_RESCAN_TEXT);
+    }
 }
 
 void Plugin::endEdit(uint32_t id)

@@ -1,6 +1,8 @@
 // The plug-in's life: construction, the clap_plugin callbacks and the extension lookup.
 #include "vel/shell/plugin.h"
 
+#include <cmath>
+
 #include "vel/clap/guard.h"
 #include "vel/gfx/theme.h"
 #include "vel/shell/extensions.h"
@@ -19,15 +21,14 @@ void CLAP_ABI pluginDestroy(const clap_plugin* plugin) { delete self(plugin); } 
 // [main-thread]
 bool CLAP_ABI pluginActivate(const clap_plugin* plugin, double sampleRate, uint32_t, uint32_t)
 {
-    self(plugin)->activate(sampleRate);
-    return true;
+    return self(plugin)->activate(sampleRate);
 }
 
 void CLAP_ABI pluginDeactivate(const clap_plugin*) {}                // [main-thread]
 bool CLAP_ABI pluginStartProcessing(const clap_plugin*) { return true; } // [audio-thread]
 void CLAP_ABI pluginStopProcessing(const clap_plugin*) {}            // [audio-thread]
-void CLAP_ABI pluginReset(const clap_plugin* plugin) { self(plugin)->resetAudio(); } // [audio-thread]
-void CLAP_ABI pluginOnMainThread(const clap_plugin*) {}              // [main-thread]
+void CLAP_ABI pluginReset(const clap_plugin* plugin) { self(plugin)->requestFreshStart(); } // [audio-thread]
+void CLAP_ABI pluginOnMainThread(const clap_plugin* plugin) { self(plugin)->onMainThread(); } // [main-thread]
 
 // [audio-thread]
 clap_process_status CLAP_ABI pluginProcess(const clap_plugin* plugin, const clap_process* process)
@@ -87,19 +88,32 @@ Plugin::Plugin(const clap_host* host, const clap_plugin_descriptor* descriptor, 
                vendorFolderFor(descriptor && descriptor->vendor ? descriptor->vendor : "")),
       theme_(&greyTheme())
 {
+    steppedShown_.reserve(params_.count());
+    for (uint32_t i = 0; i < params_.count(); ++i)
+        steppedShown_.push_back(params_.valueAt(i));
 }
 
 // The window goes first: it may reach into the plug-in until its last moment.
 Plugin::~Plugin() { closeEditor(); }
 
-void Plugin::activate(double sampleRate)
+bool Plugin::activate(double sampleRate)
 {
+    // No rate, a negative one or NaN would turn every sample the effect makes into NaN.
+    if (!(sampleRate > 0.0) || !std::isfinite(sampleRate))
+        return false;
     sampleRate_ = sampleRate;
-    latency_.reported = latency();
     latency_.restartRequested = false;
-    if (auto* hostLatency = hostExtension<clap_host_latency>(CLAP_EXT_LATENCY); hostLatency && hostLatency->changed)
-        hostLatency->changed(host_);
+    startPending_ = true;
     prepareAudio(sampleRate);
+    // Only news is told: some hosts restart the plug-in on every notice, and a notice sent at
+    // each activation would then never end. The host reads the latency after activating anyway.
+    // The new value is taken before the notice, so an activation inside it tells nothing again.
+    if (uint32_t now = latency(); now != latency_.reported) {
+        latency_.reported = now;
+        if (auto* hostLatency = hostExtension<clap_host_latency>(CLAP_EXT_LATENCY); hostLatency && hostLatency->changed)
+            hostLatency->changed(host_);
+    }
+    return true;
 }
 
 void Plugin::closeEditor()

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -83,7 +84,9 @@ public:
     // The thread each one is called on; [any-thread] ones run on the audio thread too, so they
     // must not allocate, lock or block.
     virtual void prepareAudio(double sampleRate) = 0;      // [main-thread] from activate
-    virtual void resetAudio() {}                           // [audio-thread]
+    // [audio-thread] At the start of the first process call after activate or reset: the
+    // effect clears its history and starts from the values the store holds at that moment.
+    virtual void resetAudio() {}
     virtual void process(const ProcessBlock& block) = 0;   // [audio-thread] one stretch
     virtual std::pair<float, float> editorSize() const = 0; // [main-thread]
     virtual void buildEditor(ui::WidgetHost& host) = 0;     // [main-thread]
@@ -154,8 +157,14 @@ public:
     // Where a changed zoom or saved size reaches the open editor window and the host.
     void zoomChanged();
     void savedSizeChanged();
-    // Asks the host, when it offers "clap.params", to read every value anew.
+    // [main-thread] Asks the host, when it offers "clap.params", to read every value anew, and
+    // every value text too when a stepped parameter changed since the host last read them.
     void rescanValues();
+    // [any-thread] A host event changed a stepped parameter (such as a switch that changes
+    // Gain's texts): the texts are rescanned on the main thread, through the host's callback.
+    void textsMayHaveChanged();
+    // [main-thread] on_main_thread: the text rescan asked for from another thread.
+    void onMainThread();
     // --- end of state, presets and history ---
 
     // --- what the editor layer reaches ---
@@ -206,8 +215,11 @@ public:
     }
 
     // --- what the shell's own callbacks call ---
-    // [main-thread] activate: the rate, the latency reported from now on, the host told, the effect prepared.
-    void activate(double sampleRate);
+    // [main-thread] activate: false for a rate that is no rate; otherwise the rate, the effect
+    // prepared, and the host told of a latency that differs from the one it knows.
+    bool activate(double sampleRate);
+    // [audio-thread] reset: the effect starts afresh at the next process call.
+    void requestFreshStart() { startPending_ = true; }
     // [main-thread] The latency the host was last told of.
     uint32_t reportedLatency() const { return latency_.reported; }
     // [audio-thread] The processing frame: stretches between events, then the effect.
@@ -238,6 +250,7 @@ private:
     };
 
     void pushEdit(EditEvent event);
+    void rescanTextsIfStale();
     void collectNotes(const clap_process* process, uint32_t frames);
 
     clap_plugin clapPlugin;
@@ -257,6 +270,9 @@ private:
     uint32_t timerId_ = UINT32_MAX;
     double sampleRate_ = 48000.0;
     LatencyBookkeeping latency_;
+    bool startPending_ = false; // resetAudio is due at the next process call
+    std::atomic<bool> textsStale_{false}; // a text rescan waits for the main thread
+    std::vector<double> steppedShown_;    // stepped values as the host last read their texts
     uint32_t kind_ = Effect;
     NoteQueue notes_;
 };

@@ -18,11 +18,15 @@ bool Plugin::loadPreset(std::string_view name)
         if (preset.name == name)
             text = preset.text; // the last of equal names wins
     std::optional<std::string> file;
+    std::string loadedName(name);
     if (!text) {
         file = presets_.readUserPreset(name);
         if (!file)
             return false;
         text = *file;
+        // The name of the file found, as Save would have named it: a typed name may hold bytes
+        // (a line break, a control byte) that must never reach the state text.
+        loadedName = sanitizePresetName(name);
     }
     beginChange();
     std::vector<StateExtra> extras;
@@ -30,7 +34,7 @@ bool Plugin::loadPreset(std::string_view name)
     bool ok = readStateText(*text, params_, extras, &items);
     if (ok) {
         applyExtras(extras, items);
-        currentPreset_ = std::string(name);
+        currentPreset_ = std::move(loadedName);
     }
     endChange();
     return ok;

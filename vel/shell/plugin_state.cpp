@@ -65,8 +65,39 @@ const clap_plugin_state* Plugin::stateExtension() { return &kState; }
 
 void Plugin::rescanValues()
 {
+    rescanTextsIfStale();
     if (auto* hostParams = hostExtension<clap_host_params>(CLAP_EXT_PARAMS); hostParams && hostParams->rescan)
         hostParams->rescan(host_, CLAP_PARAM_RESCAN_VALUES);
+}
+
+void Plugin::textsMayHaveChanged()
+{
+    // The host is asked to call back on its main thread only once until it has done so.
+    if (!textsStale_.exchange(true, std::memory_order_acq_rel) && host_ && host_->request_callback)
+        host_->request_callback(host_);
+}
+
+void Plugin::onMainThread()
+{
+    if (textsStale_.exchange(false, std::memory_order_acq_rel))
+        rescanTextsIfStale();
+}
+
+void Plugin::rescanTextsIfStale()
+{
+    bool stale = false;
+    for (uint32_t i = 0; i < params_.count(); ++i) {
+        if (!isStepped(params_.defs()[i].kind))
+            continue;
+        const double now = params_.valueAt(i);
+        if (now != steppedShown_[i]) {
+            steppedShown_[i] = now;
+            stale = true;
+        }
+    }
+    if (stale)
+        if (auto* hostParams = hostExtension<clap_host_params>(CLAP_EXT_PARAMS); hostParams && hostParams->rescan)
+            hostParams->rescan(host_, CLAP_PARAM_RESCAN_TEXT);
 }
 
 std::pair<float, float> Plugin::editorLogicalSize() const

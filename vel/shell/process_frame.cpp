@@ -98,8 +98,8 @@ void Plugin::collectNotes(const clap_process* process, uint32_t frames)
             continue;
         NoteEvent note;
         if (header->type == CLAP_EVENT_NOTE_ON || header->type == CLAP_EVENT_NOTE_OFF) {
-            auto* event = reinterpret_cast<const clap_event_note*>(header);
-            if (event->port_index > 0)
+            auto* event = shell::fullRecord<clap_event_note>(*header);
+            if (!event || event->port_index > 0)
                 continue;
             note.on = header->type == CLAP_EVENT_NOTE_ON;
             note.key = event->key;
@@ -107,7 +107,9 @@ void Plugin::collectNotes(const clap_process* process, uint32_t frames)
             note.noteId = event->note_id;
             note.velocity = static_cast<float>(std::clamp(event->velocity, 0.0, 1.0));
         } else if (header->type == CLAP_EVENT_MIDI) {
-            auto* event = reinterpret_cast<const clap_event_midi*>(header);
+            auto* event = shell::fullRecord<clap_event_midi>(*header);
+            if (!event)
+                continue;
             uint8_t status = event->data[0] & 0xF0;
             if (event->port_index != 0 || (status != 0x80 && status != 0x90))
                 continue;
@@ -138,6 +140,19 @@ clap_process_status Plugin::processFrame(const clap_process* call)
 {
     ScopedFlushToZero floatMode;
     flushEdits(call->out_events);
+
+    // The host may hand over buffers with the constant bits still set from their last use; the
+    // output is never promised to be constant, so no channel may be marked so.
+    if (call->audio_outputs)
+        for (uint32_t i = 0; i < call->audio_outputs_count; ++i)
+            call->audio_outputs[i].constant_mask = 0;
+
+    // Hosts load a saved state or flush values after activating and before the first block;
+    // the effect starts right there instead of gliding from the defaults to the song's setting.
+    if (startPending_) {
+        startPending_ = false;
+        resetAudio();
+    }
 
     const uint32_t frames = call->frames_count;
     const bool stereo = hasStereoPort(call->audio_outputs, call->audio_outputs_count) &&
@@ -200,10 +215,12 @@ clap_process_status Plugin::processFrame(const clap_process* call)
             if (header->space_id != CLAP_CORE_EVENT_SPACE_ID)
                 continue;
             if (header->type == CLAP_EVENT_TRANSPORT) {
-                readTransport(transport, *reinterpret_cast<const clap_event_transport*>(header));
-                transport.time = header->time;
-            } else {
-                shell::applyParamValue(params_, *header);
+                if (auto* event = shell::fullRecord<clap_event_transport>(*header)) {
+                    readTransport(transport, *event);
+                    transport.time = header->time;
+                }
+            } else if (shell::applyParamValue(params_, *header)) {
+                textsMayHaveChanged();
             }
         }
 
@@ -237,7 +254,8 @@ clap_process_status Plugin::processFrame(const clap_process* call)
     }
 
     // Values at or past the block's end still apply before the call returns.
-    shell::applyParamValues(params_, in, next);
+    if (shell::applyParamValues(params_, in, next))
+        textsMayHaveChanged();
 
     if (latency() != latency_.reported && !latency_.restartRequested && host_ && host_->request_restart) {
         latency_.restartRequested = true;

@@ -38,11 +38,6 @@ std::string vendorFolderFor(std::string_view vendor)
     return std::string(vendor);
 }
 
-bool presetNameBytesAllowed(std::string_view name)
-{
-    return std::all_of(name.begin(), name.end(), allowedByte);
-}
-
 std::string sanitizePresetName(std::string_view name)
 {
     std::string out;
@@ -128,8 +123,6 @@ std::vector<std::string> PresetStore::listUserPresets() const
 
 std::optional<std::string> PresetStore::readUserPreset(std::string_view name) const
 {
-    if (!presetNameBytesAllowed(name))
-        return std::nullopt;
     std::string path = presetPath(name);
     if (path.empty())
         return std::nullopt;
@@ -148,13 +141,20 @@ bool PresetStore::writeUserPreset(std::string_view name, std::string_view text) 
 void PresetStore::loadFavourites()
 {
     favourites_.clear();
+    favouritesCut_ = false;
     std::string path = favouritesPath();
     if (path.empty())
         return;
-    std::optional<std::string> text = platform::readPlainFile(path);
+    std::optional<std::string> text = platform::readPlainFile(path, kFavouritesReadLimit + 1);
     if (!text)
         return;
     std::string_view rest = *text;
+    if (rest.size() > kFavouritesReadLimit) {
+        favouritesCut_ = true;
+        // Cut at the last whole line inside the limit: a name cut in two is none.
+        rest = rest.substr(0, kFavouritesReadLimit);
+        rest = rest.substr(0, rest.rfind('\n') + 1);
+    }
     while (!rest.empty()) {
         size_t end = rest.find('\n');
         std::string_view line = rest.substr(0, end);
@@ -177,7 +177,7 @@ void PresetStore::setFavourite(std::string_view name, bool on)
         favourites_.erase(it);
     }
     std::string path = favouritesPath();
-    if (path.empty())
+    if (path.empty() || favouritesCut_)
         return;
     std::string text;
     for (const std::string& favourite : favourites_) {

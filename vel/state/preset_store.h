@@ -32,9 +32,6 @@ std::string vendorFolderFor(std::string_view vendor);
 // Empty when nothing usable is left.
 std::string sanitizePresetName(std::string_view name);
 
-// True when every byte of name is one a sanitised name can hold.
-bool presetNameBytesAllowed(std::string_view name);
-
 // User presets and favourites of one plug-in, in its folder on disk. Nothing here throws and
 // no failure ends the host; a store without a folder reads nothing and writes nothing.
 class PresetStore {
@@ -54,12 +51,18 @@ public:
     // [main-thread] The stems of the ".txt" files in the folder that are names Save would keep
     // as they are, in byte order.
     std::vector<std::string> listUserPresets() const;
-    // [main-thread] None when the name holds a byte no sanitised name can hold, or the file is
-    // missing or no plain file.
+    // [main-thread] The file that Save writes for name, so a typed name finds the same file
+    // whether or not it was typed in sanitised form; none when the file is missing or no plain
+    // file.
     std::optional<std::string> readUserPreset(std::string_view name) const;
     // [main-thread] Replaces the preset's file whole; false when the name sanitises to nothing
     // or the file cannot be written, and then an earlier file is kept as it was.
     bool writeUserPreset(std::string_view name, std::string_view text) const;
+
+    // favourites.list is read up to this many bytes; the names after it are passed over, so a
+    // huge file cannot stall or exhaust every new instance. Such a file is never rewritten from
+    // the part that was read: stars changed then hold for this instance only.
+    static constexpr size_t kFavouritesReadLimit = size_t(1) << 20;
 
     void loadFavourites();
     // [main-thread] Changes the set and rewrites favourites.list whole; failures go unreported.
@@ -75,6 +78,7 @@ private:
 
     std::string folder_;
     std::set<std::string, std::less<>> favourites_; // byte order, no duplicates
+    bool favouritesCut_ = false; // favourites.list is longer than what was read
 };
 
 } // namespace vel

@@ -63,18 +63,18 @@ typedef struct clap_plugin_gui {
   // [main-thread]
   bool(CLAP_ABI *get_size)(const clap_plugin_t *plugin, uint32_t *width, uint32_t *height);
 
-  // Embedded windows only.
-  // [main-thread]
+  // Embedded windows only, as the three calls after it.
+  // [main-thread & !floating]
   bool(CLAP_ABI *can_resize)(const clap_plugin_t *plugin);
 
-  // [main-thread]
+  // [main-thread & !floating]
   bool(CLAP_ABI *get_resize_hints)(const clap_plugin_t *plugin, clap_gui_resize_hints_t *hints);
 
   // Rounds the size to the nearest usable one without resizing.
-  // [main-thread]
+  // [main-thread & !floating]
   bool(CLAP_ABI *adjust_size)(const clap_plugin_t *plugin, uint32_t *width, uint32_t *height);
 
-  // [main-thread]
+  // [main-thread & !floating]
   bool(CLAP_ABI *set_size)(const clap_plugin_t *plugin, uint32_t width, uint32_t height);
 
   // [main-thread & !floating]

@@ -15,8 +15,9 @@ typedef struct clap_plugin_latency {
 } clap_plugin_latency_t;
 
 typedef struct clap_host_latency {
-  // Tells the host the latency changed; outside activation it must be followed by a restart.
-  // [main-thread]
+  // Tells the host the latency changed. Only allowed while the plug-in is being activated; an
+  // active plug-in asks for a restart instead and tells the host at the next activation.
+  // [main-thread & being-activated]
   void(CLAP_ABI *changed)(const clap_host_t *host);
 } clap_host_latency_t;
 

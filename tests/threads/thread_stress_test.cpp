@@ -1,0 +1,146 @@
+// The two threads of a host at once: the audio thread processes with automation while the
+// main thread edits, steps through history, switches A/B, saves and loads state and presets
+// and reads the meters. Built with ThreadSanitizer by the test command, so that a data race
+// anywhere on these paths fails it; in every build each queued editor edit must reach the host.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ivra/factory.h"
+#include "ivra/param_table.h"
+#include "ivra/utility.h"
+#include "vel/hosting/hosted_plugin.h"
+
+namespace {
+
+using vel::hosting::HostRecord;
+using vel::hosting::InputEvents;
+
+constexpr uint32_t kBlock = 64;
+constexpr int kGestures = 3000;
+
+// What the host receives from the plug-in's output queue, counted as it arrives.
+struct Received {
+    static bool CLAP_ABI tryPush(const clap_output_events* list, const clap_event_header* event)
+    {
+        auto* self = static_cast<Received*>(list->ctx);
+        if (event->type == CLAP_EVENT_PARAM_VALUE) {
+            auto* value = reinterpret_cast<const clap_event_param_value*>(event);
+            if (value->param_id == hox::kWidth)
+                self->widths.push_back(value->value);
+        } else if (event->type == CLAP_EVENT_PARAM_GESTURE_BEGIN) {
+            ++self->begins;
+        } else if (event->type == CLAP_EVENT_PARAM_GESTURE_END) {
+            ++self->ends;
+        }
+        self->count.fetch_add(1, std::memory_order_release);
+        return true;
+    }
+    std::vector<double> widths; // touched by the audio thread only until it is joined
+    int begins = 0, ends = 0;
+    std::atomic<int> count{0};
+    clap_output_events list{this, tryPush};
+};
+
+TEST(ThreadStress, EditsHistoryStateAndPresetsWhileAudioRuns)
+{
+    const char* root = std::getenv("VEL_TEST_TMP");
+    std::filesystem::path folder = std::filesystem::path(root ? root : "/tmp") / "thread_stress";
+    std::filesystem::remove_all(folder);
+    ::setenv("VEL_PRESETS", folder.c_str(), 1);
+
+    HostRecord host;
+    const clap_plugin_factory& factory = hox::ivraFactory();
+    const clap_plugin* clap = factory.create_plugin(&factory, &host.host, hox::kPluginId);
+    ASSERT_NE(clap, nullptr);
+    auto* plugin = static_cast<hox::Utility*>(vel::Plugin::from(clap));
+    ASSERT_TRUE(clap->init(clap));
+    ASSERT_TRUE(clap->activate(clap, 48000.0, kBlock, kBlock));
+    ASSERT_TRUE(clap->start_processing(clap));
+
+    Received received;
+    std::atomic<bool> editorDone{false};
+    std::atomic<int> pushed{0};
+    std::vector<double> sent;
+
+    std::thread audio([&] {
+        std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
+        float* in[2] = {inL.data(), inR.data()};
+        float* out[2] = {outL.data(), outR.data()};
+        InputEvents events;
+        for (int block = 0;; ++block) {
+            for (uint32_t i = 0; i < kBlock; ++i) {
+                inL[i] = 0.5f * static_cast<float>((block + i) % 7) - 1.0f;
+                inR[i] = 0.25f;
+            }
+            events.clear();
+            events.addParamValue(block % kBlock, hox::kGain, -double(block % 40));
+            events.addParamValue((block * 7) % kBlock, hox::kBalance, double(block % 200 - 100));
+            events.addParamValue(kBlock - 1, hox::kGainCap, double(block % 3 == 0));
+            vel::hosting::ProcessCall call(in, 2, out, 2, kBlock, events.list(), &received.list);
+            clap->process(clap, &call.process);
+            // Until the editor is done and everything it queued has arrived.
+            if (editorDone.load(std::memory_order_acquire) &&
+                received.count.load(std::memory_order_acquire) >= pushed.load(std::memory_order_acquire))
+                break;
+            if (block > 2000000)
+                break; // never hang the test run: the counts below then fail
+        }
+    });
+
+    for (int i = 0; i < kGestures; ++i) {
+        // The queue holds 511 events: stay well inside it, so that none may be dropped.
+        while (pushed.load() - received.count.load(std::memory_order_acquire) > 400)
+            std::this_thread::yield();
+        double width = double(i % 200);
+        plugin->beginEdit(hox::kWidth);
+        plugin->performEdit(hox::kWidth, width);
+        plugin->endEdit(hox::kWidth);
+        sent.push_back(width);
+        pushed.fetch_add(3, std::memory_order_release);
+
+        switch (i % 10) {
+        case 0: plugin->undo(); break;
+        case 1: plugin->redo(); break;
+        case 2: plugin->switchAB(); break;
+        case 3: {
+            std::string state = plugin->saveState();
+            EXPECT_TRUE(plugin->loadState(state));
+            break;
+        }
+        case 4: (void)hox::PeakCells::take(plugin->peaks.outPeakL); break;
+        case 5:
+            if (i % 50 == 5) {
+                EXPECT_TRUE(plugin->savePreset("Stress"));
+            }
+            break;
+        case 6:
+            if (i % 50 == 6)
+                plugin->loadPreset("Stress");
+            break;
+        case 7: plugin->copyToOther(); break;
+        default:
+            (void)hox::PeakCells::take(plugin->peaks.inPeakR);
+            (void)plugin->valueText(plugin->params().defs()[hox::kGain], plugin->params().value(hox::kGain));
+            break;
+        }
+    }
+    editorDone.store(true, std::memory_order_release);
+    audio.join();
+
+    EXPECT_EQ(received.count.load(), pushed.load());
+    EXPECT_EQ(received.begins, kGestures);
+    EXPECT_EQ(received.ends, kGestures);
+    EXPECT_EQ(received.widths, sent) << "every edit arrives, in the order it was made";
+
+    clap->stop_processing(clap);
+    clap->deactivate(clap);
+    clap->destroy(clap);
+}
+
+} // namespace
