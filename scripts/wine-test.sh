@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Cross-builds Ivra.clap, the Ivra.vst3 bundle and vel-host.exe for 64-bit Windows with
-# MinGW-w64, checks that the DLL exports exactly clap_entry and the VST3 entry points and needs
-# no DLL that a plain Windows lacks, and runs under Wine: our VST3 declarations against the
-# SDK headers, and the Windows host loading the DLL as CLAP and the bundle as VST3, printing
-# their info and rendering a short generated buffer; with edit-shot it opens the editor under
-# Wine on a private Xvfb and captures a frame, beside the native build's capture of the same
-# setting. Fails when any step fails.
+# Cross-builds Ivra.clap, the Ivra.vst3 bundle, DemoGain.clap and vel-host.exe for 64-bit
+# Windows with MinGW-w64, checks that Ivra's DLL exports exactly clap_entry and the VST3 entry
+# points and needs no DLL that a plain Windows lacks, and runs under Wine: our VST3 declarations
+# against the SDK headers, and the Windows host loading the DLL as CLAP and the bundle as VST3,
+# printing their info and rendering a short generated buffer; with edit-shot it opens the editor
+# under Wine on a private Xvfb and captures a frame, beside the native build's capture of the
+# same setting. Fails when any step fails.
 #
 #   scripts/wine-test.sh [STEP] [BUILD_DIR]
 #   STEP: build, info, render-test, vst3-abi, edit-shot, view-check or all (the default);
@@ -34,7 +34,7 @@ do_build() {
   cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Release \
     -DVEL_TESTS=OFF -DVEL_BENCH=OFF "-DCMAKE_CROSSCOMPILING_EMULATOR=$PWD/scripts/wine-run.sh;$build/wine-prefix" \
     >"$build/configure.log" 2>&1 || { cat "$build/configure.log" >&2; fail "configure failed"; }
-  cmake --build "$build" -j6 --target Ivra vel-host Ivra_vst3 vel-win32-view-check
+  cmake --build "$build" -j6 --target Ivra DemoGain vel-host Ivra_vst3 vel-win32-view-check
   # vel-moduleinfo ran under Wine without a display; its server must be gone before a program
   # that opens windows starts.
   WINEPREFIX="$build/wine-prefix" wineserver -w 2>/dev/null || true
