@@ -206,6 +206,17 @@ TEST(StateRead, LastLineWithoutLfCountsAndOutOfRangeIsClamped)
     EXPECT_EQ(r.gain, -60.0);
 }
 
+// A -0 that follows another value must settle the same as one read into a fresh store, or
+// a saved state does not read back as it was written.
+TEST(StateRead, NegativeZeroSettlesAsZero)
+{
+    Params params(kDefs);
+    std::vector<StateExtra> extras;
+    ASSERT_TRUE(vel::readStateText("vel-state 1\ngain=-3\ngain=-0\n", params, extras, nullptr));
+    EXPECT_FALSE(std::signbit(params.value(0)));
+    EXPECT_EQ(vel::writeStateText(params, {}, {}), "vel-state 1\ngain=0\nwidth=100\n");
+}
+
 TEST(StateWrite, NumbersAsWritten)
 {
     const std::pair<double, const char*> cases[] = {

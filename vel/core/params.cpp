@@ -48,7 +48,12 @@ bool Params::set(uint32_t id, double x)
     if (std::isnan(x))
         return true;
     // The same value again (hosts often repeat one) is no change and costs no atomic write.
-    const double v = clamp(defs_[static_cast<size_t>(index)], x);
+    double v = clamp(defs_[static_cast<size_t>(index)], x);
+    // Negative zero is stored as zero: the comparison below cannot tell the two apart, so
+    // otherwise whether a -0 took hold would depend on the value before it, and a state
+    // text holding "-0" would not read back into a fresh instance as it was written.
+    if (v == 0.0)
+        v = 0.0;
     if (values_[index].load(std::memory_order_relaxed) == v)
         return true;
     values_[index].store(v, std::memory_order_relaxed);
