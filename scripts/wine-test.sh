@@ -6,7 +6,7 @@
 # Fails when any step fails.
 #
 #   scripts/wine-test.sh [STEP] [BUILD_DIR]
-#   STEP: build, info, render-test, edit-shot or all (the default); BUILD_DIR defaults to build-win.
+#   STEP: build, info, render-test, edit-shot, view-check or all (the default); BUILD_DIR defaults to build-win.
 #   With VEL_NATIVE_HOST (a native vel-host) and VEL_NATIVE_PLUGIN (a native Ivra.clap) set,
 #   the Windows render-test levels must also match the native ones to within 1e-5: both
 #   builds compute the same samples.
@@ -24,7 +24,7 @@ do_build() {
   command -v x86_64-w64-mingw32-g++-posix >/dev/null || fail "MinGW-w64 (g++-mingw-w64-x86-64-posix) is not installed"
   cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Release \
     -DVEL_TESTS=OFF -DVEL_BENCH=OFF >"$build/configure.log" 2>&1 || { cat "$build/configure.log" >&2; fail "configure failed"; }
-  cmake --build "$build" -j8 --target Ivra vel-host
+  cmake --build "$build" -j8 --target Ivra vel-host vel-win32-view-check
   x86_64-w64-mingw32-objdump -p "$build/Ivra.clap" >"$build/Ivra.exports.txt"
   grep -q 'PE32+' <(x86_64-w64-mingw32-objdump -f "$build/Ivra.clap") \
     || grep -q 'pei-x86-64' <(x86_64-w64-mingw32-objdump -f "$build/Ivra.clap") || fail "Ivra.clap is not a 64-bit DLL"
@@ -102,6 +102,41 @@ do_render_test() {
   fi
 }
 
+# A private X server for the steps that open windows, ended with the script; prints its number.
+start_xvfb() {
+  command -v Xvfb >/dev/null || fail "Xvfb is not installed (scripts/setup.sh installs it)"
+  local fifo="$build/xvfb-display.$$" display
+  rm -f "$fifo" && mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  echo $! >"$xvfb_pid_file"
+  read -r -t 20 display <"$fifo" || fail "Xvfb did not start"
+  rm -f "$fifo"
+  echo "$display"
+}
+# Each run its own server, so steps running side by side never end one another's.
+xvfb_pid_file="$build/xvfb.$$.pid"
+stop_xvfb() {
+  [ -f "$xvfb_pid_file" ] || return 0
+  kill "$(cat "$xvfb_pid_file")" 2>/dev/null || true
+  rm -f "$xvfb_pid_file"
+}
+trap stop_xvfb EXIT
+
+# The Win32 child view's own checks under Wine: its WGL context, clipboard text, WM_DROPFILES, keys.
+do_view_check() {
+  local wine display
+  wine=$(find_wine)
+  [ -f "$build/vel-win32-view-check.exe" ] || fail "no Windows build in $build (run the build step)"
+  prepare_prefix
+  display=$(start_xvfb)
+  (
+    cd "$build"
+    wine_env
+    export DISPLAY=":$display"
+    "$wine" vel-win32-view-check.exe
+  ) | tr -d '\r' || fail "the Win32 view checks failed"
+}
+
 # The editor of both builds at zoom 1.5, one after the other on one private X server, each
 # capturing its 75th frame (the meters follow the audio thread, so frames keep coming):
 # shot-windows.png and shot-native.png.
@@ -109,16 +144,10 @@ do_edit_shot() {
   local wine
   wine=$(find_wine)
   [ -n "${VEL_NATIVE_HOST:-}" ] || fail "edit-shot needs VEL_NATIVE_HOST and VEL_NATIVE_PLUGIN"
-  command -v Xvfb >/dev/null || fail "Xvfb is not installed (scripts/setup.sh installs it)"
   [ -f "$build/vel-host.exe" ] || fail "no Windows build in $build (run the build step)"
   prepare_prefix
-  local fifo="$build/xvfb-display" display
-  rm -f "$fifo" && mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
-  xvfb_pid=$!
-  trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
-  read -r -t 20 display <"$fifo" || fail "Xvfb did not start"
-  rm -f "$fifo"
+  local display
+  display=$(start_xvfb)
   printf 'vel-state 1\nui.zoom=1.5\n' >"$build/shot.state"
   local settings=(--seconds 5 --load-state shot.state --set "Width=150 %" --set "Balance=L30" --set "Mono=Bass"
     --set "Gain=-6 dB")
@@ -141,6 +170,7 @@ case "$step" in
   info) do_info ;;
   render-test) do_render_test ;;
   edit-shot) do_edit_shot ;;
+  view-check) do_view_check ;;
   all) do_build; do_info; do_render_test ;;
-  *) fail "unknown step $step (build, info, render-test, edit-shot or all)" ;;
+  *) fail "unknown step $step (build, info, render-test, edit-shot, view-check or all)" ;;
 esac

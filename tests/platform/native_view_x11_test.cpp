@@ -57,7 +57,8 @@ protected:
     {
         view.reset();
         if (host) {
-            XDestroyWindow(host, parent);
+            if (parent)
+                XDestroyWindow(host, parent);
             XCloseDisplay(host);
         }
     }
@@ -147,6 +148,24 @@ TEST_F(X11ViewTest, CoreContextDrawsIntoAChildOfTheHostWindow)
     view->hide();
     EXPECT_FALSE(view->visible());
     EXPECT_TRUE(pumpUntil([&] { return attributes().map_state == IsUnmapped; }));
+}
+
+TEST_F(X11ViewTest, HostDestroyingItsWindowFirstIsSurvived)
+{
+    // Hosts may destroy their window, and with it ours, before closing the editor. Xlib's default
+    // answer to the errors that follow would end the host's process.
+    XDestroyWindow(host, parent);
+    XSync(host, False);
+    parent = 0;
+    pumpUntil([&] { return !view->visible(); });
+    EXPECT_FALSE(view->visible());
+    view->redraw();
+    view->setSize(10, 10);
+    events.clear();
+    view->unrealize();
+    EXPECT_FALSE(view->realized());
+    ASSERT_EQ(events.size(), 1u) << "what draws still lets go of the context";
+    EXPECT_EQ(events[0].type, ViewEventType::Unrealize);
 }
 
 TEST_F(X11ViewTest, PointerEventsArriveInViewPixels)
@@ -252,6 +271,26 @@ TEST_F(X11ViewTest, KeysCarryModifiersAndTypedTextComesAsUtf8)
     EXPECT_FALSE(view->hasFocus());
 }
 
+// Answers a selection request with `bytes` of `type` in the requested property, or refuses it
+// (property None) when type is None.
+void answerSelection(Display* display, const XSelectionRequestEvent& request, Atom type, const std::string& bytes)
+{
+    XSelectionEvent reply{};
+    reply.type = SelectionNotify;
+    reply.requestor = request.requestor;
+    reply.selection = request.selection;
+    reply.target = request.target;
+    reply.time = request.time;
+    reply.property = None;
+    if (type != None) {
+        XChangeProperty(display, reply.requestor, request.property, type, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
+        reply.property = request.property;
+    }
+    XSendEvent(display, reply.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&reply));
+    XFlush(display);
+}
+
 // Another client owning CLIPBOARD, answering UTF8_STRING requests until told to stop.
 class ClipboardOwner {
 public:
@@ -280,23 +319,9 @@ private:
             while (XPending(display_)) {
                 XEvent e;
                 XNextEvent(display_, &e);
-                if (e.type != SelectionRequest)
-                    continue;
-                XSelectionEvent reply{};
-                reply.type = SelectionNotify;
-                reply.requestor = e.xselectionrequest.requestor;
-                reply.selection = e.xselectionrequest.selection;
-                reply.target = e.xselectionrequest.target;
-                reply.time = e.xselectionrequest.time;
-                reply.property = None;
-                if (e.xselectionrequest.target == utf8_) {
-                    XChangeProperty(display_, reply.requestor, e.xselectionrequest.property, utf8_, 8,
-                                    PropModeReplace, reinterpret_cast<const unsigned char*>(text_.data()),
-                                    static_cast<int>(text_.size()));
-                    reply.property = e.xselectionrequest.property;
-                }
-                XSendEvent(display_, reply.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&reply));
-                XFlush(display_);
+                if (e.type == SelectionRequest)
+                    answerSelection(display_, e.xselectionrequest,
+                                    e.xselectionrequest.target == utf8_ ? utf8_ : None, text_);
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -382,17 +407,7 @@ public:
             XEvent e;
             XNextEvent(display_, &e);
             if (e.type == SelectionRequest) {
-                XSelectionEvent reply{};
-                reply.type = SelectionNotify;
-                reply.requestor = e.xselectionrequest.requestor;
-                reply.selection = e.xselectionrequest.selection;
-                reply.target = e.xselectionrequest.target;
-                reply.time = e.xselectionrequest.time;
-                reply.property = e.xselectionrequest.property;
-                XChangeProperty(display_, reply.requestor, reply.property, uriType_, 8, PropModeReplace,
-                                reinterpret_cast<const unsigned char*>(uris_.data()), static_cast<int>(uris_.size()));
-                XSendEvent(display_, reply.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&reply));
-                XFlush(display_);
+                answerSelection(display_, e.xselectionrequest, uriType_, uris_);
             } else if (e.type == ClientMessage) {
                 char* atomName = XGetAtomName(display_, e.xclient.message_type);
                 std::string name = atomName ? atomName : "";

@@ -27,6 +27,9 @@
 #include <array>
 #include <sys/wait.h>
 #endif
+#ifdef VEL_HOST_EDIT_TESTS
+#include "tests/support/x_server.h"
+#endif
 
 namespace {
 
@@ -574,4 +577,60 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace editor
+#endif
+
+#ifdef VEL_HOST_EDIT_TESTS
+namespace edit {
+
+// The editor in vel-host's own window on a private Xvfb, closed after a few seconds: the meters
+// follow the audio thread, so frames keep coming and VEL_SHOT gets its 75th; the statistics line
+// comes once, and what was set is in the saved state.
+TEST(Edit, RunsTheEditorWithAudioAndKeepsTheState)
+{
+    ASSERT_TRUE(vel::testing::startXServer());
+    fs::path dir = scratch();
+    const fs::path shot = dir / "shot.png";
+    const fs::path state = dir / "edited.state";
+    setenv("VEL_SHOT", shot.string().c_str(), 1);
+    // Mesa's drivers keep allocations the sanitizer build's leak check cannot even name once
+    // they are unloaded; the window's own resources are leak-checked over a fake view.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string asanBefore = asan ? asan : "";
+    setenv("ASAN_OPTIONS", (asanBefore + ":detect_leaks=0").c_str(), 1);
+    HostRun run = velHost(dir, {"edit", vel::testing::pluginPath(), "--seconds", "5", "--set", "Width=150 %",
+                                "--save-state", state.string()});
+    if (asan)
+        setenv("ASAN_OPTIONS", asanBefore.c_str(), 1);
+    else
+        unsetenv("ASAN_OPTIONS");
+    unsetenv("VEL_SHOT");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("edit: the editor ran for "), std::string::npos) << run.out;
+    size_t statistics = run.out.find("   frames: ");
+    ASSERT_NE(statistics, std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("   frames: ", statistics + 1), std::string::npos) << "one statistics line";
+    EXPECT_NE(slurp(state).find("\nwidth=150\n"), std::string::npos) << slurp(state);
+    vel::test::PngImage image;
+    ASSERT_TRUE(vel::test::readPng(shot.string(), image));
+    EXPECT_EQ(image.width, 656);
+    EXPECT_EQ(image.height, 360);
+}
+
+TEST(Edit, WithoutADisplayFailsWithOneLine)
+{
+    fs::path dir = scratch();
+    const char* display = std::getenv("DISPLAY");
+    std::string saved = display ? display : "";
+    unsetenv("DISPLAY");
+    HostRun run = velHost(dir, {"edit", vel::testing::pluginPath(), "--seconds", "1", "--save-state",
+                                (dir / "never.state").string()});
+    if (display)
+        setenv("DISPLAY", saved.c_str(), 1);
+    EXPECT_EQ(WEXITSTATUS(run.status), 1);
+    EXPECT_NE(run.err.find("no window can be opened"), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_FALSE(fs::exists(dir / "never.state"));
+}
+
+} // namespace edit
 #endif

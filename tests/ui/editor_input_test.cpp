@@ -213,6 +213,38 @@ TEST(KeyRowInput, LitChoiceKeySetsTheSameValueAgain)
     EXPECT_EQ(editor.undoSteps(), 0u);  // a gesture without a change is no undo step
 }
 
+TEST(KeyRowInput, EachKeyShowsItsOwnParameterAChoiceOneForAll)
+{
+    IvraEditor editor;
+    WidgetHost& host = editor.view->host;
+    const std::pair<Point, uint32_t> cases[] = {
+        {{58, 320}, hox::kMute},        {{134, 320}, hox::kDcFilter},   {{220, 320}, hox::kPhaseLeft},
+        {{340, 320}, hox::kSwap},       {{400, 114}, hox::kMono},       {{505, 114}, hox::kMono},
+        {{96, 280}, hox::kGainCap}};
+    for (const auto& [p, id] : cases) {
+        editor.run({move(p.x, p.y)});
+        EXPECT_EQ(host.paramAt(p), std::optional<uint32_t>(id)) << p.x << ", " << p.y;
+        ASSERT_NE(host.hovered, nullptr);
+        EXPECT_EQ(host.hovered->help()->first, editor.ivra->params().find(id)->name);
+    }
+}
+
+TEST(KnobInput, ValueBoxLiesUnderTheDial)
+{
+    IvraEditor editor;
+    WidgetHost& host = editor.view->host;
+    // Small knobs: dial 48, gap 4; the large Gain knob: dial 80, gap 4. Boxes are 20 high.
+    const std::pair<const Widget*, float> knobs[] = {{host.widgets[2].get(), 84}, {host.widgets[7].get(), 52}};
+    for (const auto& [knob, offset] : knobs) {
+        const float cx = knob->bounds.x + knob->bounds.w / 2;
+        const float top = knob->bounds.y + offset;
+        EXPECT_FALSE(knob->editAreaContains({cx, top - 0.01f}));
+        EXPECT_TRUE(knob->editAreaContains({cx, top}));
+        EXPECT_TRUE(knob->editAreaContains({cx, top + 19.99f}));
+        EXPECT_FALSE(knob->editAreaContains({cx, top + 20}));
+    }
+}
+
 TEST(HelpModeInput, KnobPressKeepsItAndEmptySpaceLeavesIt)
 {
     IvraEditor editor;
@@ -281,8 +313,9 @@ TEST_P(OneGesture, IsOneUndoStepAndOneHostGesture)
     EXPECT_EQ(events.back().type, CLAP_EVENT_PARAM_GESTURE_END);
     for (const auto& event : events) {
         EXPECT_EQ(event.paramId, c.id);
-        if (&event != &events.front() && &event != &events.back())
+        if (&event != &events.front() && &event != &events.back()) {
             EXPECT_EQ(event.type, CLAP_EVENT_PARAM_VALUE);
+        }
     }
     EXPECT_DOUBLE_EQ(events[events.size() - 2].value, editor.value(c.id));
 

@@ -138,6 +138,25 @@ TEST_P(EditorPixels, BipolarKnobDrawsFromTheTopCentre)
         EXPECT_TRUE(test::near(onArc(kBalance, n), rgbaOf(palette::track), 12)) << n << " " << onArc(kBalance, n);
 }
 
+TEST_P(EditorPixels, ValueBoxKeepsItsWidthWhileTheKnobTurns)
+{
+    for (uint32_t id : {kGain, kBalance, kWidth, hox::kMonoBelow}) {
+        const Knob& knob = widget<Knob>([id](const Knob& k) { return k.paramAt() == std::optional<uint32_t>(id); });
+        const ParamDef& def = *editor.ivra->params().find(id);
+        std::vector<float> widths;
+        for (double n : {0.0, 0.13, 0.5, 0.77, 1.0}) {
+            editor.ivra->params().set(id, fromNormalised(def, n));
+            frame();
+            widths.push_back(knob.boxWidth);
+        }
+        for (float w : widths) {
+            EXPECT_EQ(w, widths.front()) << def.name;
+            EXPECT_GE(w, 36.0f);
+            EXPECT_LE(w, knob.bounds.w);
+        }
+    }
+}
+
 TEST_P(EditorPixels, LampsOfSwitchedOnKeysAreLit)
 {
     editor.ivra->params().set(kMute, 1);

@@ -26,6 +26,8 @@ int runRender(const Options& options)
     const std::string& inPath = options.arguments[1];
     const std::string& outPath = options.arguments[2];
     std::string error;
+    // Before any file of ours exists, so a signal can never leave one behind.
+    catchInterrupt();
 
     std::unique_ptr<SoundFile> in = SoundFile::openRead(inPath, error);
     if (!in)
@@ -49,7 +51,6 @@ int runRender(const Options& options)
     if (!out)
         return fail("cannot create " + outPath + ": " + error);
 
-    catchInterrupt();
     BlockBuffers buffers(format.channels, options.block);
     std::vector<float> interleaved(static_cast<size_t>(format.channels) * options.block);
     ProgressBar progress(static_cast<uint64_t>(format.frames), format.sampleRate);

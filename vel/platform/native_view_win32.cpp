@@ -8,6 +8,7 @@
 #include <shellapi.h>
 #include <windowsx.h>
 
+#include <cwchar>
 #include <string>
 
 namespace vel::platform {
@@ -91,6 +92,17 @@ std::vector<std::string> pathsOfData(IDataObject* data)
     }
     ReleaseStgMedium(&medium);
     return paths;
+}
+
+Button buttonOf(UINT message)
+{
+    switch (message) {
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP: return Button::Secondary;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP: return Button::Middle;
+    default: return Button::Primary;
+    }
 }
 
 uint32_t currentModifiers()
@@ -447,10 +459,7 @@ std::string Win32View::clipboardText()
         return text;
     if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
         if (auto wide = static_cast<const wchar_t*>(GlobalLock(data))) {
-            // The terminator is converted with the text and then dropped.
-            text = utf8FromWide(wide, -1);
-            if (!text.empty() && text.back() == '\0')
-                text.pop_back();
+            text = utf8FromWide(wide, static_cast<int>(wcslen(wide)));
             GlobalUnlock(data);
         }
     }
@@ -625,19 +634,13 @@ LRESULT Win32View::onMessage(UINT message, WPARAM w, LPARAM l)
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
         SetCapture(window_);
-        pointer(ViewEventType::ButtonDown, l,
-                message == WM_RBUTTONDOWN ? Button::Secondary
-                : message == WM_MBUTTONDOWN ? Button::Middle
-                                            : Button::Primary);
+        pointer(ViewEventType::ButtonDown, l, buttonOf(message));
         return 0;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
     case WM_MBUTTONUP:
         ReleaseCapture();
-        pointer(ViewEventType::ButtonUp, l,
-                message == WM_RBUTTONUP ? Button::Secondary
-                : message == WM_MBUTTONUP ? Button::Middle
-                                          : Button::Primary);
+        pointer(ViewEventType::ButtonUp, l, buttonOf(message));
         return 0;
     case WM_MOUSEWHEEL: {
         // Wheel positions come in screen coordinates; 120 units make one notch.

@@ -36,14 +36,39 @@ using CreateContextAttribs = GLXContext (*)(Display*, GLXFBConfig, GLXContext, B
 using SwapIntervalExt = void (*)(Display*, GLXDrawable, int);
 using SwapIntervalMesa = int (*)(unsigned int);
 
-// X reports a refused context through the error handler, which by default ends the process;
-// while a context is being made, errors only mark the attempt as failed.
-bool contextErrorSeen = false;
-int recordContextError(Display*, XErrorEvent*)
+// X reports errors through a handler that by default ends the process. While a context is made
+// (a refused one is an error) and while the view goes (the host may have destroyed its parent,
+// and with it our window, first), errors are expected: they are only noted.
+bool errorSeen = false;
+int noteError(Display*, XErrorEvent*)
 {
-    contextErrorSeen = true;
+    errorSeen = true;
     return 0;
 }
+
+class ErrorTrap {
+public:
+    explicit ErrorTrap(Display* display) : display_(display)
+    {
+        XSync(display_, False);
+        errorSeen = false;
+        previous_ = XSetErrorHandler(noteError);
+    }
+    ~ErrorTrap()
+    {
+        XSync(display_, False);
+        XSetErrorHandler(previous_);
+    }
+    bool failed()
+    {
+        XSync(display_, False);
+        return errorSeen;
+    }
+
+private:
+    Display* display_;
+    int (*previous_)(Display*, XErrorEvent*);
+};
 
 // Unicode of a keysym: Latin-1 keysyms are their code point, others carry it above 0x1000000.
 uint32_t keysymCharacter(KeySym sym)
@@ -106,7 +131,7 @@ public:
     bool realized() const override { return window_ != 0; }
     void show() override;
     void hide() override;
-    bool visible() const override { return mapped_; }
+    bool visible() const override { return mapped_ && !gone_; }
     void setSize(int width, int height) override;
     int width() const override { return width_; }
     int height() const override { return height_; }
@@ -134,6 +159,7 @@ private:
     void onClientMessage(const XClientMessageEvent& message);
     void onDropData(const XSelectionEvent& selection);
     void finishDrop();
+    void sendToSource(Atom message, long flags, long data2, long data4);
     void sendStatus(bool accept);
     void sendFinished(bool accepted);
     void endDrag();
@@ -152,6 +178,7 @@ private:
     bool mapped_ = false;
     bool exposePending_ = false;
     bool pointerInside_ = false;
+    bool gone_ = false; // the host destroyed our window with its own
 
     // XDND: the drag in progress.
     const DropRoutes* routes_ = nullptr;
@@ -240,13 +267,9 @@ bool X11View::createContext(GLXFBConfig config)
         return false;
     const int attributes[] = {GLX_CONTEXT_MAJOR_VERSION_ARB, 3, GLX_CONTEXT_MINOR_VERSION_ARB, 3,
                               GLX_CONTEXT_PROFILE_MASK_ARB, GLX_CONTEXT_CORE_PROFILE_BIT_ARB, None};
-    XSync(display_, False);
-    contextErrorSeen = false;
-    int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler(recordContextError);
+    ErrorTrap trap(display_);
     context_ = create(display_, config, nullptr, True, attributes);
-    XSync(display_, False);
-    XSetErrorHandler(previous);
-    if (contextErrorSeen || !context_) {
+    if (trap.failed() || !context_) {
         if (context_)
             glXDestroyContext(display_, context_);
         context_ = nullptr;
@@ -273,25 +296,32 @@ void X11View::unrealize()
         return;
     if (dragSource_)
         endDrag();
-    glXMakeCurrent(display_, window_, context_);
-    ViewEvent event;
-    event.type = ViewEventType::Unrealize;
-    deliver(event);
-    glXMakeCurrent(display_, None, nullptr);
-    glXDestroyContext(display_, context_);
-    context_ = nullptr;
-    XDestroyWindow(display_, window_);
-    XFreeColormap(display_, colormap_);
+    {
+        ErrorTrap trap(display_);
+        // Without its window the context cannot be made current; the Unrealize still comes, so
+        // what draws with it lets go (its GL objects go with the context).
+        glXMakeCurrent(display_, gone_ ? None : window_, gone_ ? nullptr : context_);
+        ViewEvent event;
+        event.type = ViewEventType::Unrealize;
+        deliver(event);
+        glXMakeCurrent(display_, None, nullptr);
+        glXDestroyContext(display_, context_);
+        context_ = nullptr;
+        if (!gone_)
+            XDestroyWindow(display_, window_);
+        XFreeColormap(display_, colormap_);
+    }
     XCloseDisplay(display_);
     window_ = 0;
     display_ = nullptr;
     mapped_ = false;
+    gone_ = false;
     routes_ = nullptr;
 }
 
 void X11View::show()
 {
-    if (!window_ || mapped_)
+    if (!window_ || gone_ || mapped_)
         return;
     XMapWindow(display_, window_);
     XFlush(display_);
@@ -301,7 +331,7 @@ void X11View::show()
 
 void X11View::hide()
 {
-    if (!window_ || !mapped_)
+    if (!window_ || gone_ || !mapped_)
         return;
     XUnmapWindow(display_, window_);
     XFlush(display_);
@@ -310,7 +340,7 @@ void X11View::hide()
 
 void X11View::setSize(int width, int height)
 {
-    if (!window_ || width <= 0 || height <= 0)
+    if (!window_ || gone_ || width <= 0 || height <= 0)
         return;
     width_ = width;
     height_ = height;
@@ -320,7 +350,7 @@ void X11View::setSize(int width, int height)
 
 void X11View::redraw()
 {
-    if (!window_)
+    if (!window_ || gone_)
         return;
     exposePending_ = false;
     glXMakeCurrent(display_, window_, context_);
@@ -353,6 +383,10 @@ void X11View::dispatch(XEvent& event)
         return;
     case MapNotify:
         exposePending_ = true;
+        return;
+    case DestroyNotify:
+        if (event.xdestroywindow.window == window_)
+            gone_ = true;
         return;
     case ConfigureNotify:
         width_ = event.xconfigure.width;
@@ -464,7 +498,7 @@ void X11View::onKey(XKeyEvent& key)
 
 void X11View::grabFocus()
 {
-    if (!window_ || !mapped_)
+    if (!window_ || gone_ || !mapped_)
         return;
     XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
     XFlush(display_);
@@ -482,7 +516,7 @@ bool X11View::hasFocus() const
 
 void X11View::returnFocus()
 {
-    if (!window_)
+    if (!window_ || gone_)
         return;
     XSetInputFocus(display_, parent_, RevertToParent, CurrentTime);
     XFlush(display_);
@@ -691,35 +725,32 @@ void X11View::finishDrop()
     dragPaths_.clear();
 }
 
-void X11View::sendStatus(bool accept)
+void X11View::sendToSource(Atom message, long flags, long data2, long data4)
 {
     XEvent reply{};
     reply.xclient.type = ClientMessage;
     reply.xclient.display = display_;
     reply.xclient.window = dragSource_;
-    reply.xclient.message_type = atoms_.xdndStatus;
+    reply.xclient.message_type = message;
     reply.xclient.format = 32;
     reply.xclient.data.l[0] = static_cast<long>(window_);
-    // Bit 1: keep sending positions, since the widget under the pointer decides.
-    reply.xclient.data.l[1] = (accept ? 1 : 0) | 2;
-    reply.xclient.data.l[4] = accept ? static_cast<long>(atoms_.xdndActionCopy) : None;
+    reply.xclient.data.l[1] = flags;
+    reply.xclient.data.l[2] = data2;
+    reply.xclient.data.l[4] = data4;
     XSendEvent(display_, dragSource_, False, NoEventMask, &reply);
     XFlush(display_);
 }
 
+void X11View::sendStatus(bool accept)
+{
+    // Bit 1: keep sending positions, since the widget under the pointer decides.
+    sendToSource(atoms_.xdndStatus, (accept ? 1 : 0) | 2, 0, accept ? static_cast<long>(atoms_.xdndActionCopy) : None);
+}
+
 void X11View::sendFinished(bool accepted)
 {
-    XEvent reply{};
-    reply.xclient.type = ClientMessage;
-    reply.xclient.display = display_;
-    reply.xclient.window = dragSource_;
-    reply.xclient.message_type = atoms_.xdndFinished;
-    reply.xclient.format = 32;
-    reply.xclient.data.l[0] = static_cast<long>(window_);
-    reply.xclient.data.l[1] = accepted ? 1 : 0;
-    reply.xclient.data.l[2] = accepted ? static_cast<long>(atoms_.xdndActionCopy) : None;
-    XSendEvent(display_, dragSource_, False, NoEventMask, &reply);
-    XFlush(display_);
+    const long action = accepted ? static_cast<long>(atoms_.xdndActionCopy) : None;
+    sendToSource(atoms_.xdndFinished, accepted ? 1 : 0, action, 0);
 }
 
 void X11View::endDrag()
