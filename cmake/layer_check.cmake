@@ -19,6 +19,7 @@ set(VEL_LAYERS
   "vel/ui|vel/shell,vel/state,vel/core,vel/clap,vel/gfx,vel/glyph,vel/geom,vel/fonts,vel/platform"
   "vel/vst3|vel/clap,vel/platform"
   "ivra|vel/ui,vel/shell,vel/state,vel/core,vel/clap,vel/gfx,vel/glyph,vel/geom,vel/fonts,vel/platform"
+  "demo|vel/ui,vel/shell,vel/state,vel/core,vel/clap,vel/gfx,vel/glyph,vel/geom,vel/fonts,vel/platform"
 )
 
 if(CMAKE_SCRIPT_MODE_FILE)

@@ -113,8 +113,7 @@ const void* CLAP_ABI noExtension(const clap_host*, const char*) { return nullptr
 void CLAP_ABI noRequest(const clap_host*) {}
 const clap_host kHost{CLAP_VERSION_INIT, nullptr, "fuzz", "", "", "1", noExtension, noRequest, noRequest, noRequest};
 
-// A sample: mostly ordinary levels, sometimes anything at all. Finite samples stay within
-// a range where no setting can carry the sum of a frame past the largest float.
+// A sample: mostly ordinary levels, sometimes anything at all, up to the largest floats.
 float sample(Bytes& in, bool& finite)
 {
     uint8_t kind = in.u8();
@@ -124,8 +123,6 @@ float sample(Bytes& in, bool& finite)
     } else {
         uint32_t bits = in.u32();
         std::memcpy(&x, &bits, sizeof x);
-        if (std::isfinite(x))
-            x = std::fmax(-1e30f, std::fmin(1e30f, x));
     }
     finite = finite && std::isfinite(x);
     return x;

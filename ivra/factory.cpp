@@ -1,11 +1,9 @@
 #include "ivra/factory.h"
 
-#include <cstring>
-
 #include "ivra/icon.h"
 #include "ivra/ivra.h"
-#include "vel/clap/guard.h"
 #include "vel/gfx/theme.h"
+#include "vel/shell/single_plugin_factory.h"
 #include "vel/ui/gui_extension.h"
 
 namespace hox {
@@ -27,41 +25,24 @@ const clap_plugin_descriptor kDescriptor = {
     kFeatures,
 };
 
-// [thread-safe]
-uint32_t CLAP_ABI getPluginCount(const clap_plugin_factory*) { return 1; }
-
-// [thread-safe]
-const clap_plugin_descriptor* CLAP_ABI getPluginDescriptor(const clap_plugin_factory*, uint32_t index)
+// [thread-safe] The object as the factory hands it over: Ivra's theme row, icon, editor and kind.
+vel::Plugin* makeIvra(const clap_host* host, const clap_plugin_descriptor* descriptor)
 {
-    return index == 0 ? &kDescriptor : nullptr;
-}
-
-// [thread-safe]
-const clap_plugin* CLAP_ABI createPlugin(const clap_plugin_factory*, const clap_host* host, const char* pluginId)
-{
-    if (!pluginId || std::strcmp(pluginId, kDescriptor.id) != 0)
-        return nullptr;
-    auto* plugin = new Ivra(host, &kDescriptor);
+    auto* plugin = new Ivra(host, descriptor);
     plugin->setTheme(&vel::tealTheme());
     plugin->setIcon(ivraIcon());
     plugin->setEditorLink(&vel::ui::editorLink());
     plugin->setKind(vel::Plugin::Effect);
-    return plugin->clap();
+    return plugin;
 }
 
-const clap_plugin_factory kFactory = {vel::guard<getPluginCount, 0u>, vel::guard<getPluginDescriptor, nullptr>,
-                                      vel::guard<createPlugin, nullptr>};
+constexpr vel::SinglePluginFactory kFactory{kDescriptor, makeIvra};
 
 } // namespace
 
 const clap_plugin_descriptor& ivraDescriptor() { return kDescriptor; }
-const clap_plugin_factory& ivraFactory() { return kFactory; }
+const clap_plugin_factory& ivraFactory() { return kFactory.clap; }
 
-const void* ivraGetFactory(const char* factoryId)
-{
-    if (factoryId && std::strcmp(factoryId, CLAP_PLUGIN_FACTORY_ID) == 0)
-        return &kFactory;
-    return nullptr;
-}
+const void* ivraGetFactory(const char* factoryId) { return kFactory.forId(factoryId); }
 
 } // namespace hox

@@ -32,6 +32,8 @@ inline Float4 operator*(Float4 a, Float4 b) { return {_mm_mul_ps(a.v, b.v)}; }
 inline Float4 abs4(Float4 a) { return {_mm_and_ps(a.v, _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff)))}; }
 // a > b ? a : b per lane; a NaN in a keeps b.
 inline Float4 maxKeep4(Float4 a, Float4 b) { return {_mm_max_ps(a.v, b.v)}; }
+// a < b ? a : b per lane; a NaN in a keeps b.
+inline Float4 minKeep4(Float4 a, Float4 b) { return {_mm_min_ps(a.v, b.v)}; }
 // All-ones lanes where the comparison holds.
 inline Float4 less4(Float4 a, Float4 b) { return {_mm_cmplt_ps(a.v, b.v)}; }
 inline Float4 equal4(Float4 a, Float4 b) { return {_mm_cmpeq_ps(a.v, b.v)}; }
@@ -58,6 +60,33 @@ inline Float4 interleaveHigh4(Float4 a, Float4 b) { return {_mm_unpackhi_ps(a.v,
 inline Float4 lowHalves4(Float4 a, Float4 b) { return {_mm_movelh_ps(a.v, b.v)}; }
 inline Float4 highHalves4(Float4 a, Float4 b) { return {_mm_movehl_ps(b.v, a.v)}; }
 inline float lane0(Float4 a) { return _mm_cvtss_f32(a.v); }
+// Every lane of a has the bits of b's (zeros of either sign and NaNs told apart).
+inline bool sameBits4(Float4 a, Float4 b)
+{
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_castps_si128(a.v), _mm_castps_si128(b.v))) == 0xffff;
+}
+// The first n (1..3) floats at p in the low lanes, the others 0; nothing beyond them is read.
+inline Float4 loadFirst4(const float* p, int n)
+{
+    if (n == 1)
+        return {_mm_load_ss(p)};
+    double pair;
+    std::memcpy(&pair, p, sizeof pair);
+    const __m128 low = _mm_castpd_ps(_mm_set_sd(pair));
+    return {n == 2 ? low : _mm_movelh_ps(low, _mm_load_ss(p + 2))};
+}
+// The low n (1..3) lanes to p; nothing beyond them is written.
+inline void storeFirst4(float* p, Float4 a, int n)
+{
+    if (n == 1) {
+        _mm_store_ss(p, a.v);
+        return;
+    }
+    const double pair = _mm_cvtsd_f64(_mm_castps_pd(a.v));
+    std::memcpy(p, &pair, sizeof pair);
+    if (n == 3)
+        _mm_store_ss(p + 2, _mm_movehl_ps(a.v, a.v));
+}
 
 #else
 
@@ -103,6 +132,10 @@ inline Float4 abs4(Float4 a)
 inline Float4 maxKeep4(Float4 a, Float4 b)
 {
     return float4_detail::lanewise(a, b, [](float x, float y) { return x > y ? x : y; });
+}
+inline Float4 minKeep4(Float4 a, Float4 b)
+{
+    return float4_detail::lanewise(a, b, [](float x, float y) { return x < y ? x : y; });
 }
 inline Float4 less4(Float4 a, Float4 b)
 {
@@ -150,6 +183,19 @@ inline Float4 interleaveHigh4(Float4 a, Float4 b) { return {{a.v[2], b.v[2], a.v
 inline Float4 lowHalves4(Float4 a, Float4 b) { return {{a.v[0], a.v[1], b.v[0], b.v[1]}}; }
 inline Float4 highHalves4(Float4 a, Float4 b) { return {{a.v[2], a.v[3], b.v[2], b.v[3]}}; }
 inline float lane0(Float4 a) { return a.v[0]; }
+inline bool sameBits4(Float4 a, Float4 b) { return std::memcmp(a.v, b.v, sizeof a.v) == 0; }
+inline Float4 loadFirst4(const float* p, int n)
+{
+    Float4 r = zero4();
+    for (int i = 0; i < n; ++i)
+        r.v[i] = p[i];
+    return r;
+}
+inline void storeFirst4(float* p, Float4 a, int n)
+{
+    for (int i = 0; i < n; ++i)
+        p[i] = a.v[i];
+}
 
 #endif
 

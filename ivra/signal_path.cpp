@@ -47,6 +47,13 @@ HOX_INLINE Float4 snappingStep(Float4 c, Float4 t, Float4 k)
     return select4(less4(abs4(t - u), splat4(snapDistance)), t, u);
 }
 
+// Samples beyond the limit are held at it (a NaN passes), so that no sum or filter state on the
+// way can overflow to infinity, where infinities would cancel to NaN.
+HOX_INLINE Float4 limitLevel(Float4 x)
+{
+    return minKeep4(splat4(SignalPath::inputLimit), maxKeep4(splat4(-SignalPath::inputLimit), x));
+}
+
 // All-ones lanes where the value is finite: inf - inf and NaN - NaN are NaN.
 HOX_INLINE Float4 finiteMask(Float4 a) { return equal4(a - a, zero4()); }
 
@@ -110,10 +117,6 @@ typedef float Float8 __attribute__((vector_size(32)));
 // the warning about their calling convention without AVX does not apply. GCC gives it at the
 // end of the file, so it stays off to the end.
 #pragma GCC diagnostic ignored "-Wpsabi"
-// First sections a and second sections b (four-lane layout) into the shared layout.
-HOX_INLINE Float8 sections(Float4 a, Float4 b) { return __builtin_shufflevector(a.v, b.v, 0, 1, 4, 5, 2, 3, 6, 7); }
-HOX_INLINE Float4 firstSections(const Float8& w) { return {__builtin_shufflevector(w, w, 0, 1, 4, 5)}; }
-HOX_INLINE Float4 secondSections(const Float8& w) { return {__builtin_shufflevector(w, w, 2, 3, 6, 7)}; }
 // The first sections' lanes of f with the second sections' lanes of s.
 HOX_INLINE Float8 mixSections(const Float8& f, const Float8& s)
 {
@@ -122,6 +125,55 @@ HOX_INLINE Float8 mixSections(const Float8& f, const Float8& s)
 HOX_INLINE Float8 join(Float4 lo, Float4 hi) { return __builtin_shufflevector(lo.v, hi.v, 0, 1, 2, 3, 4, 5, 6, 7); }
 HOX_INLINE Float4 lowHalf(const Float8& a) { return {__builtin_shufflevector(a, a, 0, 1, 2, 3)}; }
 HOX_INLINE Float4 highHalf(const Float8& a) { return {__builtin_shufflevector(a, a, 4, 5, 6, 7)}; }
+HOX_INLINE Float8 getWide(const SignalPath::WideLanes& l)
+{
+    Float8 a;
+    __builtin_memcpy(&a, l.v, sizeof a);
+    return a;
+}
+HOX_INLINE void putWide(SignalPath::WideLanes& l, const Float8& a) { __builtin_memcpy(l.v, &a, sizeof a); }
+typedef int Int8 __attribute__((vector_size(32)));
+
+HOX_INLINE Float8 abs8(const Float8& a) { return (Float8)((Int8)a & 0x7fffffff); }
+HOX_INLINE bool anyLane(const Int8& m)
+{
+    const Float8 f = (Float8)m;
+    return mask4(or4(lowHalf(f), highHalf(f))) != 0;
+}
+
+// transpose4 in each half of four eight-lane rows at once.
+HOX_INLINE void transposeHalves(Float8& r0, Float8& r1, Float8& r2, Float8& r3)
+{
+    const Float8 t0 = __builtin_shufflevector(r0, r1, 0, 8, 1, 9, 4, 12, 5, 13);
+    const Float8 t1 = __builtin_shufflevector(r2, r3, 0, 8, 1, 9, 4, 12, 5, 13);
+    const Float8 t2 = __builtin_shufflevector(r0, r1, 2, 10, 3, 11, 6, 14, 7, 15);
+    const Float8 t3 = __builtin_shufflevector(r2, r3, 2, 10, 3, 11, 6, 14, 7, 15);
+    r0 = __builtin_shufflevector(t0, t1, 0, 1, 8, 9, 4, 5, 12, 13);
+    r1 = __builtin_shufflevector(t0, t1, 2, 3, 10, 11, 6, 7, 14, 15);
+    r2 = __builtin_shufflevector(t2, t3, 0, 1, 8, 9, 4, 5, 12, 13);
+    r3 = __builtin_shufflevector(t2, t3, 2, 3, 10, 11, 6, 7, 14, 15);
+}
+
+// advance() for two groups at once, four frames: each lane does what it does in four-lane form.
+HOX_INLINE Float8 advanceBoth(const Float8& start, const Float8& t, const Float8& k, Float8 (&rows)[4])
+{
+    Float8 c = start;
+    for (int i = 0; i < 4; ++i) {
+        c = c + (t - c) * k;
+        rows[i] = c;
+    }
+    const Float8 snap = Float8{} + snapDistance;
+    if (anyLane((abs8(t - c) < snap) & (start != t))) {
+        c = start;
+        for (int i = 0; i < 4; ++i) {
+            const Float8 u = c + (t - c) * k;
+            const Int8 land = abs8(t - u) < snap;
+            c = (Float8)(((Int8)t & land) | ((Int8)u & ~land));
+            rows[i] = c;
+        }
+    }
+    return c;
+}
 #endif
 
 HOX_INLINE void splatLanes(Float4 c, Float4 (&out)[4])
@@ -150,7 +202,7 @@ HOX_INLINE void splatLanes(Float4 c, Float4 (&out)[4])
 // smoothers start at the head of a step, so that their own recursion is done before the
 // stages that need them.
 template <bool Dc, bool FrontMoving, bool BackMoving, bool Wide>
-HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, float (&peaks)[4])
+HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, float (&peaks)[4], uint32_t moving)
 {
     const float* inL = blk.inL;
     const float* inR = blk.inR;
@@ -165,14 +217,21 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
     const SignalPath::BiquadLanes& c1 = s.crossover[1];
 
     Float4 before = get(gb.current), after = get(ga.current), full = get(gf.current);
-    const bool beforeMoves = FrontMoving && groupMoves(before, get(gb.target), get(gb.coef));
-    const bool fullMoves = FrontMoving && groupMoves(full, get(gf.target), get(gf.coef));
+    const bool beforeMoves = FrontMoving && (moving & 1) != 0;
+    const bool fullMoves = FrontMoving && (moving & 4) != 0;
     Float4 stillBefore[4], stillAfter[4];
     splatLanes(before, stillBefore);
     splatLanes(after, stillAfter);
     const Float4 stillFull = full;
 
-    Float4 z1a = get(c0.z1), z2a = get(c0.z2), z1b = get(c1.z1), z2b = get(c1.z2);
+    // The wide copy keeps its filter states in its own layout (below) and never touches these.
+    Float4 z1a, z2a, z1b, z2b;
+    if constexpr (!Wide) {
+        z1a = get(c0.z1);
+        z2a = get(c0.z2);
+        z1b = get(c1.z1);
+        z2b = get(c1.z2);
+    }
     Float4 x1 = get(s.dc.x1), y1 = get(s.dc.y1);
     Float4 inMaxL = zero4(), inMaxR = zero4(), outMaxL = zero4(), outMaxR = zero4();
     const Float4 half = splat4(0.5f);
@@ -181,8 +240,11 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
     constexpr uint32_t ring = 4;
     Float4 l3[ring], r3[ring], rows[2][4];
 
-    const Float4 b0a = get(c0.b0), b1a = get(c0.b1), b2a = get(c0.b2), a1a = get(c0.a1), a2a = get(c0.a2);
-    const Float4 b0b = get(c1.b0), b1b = get(c1.b1), b2b = get(c1.b2), a1b = get(c1.a1), a2b = get(c1.a2);
+    Float4 b0a, b1a, b2a, a1a, a2a, b0b, b1b, b2b, a1b, a2b;
+    if constexpr (!Wide) {
+        b0a = get(c0.b0), b1a = get(c0.b1), b2a = get(c0.b2), a1a = get(c0.a1), a2a = get(c0.a2);
+        b0b = get(c1.b0), b1b = get(c1.b1), b2b = get(c1.b2), a1b = get(c1.a1), a2b = get(c1.a2);
+    }
     const Float4 pole = get(s.dc.pole);
 
     auto dcFrame = [&](Float4 x) HOX_LAMBDA_INLINE {
@@ -213,13 +275,13 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
     struct NoWideState {};
     std::conditional_t<Wide, WideState, NoWideState> ws;
     if constexpr (Wide) {
-        ws.z1 = sections(z1a, z1b);
-        ws.z2 = sections(z2a, z2b);
-        ws.b0 = sections(b0a, b0b);
-        ws.b1 = sections(b1a, b1b);
-        ws.b2 = sections(b2a, b2b);
-        ws.a1 = sections(a1a, a1b);
-        ws.a2 = sections(a2a, a2b);
+        ws.z1 = getWide(s.wide.z1);
+        ws.z2 = getWide(s.wide.z2);
+        ws.b0 = getWide(s.wide.b0);
+        ws.b1 = getWide(s.wide.b1);
+        ws.b2 = getWide(s.wide.b2);
+        ws.a1 = getWide(s.wide.a1);
+        ws.a2 = getWide(s.wide.a2);
         ws.y = Float8{};
     }
     // Frame K of four (xlr: [L | R]) into the first sections and the frame before, from the
@@ -256,17 +318,14 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
             w.l = load4(pl);
             w.r = load4(pr);
         } else {
-            float bl[4] = {}, br[4] = {};
-            for (int k = 0; k < n; ++k) {
-                bl[k] = pl[k];
-                br[k] = pr[k];
-            }
-            w.l = load4(bl);
-            w.r = load4(br);
+            w.l = loadFirst4(pl, n);
+            w.r = loadFirst4(pr, n);
         }
         // maxKeep4 keeps the running maximum where a sample is NaN.
         inMaxL = maxKeep4(abs4(w.l), inMaxL);
         inMaxR = maxKeep4(abs4(w.r), inMaxR);
+        w.l = limitLevel(w.l);
+        w.r = limitLevel(w.r);
         if (Dc) {
             w.f01 = interleaveLow4(w.l, w.r); // L0 R0 L1 R1
             w.f23 = interleaveHigh4(w.l, w.r);
@@ -275,7 +334,8 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
         }
     };
 
-    auto frontGlide = [&](Front& w, int n) HOX_LAMBDA_INLINE {
+    // Advanced: the group before the crossover has been advanced elsewhere, into w.g.
+    auto frontGlide = [&]<bool Advanced = false>(Front& w, int n) HOX_LAMBDA_INLINE {
         if (Dc) {
             const Float4 y2 = n > 2 ? dcFrame(w.f23) : w.y1;
             const Float4 y3 = n > 3 ? dcFrame(highHalves4(w.f23, w.f23)) : y2;
@@ -285,7 +345,8 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
             w.r = shuffle4<1, 3, 1, 3>(a, b);
         }
         w.full = stillFull;
-        if (FrontMoving && beforeMoves) {
+        if (Advanced) {
+        } else if (FrontMoving && beforeMoves) {
             before = advance(before, get(gb.target), get(gb.coef), w.g, n);
             transpose4(w.g[0], w.g[1], w.g[2], w.g[3]);
         } else {
@@ -323,6 +384,21 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
         frontStages(w, ol3, or3);
     };
 
+    // n (1..4) frames of both channels out, and into the output peaks.
+    auto output = [&](Float4 l, Float4 r, int n, float* pl, float* pr) HOX_LAMBDA_INLINE {
+        if (n == 4) {
+            store4(pl, l);
+            store4(pr, r);
+            outMaxL = maxKeep4(abs4(l), outMaxL);
+            outMaxR = maxKeep4(abs4(r), outMaxR);
+        } else {
+            storeFirst4(pl, l, n);
+            storeFirst4(pr, r, n);
+            outMaxL = maxKeep4(keepFirst(abs4(l), n), outMaxL);
+            outMaxR = maxKeep4(keepFirst(abs4(r), n), outMaxR);
+        }
+    };
+
     struct Back {
         Float4 lowL, highL, lowR, highR;
         Float4 rows[4];
@@ -352,7 +428,7 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
     };
 
     // The back stages on both channels at once ([left | right]), in the same order.
-    auto backStagesWide = [&](const auto& w, Float4 il3, Float4 ir3, float* pl, float* pr) HOX_LAMBDA_INLINE {
+    auto backStagesWide = [&](const auto& w, Float4 il3, Float4 ir3, float* pl, float* pr, int n) HOX_LAMBDA_INLINE {
         const Float4* g = w.g;
         const Float4 lm = (lowHalf(w.low) + highHalf(w.low)) * half;
         const Float8 lowMono = join(lm, lm);
@@ -361,16 +437,16 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
         const Float8 lr = join(g[1], g[2]) * lr4 * join(g[3], g[3]);
         const Float4 l = lowHalf(lr);
         const Float4 r = highHalf(lr);
-        store4(pl, l);
-        store4(pr, r);
-        outMaxL = maxKeep4(abs4(l), outMaxL);
-        outMaxR = maxKeep4(abs4(r), outMaxR);
+        output(l, r, n, pl, pr);
     };
 #endif
 
-    auto backGlide = [&](Back& w, int n) HOX_LAMBDA_INLINE {
+    // Advanced: the group after the crossover has been advanced elsewhere, into w.rows.
+    auto backGlide = [&]<bool Advanced = false>(Back& w, int n) HOX_LAMBDA_INLINE {
         w.g = stillAfter;
-        if (BackMoving) {
+        if (Advanced) {
+            w.g = w.rows;
+        } else if (BackMoving) {
             after = advance(after, get(ga.target), get(ga.coef), w.rows, n);
             transpose4(w.rows[0], w.rows[1], w.rows[2], w.rows[3]);
             w.g = w.rows;
@@ -384,22 +460,7 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
         const Float4 r4 = ir3 + (w.highR + lowMono - ir3) * g[0];
         const Float4 l = g[1] * l4 * g[3];
         const Float4 r = g[2] * r4 * g[3];
-        if (n == 4) {
-            store4(pl, l);
-            store4(pr, r);
-            outMaxL = maxKeep4(abs4(l), outMaxL);
-            outMaxR = maxKeep4(abs4(r), outMaxR);
-        } else {
-            float bl[4], br[4];
-            store4(bl, l);
-            store4(br, r);
-            for (int k = 0; k < n; ++k) {
-                pl[k] = bl[k];
-                pr[k] = br[k];
-            }
-            outMaxL = maxKeep4(keepFirst(abs4(l), n), outMaxL);
-            outMaxR = maxKeep4(keepFirst(abs4(r), n), outMaxR);
-        }
+        output(l, r, n, pl, pr);
     };
 
     auto back = [&](const Float4 (&c)[4], Float4 il3, Float4 ir3, int n, float* pl, float* pr) {
@@ -422,7 +483,25 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
             const Float8 xlr = join(xl, xr);
             Float8 (&done)[4] = ws.rows[(g - 1) & 1];
             Float8 (&now)[4] = ws.rows[g & 1];
-            if (More) {
+            // When both groups of smoothers glide, one eight-lane register advances the
+            // front's (lanes 0..3) and the back's (4..7), each lane as in four-lane form.
+            bool joint = false;
+            if constexpr (FrontMoving && BackMoving && More && Done)
+                joint = beforeMoves;
+            if (joint) {
+                Float8 r[4];
+                const Float8 c = advanceBoth(join(before, after), join(get(gb.target), get(ga.target)),
+                                             join(get(gb.coef), get(ga.coef)), r);
+                before = lowHalf(c);
+                after = highHalf(c);
+                transposeHalves(r[0], r[1], r[2], r[3]);
+                for (int j = 0; j < 4; ++j) {
+                    f.g[j] = lowHalf(r[j]);
+                    w.rows[j] = highHalf(r[j]);
+                }
+                frontLoad(f, inL + ahead * 4, inR + ahead * 4, 4);
+                frontGlide.template operator()<true>(f, 4);
+            } else if (More) {
                 frontLoad(f, inL + ahead * 4, inR + ahead * 4, 4);
                 frontGlide(f, 4);
             }
@@ -432,12 +511,15 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
                 wideFrame.template operator()<0, true>(ws, xlr, now[3]); // no frame before: unused
             if (Done) {
                 backRowsWide(w, done);
-                backGlide(w, 4);
+                if (joint)
+                    backGlide.template operator()<true>(w, 4);
+                else
+                    backGlide(w, 4);
             }
             wideFrame.template operator()<1, false>(ws, xlr, now[0]);
             if (Done) {
                 const uint32_t q = g - 1;
-                backStagesWide(w, l3[q % ring], r3[q % ring], outL + q * 4, outR + q * 4);
+                backStagesWide(w, l3[q % ring], r3[q % ring], outL + q * 4, outR + q * 4, 4);
             }
             wideFrame.template operator()<2, false>(ws, xlr, now[1]);
             if (More)
@@ -489,14 +571,10 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
 #ifdef HOX_AVX_COPY
         if constexpr (Wide) {
             wideFlush(ws, ws.rows[q & 1][3]);
-            z1a = firstSections(ws.z1);
-            z1b = secondSections(ws.z1);
-            z2a = firstSections(ws.z2);
-            z2b = secondSections(ws.z2);
             WideBack w;
             backRowsWide(w, ws.rows[q & 1]);
             backGlide(w, 4);
-            backStagesWide(w, l3[q % ring], r3[q % ring], outL + q * 4, outR + q * 4);
+            backStagesWide(w, l3[q % ring], r3[q % ring], outL + q * 4, outR + q * 4, 4);
         } else
 #endif
             back(rows[q & 1], l3[q % ring], r3[q % ring], 4, outL + q * 4, outR + q * 4);
@@ -506,71 +584,167 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
     const int rest = static_cast<int>(frames % 4);
     if (rest > 0) {
         const uint32_t i = groups * 4;
-        Float4 l, r, c[4];
+        Float4 l, r;
         front(inL + i, inR + i, rest, l, r);
-        c[0] = crossoverFrame(shuffle4<0, 0, 0, 0>(l, r));
-        c[1] = rest > 1 ? crossoverFrame(shuffle4<1, 1, 1, 1>(l, r)) : c[0];
-        c[2] = rest > 2 ? crossoverFrame(shuffle4<2, 2, 2, 2>(l, r)) : c[1];
-        c[3] = c[2];
-        back(c, l, r, rest, outL + i, outR + i);
+#ifdef HOX_AVX_COPY
+        if constexpr (Wide) {
+            // A group's steps cut short: the second sections finish each frame one step
+            // later, the flush finishes the last. On a copy of the state, so that the loop
+            // above keeps its own in registers.
+            auto tail = [&]<int Rest>() HOX_LAMBDA_INLINE {
+                const Float8 xlr = join(l, r);
+                WideState t = ws;
+                Float8 done[4], unused;
+                wideFrame.template operator()<0, true>(t, xlr, unused);
+                if constexpr (Rest > 1)
+                    wideFrame.template operator()<1, false>(t, xlr, done[0]);
+                if constexpr (Rest > 2)
+                    wideFrame.template operator()<2, false>(t, xlr, done[1]);
+                wideFlush(t, done[Rest - 1]);
+                for (int k = Rest; k < 4; ++k)
+                    done[k] = done[Rest - 1];
+                ws.z1 = t.z1;
+                ws.z2 = t.z2;
+                WideBack w;
+                backRowsWide(w, done);
+                backGlide(w, Rest);
+                backStagesWide(w, l, r, outL + i, outR + i, Rest);
+            };
+            if (rest == 1)
+                tail.template operator()<1>();
+            else if (rest == 2)
+                tail.template operator()<2>();
+            else
+                tail.template operator()<3>();
+        } else
+#endif
+        {
+            Float4 c[4];
+            c[0] = crossoverFrame(shuffle4<0, 0, 0, 0>(l, r));
+            c[1] = rest > 1 ? crossoverFrame(shuffle4<1, 1, 1, 1>(l, r)) : c[0];
+            c[2] = rest > 2 ? crossoverFrame(shuffle4<2, 2, 2, 2>(l, r)) : c[1];
+            c[3] = c[2];
+            back(c, l, r, rest, outL + i, outR + i);
+        }
     }
 
     // One bad sample must not silence the filters for good: a state that is no longer
-    // finite starts again from 0 at the next stretch.
-    const Float4 okA = and4(finiteMask(z1a), finiteMask(z2a));
-    const Float4 okB = and4(finiteMask(z1b), finiteMask(z2b));
-    const Float4 okDc = and4(finiteMask(x1), finiteMask(y1));
-    put(s.crossover[0].z1, and4(z1a, okA));
-    put(s.crossover[0].z2, and4(z2a, okA));
-    put(s.crossover[1].z1, and4(z1b, okB));
-    put(s.crossover[1].z2, and4(z2b, okB));
-    put(s.dc.x1, and4(x1, okDc));
-    put(s.dc.y1, and4(y1, okDc));
-    put(s.smoothers[0].current, before);
-    put(s.smoothers[1].current, after);
-    put(s.smoothers[2].current, full);
-    peaks[0] = largestLane(inMaxL);
-    peaks[1] = largestLane(inMaxR);
-    peaks[2] = largestLane(outMaxL);
-    peaks[3] = largestLane(outMaxR);
+    // finite starts again from 0 at the next stretch. One test finds whether any is.
+#ifdef HOX_AVX_COPY
+    if constexpr (Wide) {
+        Float8 z1 = ws.z1, z2 = ws.z2;
+        const Float8 bad = (z1 - z1) + (z2 - z2);
+        if (mask4(notEqual4(lowHalf(bad) + highHalf(bad), zero4())) != 0) {
+            const Int8 ok = (z1 - z1 == Float8{}) & (z2 - z2 == Float8{});
+            z1 = (Float8)((Int8)z1 & ok);
+            z2 = (Float8)((Int8)z2 & ok);
+        }
+        putWide(s.wide.z1, z1);
+        putWide(s.wide.z2, z2);
+    } else
+#endif
+    {
+        const Float4 bad = (z1a - z1a) + (z2a - z2a) + (z1b - z1b) + (z2b - z2b);
+        if (mask4(notEqual4(bad, zero4())) != 0) {
+            const Float4 okA = and4(finiteMask(z1a), finiteMask(z2a));
+            const Float4 okB = and4(finiteMask(z1b), finiteMask(z2b));
+            z1a = and4(z1a, okA);
+            z2a = and4(z2a, okA);
+            z1b = and4(z1b, okB);
+            z2b = and4(z2b, okB);
+        }
+        put(s.crossover[0].z1, z1a);
+        put(s.crossover[0].z2, z2a);
+        put(s.crossover[1].z1, z1b);
+        put(s.crossover[1].z2, z2b);
+    }
+    if (Dc) {
+        if (mask4(notEqual4((x1 - x1) + (y1 - y1), zero4())) != 0) {
+            const Float4 okDc = and4(finiteMask(x1), finiteMask(y1));
+            x1 = and4(x1, okDc);
+            y1 = and4(y1, okDc);
+        }
+        put(s.dc.x1, x1);
+        put(s.dc.y1, y1);
+    }
+    if (FrontMoving) {
+        put(s.smoothers[0].current, before);
+        put(s.smoothers[2].current, full);
+    }
+    if (BackMoving)
+        put(s.smoothers[1].current, after);
+    // Row j of the transposed maxima holds lane j of each; no maximum holds a NaN.
+    transpose4(inMaxL, inMaxR, outMaxL, outMaxR);
+    store4(peaks, maxKeep4(maxKeep4(inMaxL, inMaxR), maxKeep4(outMaxL, outMaxR)));
+}
+
+// Each copy of the loop is a function of its own, so that the compiler allocates registers
+// for one copy at a time; in one function together they crowded each other out.
+#if defined(__GNUC__)
+#define HOX_COPY __attribute__((noinline))
+#else
+#define HOX_COPY
+#endif
+
+template <bool Dc, bool FrontMoving, bool BackMoving>
+HOX_COPY void runSse2Copy(SignalPath::State& s, const vel::ProcessBlock& b, float (&peaks)[4], uint32_t moving)
+{
+    runLoop<Dc, FrontMoving, BackMoving, false>(s, b, peaks, moving);
+}
+
+#ifdef HOX_AVX_COPY
+template <bool Dc, bool FrontMoving, bool BackMoving>
+__attribute__((target("avx"))) HOX_COPY void runAvxCopy(SignalPath::State& s, const vel::ProcessBlock& b,
+                                                        float (&peaks)[4], uint32_t moving)
+{
+    runLoop<Dc, FrontMoving, BackMoving, true>(s, b, peaks, moving);
+}
+#endif
+
+template <bool Dc, bool FrontMoving, bool BackMoving>
+void runCopy(bool avx, SignalPath::State& s, const vel::ProcessBlock& b, float (&peaks)[4], uint32_t moving)
+{
+#ifdef HOX_AVX_COPY
+    if (avx) {
+        runAvxCopy<Dc, FrontMoving, BackMoving>(s, b, peaks, moving);
+        return;
+    }
+#else
+    (void)avx;
+#endif
+    runSse2Copy<Dc, FrontMoving, BackMoving>(s, b, peaks, moving);
 }
 
 // The eight copies of the loop: DC filter on or off, smoothers before and after the
 // crossover moving or still. A still group stepped along stays exactly where it is, so a
 // glide that lands within the call may go on in the moving copy.
-template <bool Wide>
-HOX_INLINE void dispatch(SignalPath::State& s, bool dc, const vel::ProcessBlock& b, float (&peaks)[4])
+void dispatch(bool avx, SignalPath::State& s, bool dc, const vel::ProcessBlock& b, float (&peaks)[4])
 {
-    const bool front = groupMoves(get(s.smoothers[0].current), get(s.smoothers[0].target),
-                                  get(s.smoothers[0].coef)) ||
-                       groupMoves(get(s.smoothers[2].current), get(s.smoothers[2].target),
-                                  get(s.smoothers[2].coef));
-    const bool back = groupMoves(get(s.smoothers[1].current), get(s.smoothers[1].target),
-                                 get(s.smoothers[1].coef));
+    // Once per stretch, and only for the groups not known to be still: a settled setting
+    // costs no test at all.
+    uint32_t moving = 0;
+    for (uint32_t g = 0; g < 3; ++g) {
+        if (s.still & (1u << g))
+            continue;
+        const SignalPath::SmootherLanes& l = s.smoothers[g];
+        if (groupMoves(get(l.current), get(l.target), get(l.coef)))
+            moving |= 1u << g;
+        else
+            s.still |= 1u << g;
+    }
+    const bool front = (moving & 5) != 0;
+    const bool back = (moving & 2) != 0;
     switch ((dc ? 4 : 0) | (front ? 2 : 0) | (back ? 1 : 0)) {
-    case 0: runLoop<false, false, false, Wide>(s, b, peaks); break;
-    case 1: runLoop<false, false, true, Wide>(s, b, peaks); break;
-    case 2: runLoop<false, true, false, Wide>(s, b, peaks); break;
-    case 3: runLoop<false, true, true, Wide>(s, b, peaks); break;
-    case 4: runLoop<true, false, false, Wide>(s, b, peaks); break;
-    case 5: runLoop<true, false, true, Wide>(s, b, peaks); break;
-    case 6: runLoop<true, true, false, Wide>(s, b, peaks); break;
-    default: runLoop<true, true, true, Wide>(s, b, peaks); break;
+    case 0: runCopy<false, false, false>(avx, s, b, peaks, moving); break;
+    case 1: runCopy<false, false, true>(avx, s, b, peaks, moving); break;
+    case 2: runCopy<false, true, false>(avx, s, b, peaks, moving); break;
+    case 3: runCopy<false, true, true>(avx, s, b, peaks, moving); break;
+    case 4: runCopy<true, false, false>(avx, s, b, peaks, moving); break;
+    case 5: runCopy<true, false, true>(avx, s, b, peaks, moving); break;
+    case 6: runCopy<true, true, false>(avx, s, b, peaks, moving); break;
+    default: runCopy<true, true, true>(avx, s, b, peaks, moving); break;
     }
 }
-
-void runBaseline(SignalPath::State& s, bool dc, const vel::ProcessBlock& b, float (&peaks)[4])
-{
-    dispatch<false>(s, dc, b, peaks);
-}
-
-#ifdef HOX_AVX_COPY
-__attribute__((target("avx"))) void runAvx(SignalPath::State& s, bool dc, const vel::ProcessBlock& b,
-                                           float (&peaks)[4])
-{
-    dispatch<true>(s, dc, b, peaks);
-}
-#endif
 
 bool processorHasAvx()
 {
@@ -579,6 +753,13 @@ bool processorHasAvx()
 #else
     return false;
 #endif
+}
+
+// Where stage s (section s & 1 of chain s >> 1) sits in the wide layout.
+int wideLane(int s)
+{
+    const int chain = s >> 1;
+    return (chain >> 1) * 4 + (s & 1) * 2 + (chain & 1);
 }
 
 } // namespace
@@ -591,9 +772,44 @@ SignalPath::SignalPath()
     state_.dc = {lanes(0.999f), lanes(0.0f), lanes(0.0f)};
     for (auto& s : state_.crossover)
         s = {lanes(1.0f), lanes(0.0f), lanes(0.0f), lanes(0.0f), lanes(0.0f), lanes(0.0f), lanes(0.0f)};
+    copyToWide(true);
 }
 
-void SignalPath::allowAvx(bool allowed) { avx_ = allowed && processorHasAvx(); }
+void SignalPath::copyToWide(bool withCoefficients)
+{
+    WideBiquadLanes& w = state_.wide;
+    for (int s = 0; s < stage::Count; ++s) {
+        const BiquadLanes& b = state_.crossover[s & 1];
+        const int j = s >> 1, k = wideLane(s);
+        if (withCoefficients) {
+            w.b0.v[k] = b.b0.v[j];
+            w.b1.v[k] = b.b1.v[j];
+            w.b2.v[k] = b.b2.v[j];
+            w.a1.v[k] = b.a1.v[j];
+            w.a2.v[k] = b.a2.v[j];
+        }
+        w.z1.v[k] = b.z1.v[j];
+        w.z2.v[k] = b.z2.v[j];
+    }
+}
+
+void SignalPath::allowAvx(bool allowed)
+{
+    const bool avx = allowed && processorHasAvx();
+    if (avx == avx_)
+        return;
+    // The filter states move to the layout of the copy that runs from now on.
+    if (avx) {
+        copyToWide(false);
+    } else {
+        for (int s = 0; s < stage::Count; ++s) {
+            BiquadLanes& b = state_.crossover[s & 1];
+            b.z1.v[s >> 1] = state_.wide.z1.v[wideLane(s)];
+            b.z2.v[s >> 1] = state_.wide.z2.v[wideLane(s)];
+        }
+    }
+    avx_ = avx;
+}
 
 void SignalPath::prepare(double rate, const Targets& targets)
 {
@@ -602,6 +818,7 @@ void SignalPath::prepare(double rate, const Targets& targets)
     const double a = std::exp(-1000.0 / (20.0 * rate));
     for (auto& g : state_.smoothers)
         g.coef = lanes(static_cast<float>(1.0 - a));
+    state_.still = 0;
     // exp(-2 pi 5 / fs): a 5 Hz DC blocker.
     state_.dc.pole = lanes(static_cast<float>(std::exp(-10.0 * std::numbers::pi / rate)));
     lastMonoBelow = 0.0;
@@ -611,27 +828,49 @@ void SignalPath::prepare(double rate, const Targets& targets)
 void SignalPath::reset(const Targets& targets)
 {
     setTargets(targets);
-    for (auto& g : state_.smoothers)
-        g.current = g.target;
+    snapToTargets();
     state_.dc.x1 = lanes(0.0f);
     state_.dc.y1 = lanes(0.0f);
     for (auto& s : state_.crossover) {
         s.z1 = lanes(0.0f);
         s.z2 = lanes(0.0f);
     }
+    state_.wide.z1 = {};
+    state_.wide.z2 = {};
 }
 
 void SignalPath::setTargets(const Targets& t)
 {
-    state_.smoothers[0].target = {{t.leftPolarity, t.rightPolarity, t.swap, t.width}};
-    state_.smoothers[1].target = {{t.bass, t.leftGain, t.rightGain, t.master}};
-    state_.smoothers[2].target = lanes(t.full);
+    const Lanes next[3] = {{{t.leftPolarity, t.rightPolarity, t.swap, t.width}},
+                           {{t.bass, t.leftGain, t.rightGain, t.master}},
+                           lanes(t.full)};
+    for (int g = 0; g < 3; ++g) {
+        Lanes& target = state_.smoothers[g].target;
+        // A group whose targets stay keeps what is known about it; bit for bit, so that a zero
+        // of the other sign counts as new.
+        if (!sameBits4(get(target), get(next[g]))) {
+            target = next[g];
+            state_.still &= ~(1u << g);
+        }
+    }
+}
+
+void SignalPath::snapToTargets()
+{
+    for (auto& g : state_.smoothers)
+        g.current = g.target;
+    state_.still = 7;
 }
 
 void SignalPath::designCrossover(double f)
 {
     // Second-order Butterworth sections (Q = 1/sqrt 2); two in series make the
     // fourth-order Linkwitz-Riley split.
+    // Near half the rate the sections lose their stability; at a rate that low the split is
+    // made as high as the rate allows.
+    const double highest = crossoverLimit * sampleRate;
+    if (f > highest)
+        f = highest;
     const double w0 = 2.0 * std::numbers::pi * f / sampleRate;
     const double alpha = std::sin(w0) / std::sqrt(2.0);
     const double cs = std::cos(w0);
@@ -650,12 +889,26 @@ void SignalPath::designCrossover(double f)
         s.a1 = lanes(a1);
         s.a2 = lanes(a2);
     }
+    WideBiquadLanes& w = state_.wide;
+    for (int s = 0; s < stage::Count; ++s) {
+        const int k = wideLane(s);
+        const bool low = ((s >> 1) & 1) == 0;
+        w.b0.v[k] = w.b2.v[k] = low ? lowB0 : highB0;
+        w.b1.v[k] = low ? lowB1 : highB1;
+        w.a1.v[k] = a1;
+        w.a2.v[k] = a2;
+    }
 }
 
 void SignalPath::process(const vel::ProcessBlock& block, const Targets& targets,
                          double monoBelow, bool dcOn, PeakCells& peaks)
 {
     setTargets(targets);
+    process(block, monoBelow, dcOn, peaks);
+}
+
+void SignalPath::process(const vel::ProcessBlock& block, double monoBelow, bool dcOn, PeakCells& peaks)
+{
     // Any difference, a NaN on either side included.
     if (!(monoBelow == lastMonoBelow)) {
         lastMonoBelow = monoBelow;
@@ -663,12 +916,7 @@ void SignalPath::process(const vel::ProcessBlock& block, const Targets& targets,
     }
 
     float peak[4];
-#ifdef HOX_AVX_COPY
-    if (avx_)
-        runAvx(state_, dcOn, block, peak);
-    else
-#endif
-        runBaseline(state_, dcOn, block, peak);
+    dispatch(avx_, state_, dcOn, block, peak);
 
     // The input peaks were taken from the input as read, before any processing.
     PeakCells::raise(peaks.inPeakL, peak[0]);
@@ -697,7 +945,12 @@ Biquad SignalPath::crossover(int s) const
         return {};
     const BiquadLanes& b = state_.crossover[s & 1];
     const int j = s >> 1;
-    return {b.b0.v[j], b.b1.v[j], b.b2.v[j], b.a1.v[j], b.a2.v[j], b.z1.v[j], b.z2.v[j]};
+    Biquad q{b.b0.v[j], b.b1.v[j], b.b2.v[j], b.a1.v[j], b.a2.v[j], b.z1.v[j], b.z2.v[j]};
+    if (avx_) {
+        q.z1 = state_.wide.z1.v[wideLane(s)];
+        q.z2 = state_.wide.z2.v[wideLane(s)];
+    }
+    return q;
 }
 
 } // namespace hox

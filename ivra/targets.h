@@ -2,7 +2,7 @@
 
 namespace hox {
 
-// What the nine smoothers glide towards, worked out once per stretch from the parameters.
+// What the nine smoothers glide towards, worked out from the parameters when they change.
 // The defaults are those of the parameters' defaults: unity, centred, stereo.
 struct Targets {
     float master = 1.0f;
@@ -21,5 +21,14 @@ struct Targets {
 // mono 0 Off, 1 Full, 2 Bass. [any-thread]
 Targets makeTargets(double gainLevelDb, double balance, double widthPercent, double phaseLeft,
                     double phaseRight, double swap, double mono, double mute);
+
+// The parts of makeTargets, each from only the parameters it depends on, so that a changed
+// parameter redoes its own part and nothing else. [any-thread]
+float masterTarget(double gainLevelDb, double mute);
+void setBalanceTargets(Targets& t, double balance);
+float widthTarget(double widthPercent);
+float polarityTarget(double phase);
+float swapTarget(double swap);
+void setMonoTargets(Targets& t, double mono);
 
 } // namespace hox

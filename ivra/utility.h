@@ -22,11 +22,22 @@ public:
     // What the smoothers glide towards at the current parameter values. [any-thread]
     Targets currentTargets() const;
 
+    // Every smoother lands on the target of the current parameter values at once, so that the
+    // next stretch starts there without a glide. [audio-thread]
+    void snapToTargets();
+
     // Raised by the audio thread, taken by the meters.
     PeakCells peaks;
 
 private:
+    // Redoes the targets of the parameters changed since the last stretch, and only those.
+    void updateTargets(); // [audio-thread]
+
     SignalPath signal_;
+    // The targets as last handed to the signal path.
+    Targets targets_;
+    // Gain's definition as "0 dB Max" shows it: the same travel on a -60..0 scale.
+    vel::ParamDef cappedGain_;
 };
 
 } // namespace hox

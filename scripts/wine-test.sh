@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Cross-builds Ivra.clap and vel-host.exe for 64-bit Windows with MinGW-w64, checks that the
-# DLL exports clap_entry, and runs the Windows host under Wine: it loads the DLL, prints its
-# info and renders a short generated buffer; with edit-shot it opens the editor under Wine on a
-# private Xvfb and captures a frame, beside the native build's capture of the same setting.
-# Fails when any step fails.
+# Cross-builds Ivra.clap, DemoGain.clap and vel-host.exe for 64-bit Windows with MinGW-w64,
+# checks that Ivra's DLL exports clap_entry, and runs the Windows host under Wine: it loads the
+# DLL, prints its info and renders a short generated buffer; with edit-shot it opens the editor
+# under Wine on a private Xvfb and captures a frame, beside the native build's capture of the
+# same setting. Fails when any step fails.
 #
 #   scripts/wine-test.sh [STEP] [BUILD_DIR]
 #   STEP: build, info, render-test, edit-shot, view-check or all (the default); BUILD_DIR defaults to build-win.
@@ -24,7 +24,7 @@ do_build() {
   command -v x86_64-w64-mingw32-g++-posix >/dev/null || fail "MinGW-w64 (g++-mingw-w64-x86-64-posix) is not installed"
   cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Release \
     -DVEL_TESTS=OFF -DVEL_BENCH=OFF >"$build/configure.log" 2>&1 || { cat "$build/configure.log" >&2; fail "configure failed"; }
-  cmake --build "$build" -j8 --target Ivra vel-host vel-win32-view-check
+  cmake --build "$build" -j8 --target Ivra DemoGain vel-host vel-win32-view-check
   x86_64-w64-mingw32-objdump -p "$build/Ivra.clap" >"$build/Ivra.exports.txt"
   grep -q 'PE32+' <(x86_64-w64-mingw32-objdump -f "$build/Ivra.clap") \
     || grep -q 'pei-x86-64' <(x86_64-w64-mingw32-objdump -f "$build/Ivra.clap") || fail "Ivra.clap is not a 64-bit DLL"

@@ -101,3 +101,27 @@ TEST(Params, FromNormalisedLimitsItsInput)
 }
 
 } // namespace
+
+namespace {
+
+// Changes are marked by index where the values are applied: once per change, none for the
+// same value again or a NaN, all at construction.
+TEST(Params, ChangedIndicesAreTakenOnce)
+{
+    vel::Params p(kDefs);
+    EXPECT_EQ(p.takeChanged(), 0b11111u); // every value is new
+    EXPECT_EQ(p.takeChanged(), 0u);
+    p.set(3, 120.0); // the value it has
+    p.set(0, std::numeric_limits<double>::quiet_NaN());
+    p.set(7, 1.0); // no such id
+    EXPECT_EQ(p.takeChanged(), 0u);
+    p.set(2, 1.0);
+    p.set(40, 6.0); // index 4
+    p.set(2, 2.0);
+    EXPECT_EQ(p.takeChanged(), 0b10100u);
+    p.set(1, 0.2); // clamps to 0, where it is
+    EXPECT_EQ(p.takeChanged(), 0u);
+    EXPECT_EQ(p.takeChanged(1), 0u); // no second word
+}
+
+} // namespace

@@ -1,8 +1,10 @@
 #pragma once
 // A plain scalar rendering of Ivra's signal path, one frame and one stage at a time, written
 // straight from the processing order. The product's four-lane loop must give the same samples.
+#include "ivra/signal_path.h"
 #include "ivra/targets.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -84,6 +86,13 @@ struct ReferencePath {
             b.z1 = b.z2 = 0.0f;
     }
 
+    // Held within the limit, a NaN passes.
+    static float limit(float x)
+    {
+        const float lo = -SignalPath::inputLimit > x ? -SignalPath::inputLimit : x;
+        return SignalPath::inputLimit < lo ? SignalPath::inputLimit : lo;
+    }
+
     static float peakOf(const float* x, uint32_t n)
     {
         float p = 0.0f;
@@ -101,7 +110,7 @@ struct ReferencePath {
         setTargets(smoother, t);
         if (f != lastMonoBelow) {
             lastMonoBelow = f;
-            const double w0 = 2.0 * std::numbers::pi * f / sampleRate;
+            const double w0 = 2.0 * std::numbers::pi * std::min(f, SignalPath::crossoverLimit * sampleRate) / sampleRate;
             const double alpha = std::sin(w0) / std::sqrt(2.0);
             const double cs = std::cos(w0);
             const double a0 = 1.0 + alpha;
@@ -124,8 +133,8 @@ struct ReferencePath {
         }
         Smoother* s = smoother;
         for (uint32_t i = 0; i < frames; ++i) {
-            float L = inL[i];
-            float R = inR[i];
+            float L = limit(inL[i]);
+            float R = limit(inR[i]);
             if (dcOn) {
                 L = dc[0].step(L);
                 R = dc[1].step(R);

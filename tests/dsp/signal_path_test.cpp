@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <limits>
 #include <random>
 #include <string>
+#include <tuple>
 
 namespace hox::test {
 namespace {
@@ -380,6 +382,248 @@ INSTANTIATE_TEST_SUITE_P(Modes, NanRecovery,
                                            NanCase{"Bass", 2.0, false}, NanCase{"OffDc", 0.0, true},
                                            NanCase{"FullDc", 1.0, true}, NanCase{"BassDc", 2.0, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+
+// ---- Extreme levels and low rates: finite input always gives finite output
+
+bool allFinite(const std::vector<float>& v)
+{
+    for (float x : v)
+        if (!std::isfinite(x))
+            return false;
+    return true;
+}
+
+bool statesFinite(const SignalPath& path)
+{
+    for (int i = 0; i < stage::Count; ++i)
+        if (!std::isfinite(path.crossover(i).z1) || !std::isfinite(path.crossover(i).z2))
+            return false;
+    for (int c = 0; c < 2; ++c)
+        if (!std::isfinite(path.dc(c).x1) || !std::isfinite(path.dc(c).y1))
+            return false;
+    return true;
+}
+
+// Samples at plus and minus 3e38, near the float limit, in the shapes that drive the sums
+// and filters hardest.
+std::vector<float> loud(const char* shape, size_t n, unsigned seed)
+{
+    constexpr float big = 3.0e38f;
+    std::mt19937 rng(seed);
+    std::vector<float> v(n);
+    for (size_t i = 0; i < n; ++i) {
+        switch (shape[0]) {
+        case 'c': v[i] = big; break;                               // constant
+        case 'a': v[i] = (i & 1) ? -big : big; break;              // alternating every frame
+        case 's': v[i] = ((i / 200) & 1) ? -big : big; break;      // square near the crossover
+        default: v[i] = (rng() & 1) ? -big : big; break;           // random signs
+        }
+    }
+    return v;
+}
+
+struct ExtremeCase {
+    const char* name;
+    Settings settings;
+    const char* left;
+    const char* right;
+};
+
+std::ostream& operator<<(std::ostream& os, const ExtremeCase& c) { return os << c.name; }
+
+Settings extreme(void (*f)(Settings&))
+{
+    Settings s;
+    s.width = 200.0;
+    s.mono = 2.0;
+    f(s);
+    return s;
+}
+
+const ExtremeCase extremeCases[] = {
+    {"Width200BassSame", extreme([](Settings&) {}), "constant", "constant"},
+    {"Width200BassOpposite", extreme([](Settings&) {}), "constant", "alternating"},
+    {"Width200BassRandom", extreme([](Settings&) {}), "random", "random"},
+    {"Width200BassSquare", extreme([](Settings& s) { s.monoBelow = 20.0; }), "square", "random"},
+    {"Plus24DcSwapPhase", extreme([](Settings& s) { s.gainDb = 24.0; s.dc = true; s.swap = 1.0; s.phaseLeft = 1.0; }),
+     "alternating", "constant"},
+    {"FullMonoDc", extreme([](Settings& s) { s.mono = 1.0; s.dc = true; s.monoBelow = 500.0; }), "random", "square"},
+    {"Defaults", {}, "alternating", "random"},
+};
+
+class ExtremeInput : public ::testing::TestWithParam<ExtremeCase> {};
+
+TEST_P(ExtremeInput, StaysFinite)
+{
+    const ExtremeCase& c = GetParam();
+    for (double fs : {44100.0, 192000.0}) {
+        Rig rig(fs, c.settings);
+        // Stretches of odd lengths, so that the loop's tail runs as well.
+        for (int b = 0; b < 12; ++b) {
+            const size_t n = 251 + 4 * static_cast<size_t>(b);
+            std::vector<float> l = loud(c.left, n, 1 + b), r = loud(c.right, n, 100 + b);
+            rig.run(c.settings, l, r);
+            ASSERT_TRUE(allFinite(l) && allFinite(r)) << "rate " << fs << " stretch " << b;
+            ASSERT_TRUE(statesFinite(rig.path)) << "rate " << fs << " stretch " << b;
+        }
+        EXPECT_EQ(rig.peaks.inPeakL.load(), 3.0e38f);
+        EXPECT_TRUE(std::isfinite(rig.peaks.outPeakL.load()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExtremeInput, ::testing::ValuesIn(extremeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Below the limit the samples are untouched: the loudest level that passes at unity is exact.
+TEST(SignalPath, LevelsUpToTheLimitPassUnchanged)
+{
+    Settings s;
+    Rig rig(rate, s);
+    std::vector<float> l(64, SignalPath::inputLimit), r(64, -SignalPath::inputLimit);
+    l[5] = 3.0e38f;
+    rig.run(s, l, r);
+    for (size_t i = 0; i < l.size(); ++i) {
+        ASSERT_EQ(l[i], SignalPath::inputLimit) << i;
+        ASSERT_EQ(r[i], -SignalPath::inputLimit) << i;
+    }
+}
+
+struct LowRateCase {
+    double rate;
+    double monoBelow;
+    double mono;
+};
+
+class LowRate : public ::testing::TestWithParam<LowRateCase> {};
+
+TEST_P(LowRate, CrossoverStaysStable)
+{
+    const LowRateCase& c = GetParam();
+    Settings s;
+    s.monoBelow = c.monoBelow;
+    s.mono = c.mono;
+    Rig rig(c.rate, s);
+    for (int b = 0; b < 40; ++b) {
+        std::vector<float> l = noise(256, 60 + b), r = noise(256, 90 + b);
+        rig.run(s, l, r);
+        ASSERT_TRUE(allFinite(l) && allFinite(r)) << "stretch " << b;
+        ASSERT_LT(peakFrom(l, 0), 8.0f) << "stretch " << b;
+        ASSERT_LT(peakFrom(r, 0), 8.0f) << "stretch " << b;
+    }
+    // Made for the highest frequency the rate allows.
+    const double w0 = 2.0 * std::numbers::pi * std::min(c.monoBelow, 0.45 * c.rate) / c.rate;
+    EXPECT_EQ(rig.path.crossover(stage::LeftLow1).a1, static_cast<float>(-2.0 * std::cos(w0) / (1.0 + std::sin(w0) / std::sqrt(2.0))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, LowRate,
+                         ::testing::Values(LowRateCase{1000.0, 500.0, 0.0}, LowRateCase{1000.0, 500.0, 2.0},
+                                           LowRateCase{800.0, 400.0, 2.0}, LowRateCase{200.0, 120.0, 0.0},
+                                           LowRateCase{30.0, 20.0, 2.0}, LowRateCase{1.0, 120.0, 2.0},
+                                           LowRateCase{2000.0, 500.0, 2.0}),
+                         [](const auto& info) {
+                             return "Rate" + std::to_string(static_cast<int>(info.param.rate)) + "Below" +
+                                    std::to_string(static_cast<int>(info.param.monoBelow)) + "Mono" +
+                                    std::to_string(static_cast<int>(info.param.mono));
+                         });
+
+
+// ---- Groups known to be still: a settled group is not tested again until one of its
+// targets changes, so every single target must wake its group, however small the change.
+
+struct WakeCase {
+    const char* name;
+    void (*change)(Settings&);
+};
+
+class StillGroups : public ::testing::TestWithParam<std::tuple<WakeCase, bool>> {};
+
+TEST_P(StillGroups, EveryTargetAloneWakesItsGroup)
+{
+    const auto& [c, avx] = GetParam();
+    Settings s;
+    s.width = 0.0;
+    s.balance = -30.0;
+    s.mono = 2.0;
+    Rig rig(rate, s);
+    rig.path.allowAvx(avx);
+    ReferencePath ref;
+    ref.prepare(rate, s.targets());
+    auto both = [&](size_t frames, unsigned seed) {
+        std::vector<float> l = noise(frames, seed), r = noise(frames, seed + 1), rl(frames), rr(frames);
+        {
+            vel::ScopedFlushToZero ftz;
+            ref.process(l.data(), r.data(), rl.data(), rr.data(), static_cast<uint32_t>(frames), s.targets(),
+                        s.monoBelow, s.dc);
+        }
+        rig.run(s, l, r);
+        for (size_t i = 0; i < frames; ++i) {
+            ASSERT_EQ(std::bit_cast<uint32_t>(l[i]), std::bit_cast<uint32_t>(rl[i])) << "frame " << i;
+            ASSERT_EQ(std::bit_cast<uint32_t>(r[i]), std::bit_cast<uint32_t>(rr[i])) << "frame " << i;
+        }
+    };
+    both(300, 1); // settled from the start
+    both(300, 3); // known still now
+    c.change(s);
+    both(301, 5);
+    both(64, 7);
+    for (int r = 0; r < role::Count; ++r)
+        EXPECT_EQ(rig.path.smoother(r).current, ref.smoother[r].current) << r;
+}
+
+const WakeCase wakeCases[] = {
+    {"Gain", [](Settings& s) { s.gainDb = -0.001; }},
+    {"BalanceFarSide", [](Settings& s) { s.balance = -30.01; }},
+    {"BalanceOtherSide", [](Settings& s) { s.balance = 0.01; }},
+    {"Width", [](Settings& s) { s.width = 0.001; }},
+    {"WidthNegativeZero", [](Settings& s) { s.width = -0.0; }}, // the same value, the other zero
+    {"PhaseLeft", [](Settings& s) { s.phaseLeft = 1.0; }},
+    {"PhaseRight", [](Settings& s) { s.phaseRight = 1.0; }},
+    {"Swap", [](Settings& s) { s.swap = 1.0; }},
+    {"Full", [](Settings& s) { s.mono = 1.0; }},
+    {"BassOff", [](Settings& s) { s.mono = 0.0; }},
+    {"Mute", [](Settings& s) { s.mute = 1.0; }},
+    {"Nothing", [](Settings&) {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Targets, StillGroups, ::testing::Combine(::testing::ValuesIn(wakeCases), ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Avx" : "Sse2");
+                         });
+
+
+// The copies keep their filter states in layouts of their own; switching between them carries
+// the states over exactly, in either direction, mid-glide and mid-tail.
+TEST(SignalPath, SwitchingCopiesCarriesTheStates)
+{
+    Settings s;
+    s.mono = 2.0;
+    s.dc = true;
+    s.width = 170.0;
+    Rig rig(rate, s);
+    ReferencePath ref;
+    ref.prepare(rate, s.targets());
+    for (int b = 0; b < 12; ++b) {
+        rig.path.allowAvx(b % 2 == 0);
+        s.swap = b % 3 == 0 ? 1.0 : 0.0;
+        const size_t frames = 61 + 13 * static_cast<size_t>(b);
+        std::vector<float> l = noise(frames, 200 + b), r = noise(frames, 300 + b), rl(frames), rr(frames);
+        {
+            vel::ScopedFlushToZero ftz;
+            ref.process(l.data(), r.data(), rl.data(), rr.data(), static_cast<uint32_t>(frames), s.targets(),
+                        s.monoBelow, s.dc);
+        }
+        rig.run(s, l, r);
+        for (size_t i = 0; i < frames; ++i) {
+            ASSERT_EQ(std::bit_cast<uint32_t>(l[i]), std::bit_cast<uint32_t>(rl[i])) << "stretch " << b << " frame " << i;
+            ASSERT_EQ(std::bit_cast<uint32_t>(r[i]), std::bit_cast<uint32_t>(rr[i])) << "stretch " << b << " frame " << i;
+        }
+        for (int i = 0; i < stage::Count; ++i) {
+            ASSERT_EQ(rig.path.crossover(i).z1, ref.crossover[i].z1) << "stretch " << b << " stage " << i;
+            ASSERT_EQ(rig.path.crossover(i).z2, ref.crossover[i].z2) << "stretch " << b << " stage " << i;
+        }
+    }
+}
 
 } // namespace
 } // namespace hox::test

@@ -6,6 +6,7 @@
 #include "ivra/factory.h"
 #include "ivra/ivra.h"
 #include "ivra/param_table.h"
+#include "vel/core/float_mode.h"
 #include "vel/hosting/hosted_plugin.h"
 #include "vel/gfx/theme.h"
 
@@ -90,5 +91,78 @@ TEST(Utility, CapMovesTheLevelButNotTheStoredGain)
     EXPECT_TRUE(ivra.utility->editFromText(hox::kGain, "30")); // typed on the -60..0 scale: clamps to 0 dB
     EXPECT_EQ(ivra.utility->params().value(hox::kGain), 24.0);
 }
+
+// The effect redoes only the targets whose parameters changed; driving a bare signal path
+// with every target worked out anew for every stretch must give the same samples, whichever
+// parameter moves (a missed dependency, such as the cap or mute for the level, shows here).
+struct MoveCase {
+    const char* name;
+    hox::ParamId id;
+    double value;
+};
+
+void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
+
+class IncrementalTargets : public ::testing::TestWithParam<MoveCase> {};
+
+TEST_P(IncrementalTargets, MatchWorkingEverythingOut)
+{
+    const MoveCase& c = GetParam();
+    Instance ivra;
+    hox::SignalPath path;
+    hox::PeakCells peaks;
+    path.prepare(48000.0, ivra.utility->currentTargets());
+    for (int block = 0; block < 6; ++block) {
+        InputEvents events;
+        if (block == 2)
+            events.addParamValue(100, c.id, c.value);
+        if (block == 4)
+            events.addParamValue(0, c.id, ivra.utility->params().find(c.id)->defaultValue);
+        for (size_t i = 0; i < 256; ++i) {
+            ivra.inL[i] = std::sin(0.05f * static_cast<float>(block * 256 + i));
+            ivra.inR[i] = std::cos(0.021f * static_cast<float>(block * 256 + i));
+        }
+        std::vector<float> expectL(256), expectR(256);
+        auto stretch = [&](uint32_t from, uint32_t to) {
+            vel::ScopedFlushToZero ftz;
+            vel::ProcessBlock b;
+            b.inL = ivra.inL.data() + from;
+            b.inR = ivra.inR.data() + from;
+            b.outL = expectL.data() + from;
+            b.outR = expectR.data() + from;
+            b.frames = to - from;
+            path.process(b, ivra.utility->currentTargets(), ivra.utility->params().value(hox::kMonoBelow),
+                         ivra.utility->params().value(hox::kDcFilter) > 0.5, peaks);
+        };
+        const bool cut = block == 2;
+        ivra.run(2, 2, events);
+        // The values are in the store now; for the stretch before the event, the old one.
+        if (cut) {
+            const double now = ivra.utility->params().value(c.id);
+            ivra.utility->params().set(c.id, ivra.utility->params().find(c.id)->defaultValue);
+            stretch(0, 100);
+            ivra.utility->params().set(c.id, now);
+            stretch(100, 256);
+        } else {
+            stretch(0, 256);
+        }
+        for (size_t i = 0; i < 256; ++i) {
+            ASSERT_EQ(ivra.outL[i], expectL[i]) << "block " << block << " frame " << i;
+            ASSERT_EQ(ivra.outR[i], expectR[i]) << "block " << block << " frame " << i;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Parameters, IncrementalTargets,
+                         ::testing::Values(MoveCase{"Gain", hox::kGain, -7.0}, MoveCase{"Balance", hox::kBalance, 40.0},
+                                           MoveCase{"Width", hox::kWidth, 180.0},
+                                           MoveCase{"PhaseLeft", hox::kPhaseLeft, 1.0},
+                                           MoveCase{"PhaseRight", hox::kPhaseRight, 1.0},
+                                           MoveCase{"Swap", hox::kSwap, 1.0}, MoveCase{"MonoFull", hox::kMono, 1.0},
+                                           MoveCase{"MonoBass", hox::kMono, 2.0},
+                                           MoveCase{"MonoBelow", hox::kMonoBelow, 300.0},
+                                           MoveCase{"DcFilter", hox::kDcFilter, 1.0}, MoveCase{"Mute", hox::kMute, 1.0},
+                                           MoveCase{"GainCap", hox::kGainCap, 1.0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -4,10 +4,17 @@
 
 namespace vel {
 
-Params::Params(std::span<const ParamDef> defs) : defs_(defs), values_(new std::atomic<double>[defs.size()])
+Params::Params(std::span<const ParamDef> defs)
+    : defs_(defs), values_(new std::atomic<double>[defs.size()]),
+      changedWords_(static_cast<uint32_t>((defs.size() + 63) / 64)),
+      changed_(new std::atomic<uint64_t>[changedWords_])
 {
     for (size_t i = 0; i < defs_.size(); ++i)
         values_[i].store(clamp(defs_[i], defs_[i].defaultValue), std::memory_order_relaxed);
+    for (uint32_t w = 0; w < changedWords_; ++w) {
+        const size_t left = defs_.size() - size_t{w} * 64;
+        changed_[w].store(left >= 64 ? ~uint64_t{0} : (uint64_t{1} << left) - 1, std::memory_order_relaxed);
+    }
 }
 
 int32_t Params::indexOf(uint32_t id) const
@@ -40,7 +47,12 @@ bool Params::set(uint32_t id, double x)
     // A NaN would pass every range comparison and poison the signal path downstream.
     if (std::isnan(x))
         return true;
-    values_[index].store(clamp(defs_[static_cast<size_t>(index)], x), std::memory_order_relaxed);
+    // The same value again (hosts often repeat one) is no change and costs no atomic write.
+    const double v = clamp(defs_[static_cast<size_t>(index)], x);
+    if (values_[index].load(std::memory_order_relaxed) == v)
+        return true;
+    values_[index].store(v, std::memory_order_relaxed);
+    changed_[index / 64].fetch_or(uint64_t{1} << (index % 64), std::memory_order_release);
     return true;
 }
 

@@ -26,11 +26,22 @@ public:
     double valueAt(uint32_t index) const { return values_[index].load(std::memory_order_relaxed); }
 
     // [any-thread] Clamps into range; false only for an unknown id. A NaN leaves the value as it was.
+    // A value that differs from the one stored is marked as changed.
     bool set(uint32_t id, double x);
+
+    // [audio-thread] The indices (bit i for index 64 x word + i) whose values changed since the
+    // last call, cleared by the call; every index counts as changed at construction. There is
+    // one taker, the effect's processing, so that it redoes only the work a change asks for.
+    uint64_t takeChanged(uint32_t word = 0)
+    {
+        return word < changedWords_ ? changed_[word].exchange(0, std::memory_order_acquire) : 0;
+    }
 
 private:
     std::span<const ParamDef> defs_;
     std::unique_ptr<std::atomic<double>[]> values_;
+    uint32_t changedWords_;
+    std::unique_ptr<std::atomic<uint64_t>[]> changed_;
 };
 
 } // namespace vel

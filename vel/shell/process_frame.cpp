@@ -198,14 +198,18 @@ clap_process_status Plugin::processFrame(const clap_process* call)
     const uint32_t eventCount = in && in->size && in->get ? in->size(in) : 0;
     uint32_t next = 0;
     uint32_t pos = 0;
+    // The event that ended the last stretch, fetched once: the next stretch starts with it.
+    const clap_event_header* ahead = nullptr;
     while (pos < frames) {
         uint32_t end = frames;
         for (; next < eventCount; ++next) {
-            const clap_event_header* header = in->get(in, next);
+            const clap_event_header* header = ahead ? ahead : in->get(in, next);
+            ahead = nullptr;
             if (!header)
                 continue;
             if (header->time > pos && endsStretch(*header)) {
                 end = std::min(frames, header->time);
+                ahead = header;
                 break;
             }
             if (header->space_id != CLAP_CORE_EVENT_SPACE_ID)

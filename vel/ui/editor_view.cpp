@@ -7,6 +7,8 @@
 #include "vel/gfx/theme.h"
 #include "vel/ui/credit.h"
 #include "vel/ui/param_menu.h"
+#include "vel/ui/preset_bar.h"
+#include "vel/ui/preset_browser.h"
 #include "vel/ui/widgets/header.h"
 
 #include <nanovg.h>
@@ -46,7 +48,12 @@ void EditorView::rebuild(float width, float height)
 {
     host.reset(width, height);
     host.add<Header>(&plugin, &host, Rect{0.0f, 0.0f, width, 48.0f});
+    const bool presets = !plugin.factoryPresets().empty();
+    if (presets)
+        host.add<PresetBar>(&plugin, &host, &browser.open, Rect{232.0f, 8.0f, width - 360.0f, 32.0f});
     plugin.buildEditor(host);
+    if (presets)
+        host.add<PresetBrowser>(&plugin, &host, &browser, Rect{16.0f, 48.0f, width - 32.0f, height - 64.0f});
 }
 
 int EditorView::pixelWidth() const

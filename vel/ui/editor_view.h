@@ -3,6 +3,7 @@
 // whatever OpenGL context is current, and driven by input records. The window adds the native
 // view, the timer, the clock (double clicks, frame times) and the keyboard focus around it;
 // tests and tools use it as it is on a headless context.
+#include "vel/ui/browser_state.h"
 #include "vel/ui/input.h"
 #include "vel/ui/widget_host.h"
 
@@ -27,7 +28,8 @@ public:
 
     // All [main-thread].
     // Drops every widget and lays the editor out again at the given logical size: the header
-    // first, then the plug-in's widgets.
+    // first, then the plug-in's widgets. A plug-in with factory presets also gets the preset bar
+    // right after the header and the preset browser last, above everything else.
     void rebuild(float width, float height);
     void rebuild() { rebuild(host.width, host.height); }
 
@@ -51,6 +53,7 @@ public:
 
     Plugin& plugin;
     WidgetHost host;
+    BrowserState browser;  // outlives the widgets, so search and filters survive a rebuild
     double zoom;  // the plug-in's zoom when created; the window keeps it current
 };
 

@@ -258,6 +258,7 @@ void Window::drawFrame()
     scene.menuOpen = editor.host.menuOpen();
     scene.helpMode = editor.host.helpMode;
     scene.textEntry = editor.host.textEntryActive();
+    scene.browserOpen = editor.browser.open;
     for (const std::string& path : capture.afterFrame(frameNumber, scene))
         saveScreenshot(path, pixelWidth(), pixelHeight());
 }
