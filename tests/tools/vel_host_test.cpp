@@ -55,6 +55,11 @@ fs::path scratch() { return vel::testing::scratchFolder(fs::path("vel_host") / v
 HostRun velHost(const fs::path& dir, const std::vector<std::string>& args)
 {
     std::string command = std::string("\"") + VEL_HOST_PATH + "\"";
+    // Mesa's drivers keep allocations the sanitizer build's leak check cannot even name once
+    // they are unloaded, and its threads can crash the check itself at exit; the editor's own
+    // resources are leak-checked in-process and over a fake view.
+    if (!args.empty() && (args[0] == "editor" || args[0] == "edit"))
+        command = "ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=0\" " + command;
     for (const std::string& arg : args)
         command += " \"" + arg + "\"";
     fs::path capture = dir.parent_path() / (dir.filename().string() + ".capture");
@@ -592,17 +597,8 @@ TEST(Edit, RunsTheEditorWithAudioAndKeepsTheState)
     const fs::path shot = dir / "shot.png";
     const fs::path state = dir / "edited.state";
     setenv("VEL_SHOT", shot.string().c_str(), 1);
-    // Mesa's drivers keep allocations the sanitizer build's leak check cannot even name once
-    // they are unloaded; the window's own resources are leak-checked over a fake view.
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    const std::string asanBefore = asan ? asan : "";
-    setenv("ASAN_OPTIONS", (asanBefore + ":detect_leaks=0").c_str(), 1);
     HostRun run = velHost(dir, {"edit", vel::testing::pluginPath(), "--seconds", "5", "--set", "Width=150 %",
                                 "--save-state", state.string()});
-    if (asan)
-        setenv("ASAN_OPTIONS", asanBefore.c_str(), 1);
-    else
-        unsetenv("ASAN_OPTIONS");
     unsetenv("VEL_SHOT");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("edit: the editor ran for "), std::string::npos) << run.out;
