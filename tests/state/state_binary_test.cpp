@@ -144,6 +144,28 @@ TEST_F(IvraState, StreamOfSingleBytesLoadsTheSame)
     EXPECT_EQ(bytewise, text.substr(0, text.find("ui.zoom")) + "ui.zoom=2\ntext.vel.preset=Bytes\n");
 }
 
+// A host was seen to free its parameter records when told to rescan from inside its own state
+// load, and to write to them afterwards, which corrupted its heap and crashed it on closing. The
+// values are in force when load returns; the host hears of them at its next on_main_thread.
+TEST_F(IvraState, HostLoadTellsTheRescanAtTheNextMainThreadCallback)
+{
+    auto& record = hosted->hostRecord();
+    const int rescans = record.rescanCount;
+    const int callbacks = record.callbackRequestCount.load();
+    PieceReader reader;
+    reader.text = kOtherSetting;
+    ASSERT_TRUE(state->load(hosted->plugin(), &reader.stream));
+    EXPECT_EQ(record.rescanCount, rescans) << "no call back into the host during its load";
+    EXPECT_EQ(record.callbackRequestCount.load(), callbacks + 1);
+    EXPECT_EQ(hosted->value(0), -6.0);
+
+    hosted->plugin()->on_main_thread(hosted->plugin());
+    EXPECT_EQ(record.rescanCount, rescans + 2) << "texts of the changed switches, then values";
+    EXPECT_EQ(record.lastRescanFlags, uint32_t(CLAP_PARAM_RESCAN_VALUES));
+    hosted->plugin()->on_main_thread(hosted->plugin());
+    EXPECT_EQ(record.rescanCount, rescans + 2) << "told once";
+}
+
 TEST_F(IvraState, ReadErrorAndWrongHeaderChangeNothing)
 {
     ASSERT_TRUE(load(std::string(kOtherSetting) + "text.vel.preset=Before\n"));

@@ -170,6 +170,25 @@ TEST_F(EditorUnderX, KnobDragUndoRedoAndTypedValue)
     EXPECT_EQ(value(kGain), dragged);
 }
 
+// A DAW keeps the keyboard focus on its own window around the editor. With the pointer over the
+// plug-in, X tells the child of that focus with events of the pointer's kind, and the child's
+// own grab for a text entry ends them: that is no loss of the focus, and typing must go on.
+TEST_F(EditorUnderX, TypedValueWhileTheHostWindowHoldsTheFocus)
+{
+    open();
+    run();
+    XSetInputFocus(input, Window(editor->window->handle()), RevertToParent, CurrentTime);
+    moveTo(kWidthBoxX, kWidthBoxY);
+    run();
+    click(kWidthBoxX, kWidthBoxY);
+    click(kWidthBoxX, kWidthBoxY);
+    run();
+    key(XK_6);
+    key(XK_0);
+    key(XK_Return);
+    EXPECT_NEAR(value(kWidth), 60.0, 1e-9);
+}
+
 TEST_F(EditorUnderX, RightClickResetsAndZoomButtonResizesThroughTheHost)
 {
     open();

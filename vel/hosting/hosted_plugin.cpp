@@ -392,7 +392,12 @@ bool HostedPlugin::loadState(std::string_view text) const
         return false;
     ReadBuffer buffer{text, 0};
     clap_istream stream{&buffer, readFromString};
-    return state->load(plugin_, &stream);
+    const int callbacks = record_->callbackRequestCount.load();
+    const bool loaded = state->load(plugin_, &stream);
+    // A host answers a callback request soon after, on its main thread, as this one does here.
+    if (record_->callbackRequestCount.load() != callbacks && plugin_->on_main_thread)
+        plugin_->on_main_thread(plugin_);
+    return loaded;
 }
 
 } // namespace vel::hosting

@@ -393,7 +393,11 @@ void X11View::dispatch(XEvent& event)
         height_ = event.xconfigure.height;
         return;
     case FocusOut:
-        if (event.xfocus.mode == NotifyGrab || event.xfocus.mode == NotifyUngrab)
+        // NotifyPointer only says the focus, held by an ancestor (the host's window), no longer
+        // reaches the child through the pointer; it is what the child's own grab for a text
+        // entry brings, not a loss of its focus.
+        if (event.xfocus.mode == NotifyGrab || event.xfocus.mode == NotifyUngrab ||
+            event.xfocus.detail == NotifyPointer)
             return;
         out.type = ViewEventType::FocusLost;
         deliver(out);

@@ -127,6 +127,9 @@ public:
     // Host state and editor settings, all [main-thread].
     std::string saveState();
     bool loadState(std::string_view text); // false, with nothing changed, for a wrong header
+    // The host's own state load: as loadState, but the rescan it brings is told to the host at
+    // its next on_main_thread instead of from inside its load call.
+    bool loadStateFromHost(std::string_view text);
     void applyExtras(const std::vector<StateExtra>& extras, const std::vector<TextItem>& items);
     void setZoom(double z);
     // The editor's logical size: the saved one when there is one, else editorSize().
@@ -163,7 +166,8 @@ public:
     // [any-thread] A host event changed a stepped parameter (such as a switch that changes
     // Gain's texts): the texts are rescanned on the main thread, through the host's callback.
     void textsMayHaveChanged();
-    // [main-thread] on_main_thread: the text rescan asked for from another thread.
+    // [main-thread] on_main_thread: the rescans asked for from another thread or put off
+    // during the host's state load.
     void onMainThread();
     // --- end of state, presets and history ---
 
@@ -272,6 +276,8 @@ private:
     LatencyBookkeeping latency_;
     bool startPending_ = false; // resetAudio is due at the next process call
     std::atomic<bool> textsStale_{false}; // a text rescan waits for the main thread
+    bool hostLoading_ = false;            // inside the host's state load call
+    bool valuesStale_ = false;            // a value rescan waits for on_main_thread
     std::vector<double> steppedShown_;    // stepped values as the host last read their texts
     uint32_t kind_ = Effect;
     NoteQueue notes_;

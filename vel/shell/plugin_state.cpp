@@ -54,7 +54,7 @@ bool CLAP_ABI stateLoad(const clap_plugin* plugin, const clap_istream* stream)
             return false;
         text.append(buffer, static_cast<size_t>(got));
     }
-    return Plugin::from(plugin)->loadState(text);
+    return Plugin::from(plugin)->loadStateFromHost(text);
 }
 
 const clap_plugin_state kState = {guard<stateSave, false>, guard<stateLoad, false>};
@@ -63,8 +63,24 @@ const clap_plugin_state kState = {guard<stateSave, false>, guard<stateLoad, fals
 
 const clap_plugin_state* Plugin::stateExtension() { return &kState; }
 
+bool Plugin::loadStateFromHost(std::string_view text)
+{
+    hostLoading_ = true;
+    const bool loaded = loadState(text);
+    hostLoading_ = false;
+    return loaded;
+}
+
 void Plugin::rescanValues()
 {
+    // A host may not take a call back into it while its own state load runs (one frees the
+    // parameter records its load still writes to, and crashes later): the rescan waits for the
+    // host's next main-thread callback.
+    if (hostLoading_ && host_ && host_->request_callback) {
+        valuesStale_ = true;
+        host_->request_callback(host_);
+        return;
+    }
     rescanTextsIfStale();
     if (auto* hostParams = hostExtension<clap_host_params>(CLAP_EXT_PARAMS); hostParams && hostParams->rescan)
         hostParams->rescan(host_, CLAP_PARAM_RESCAN_VALUES);
@@ -79,8 +95,13 @@ void Plugin::textsMayHaveChanged()
 
 void Plugin::onMainThread()
 {
-    if (textsStale_.exchange(false, std::memory_order_acq_rel))
+    const bool texts = textsStale_.exchange(false, std::memory_order_acq_rel);
+    if (valuesStale_) {
+        valuesStale_ = false;
+        rescanValues(); // the texts first, when they changed
+    } else if (texts) {
         rescanTextsIfStale();
+    }
 }
 
 void Plugin::rescanTextsIfStale()

@@ -98,6 +98,12 @@ void EditorView::primaryPress(Point p, bool fine, bool isDouble)
     host.pointerPress(p, fine, isDouble);
 }
 
+EditorView::~EditorView()
+{
+    host.reset(host.width, host.height);
+    plugin.endAllChanges();
+}
+
 void EditorView::primaryRelease()
 {
     host.pointerRelease();

@@ -20,6 +20,11 @@ public:
     // Takes the plug-in's logical size (the saved one, else editorSize()), fills the help
     // panel's texts and builds the widgets. [main-thread]
     explicit EditorView(Plugin& plugin);
+    // Hosts close the editor also in the middle of a drag: the press ends there as a release
+    // would end it, so the host's gesture and the undo step are closed. [main-thread]
+    ~EditorView();
+    EditorView(const EditorView&) = delete;
+    EditorView& operator=(const EditorView&) = delete;
 
     // All [main-thread].
     // Drops every widget and lays the editor out again at the given logical size: the header

@@ -21,8 +21,9 @@ void WidgetHost::reset(float newWidth, float newHeight)
     payload.reset();
     payloadTarget = nullptr;
     filesTarget = nullptr;
+    // A drag cut short still ends its gesture, or the host would keep the parameter touched.
+    releaseCaptured();
     // The widgets go next, so nothing may call them any more.
-    captured = nullptr;
     hovered = nullptr;
     widgets.clear();
     width = newWidth;
