@@ -40,8 +40,7 @@ void EditorFrame(benchmark::State& state)
             state.SkipWithError("no headless OpenGL context");
         } else {
             if (scene == Busy)
-                view->feed(vel::ui::press(560, 24)), view->feed(vel::ui::release()),
-                    view->feed(vel::ui::move(96, 140));
+                view->feed(vel::ui::press(560, 24)), view->feed(vel::ui::release()), view->feed(vel::ui::move(96, 140));
             if (scene == Empty)
                 view->host.reset(view->host.width, view->host.height);
             // The first frames compile the renderer's shaders and fill the glyph atlas.
@@ -71,7 +70,7 @@ void EditorFrame(benchmark::State& state)
     clap->destroy(clap);
 }
 
-}  // namespace
+} // namespace
 
 BENCHMARK(EditorFrame)
     ->ArgNames({"zoom%", "scene", "finish"})

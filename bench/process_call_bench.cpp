@@ -12,9 +12,8 @@ using vel::hosting::InputEvents;
 
 void perFrame(benchmark::State& state, uint32_t frames)
 {
-    state.counters["per_frame"] = benchmark::Counter(static_cast<double>(frames),
-                                                     benchmark::Counter::kIsIterationInvariantRate |
-                                                         benchmark::Counter::kInvert);
+    state.counters["per_frame"] = benchmark::Counter(
+        static_cast<double>(frames), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // Calls of `frames`, alternating between two event lists, after setup and every glide landed.

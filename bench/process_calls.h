@@ -81,7 +81,13 @@ private:
 // gain -3 dB.
 inline void everyStage(CallRig& rig)
 {
-    rig.set({{Mono, 2}, {MonoBelow, 120}, {DcFilter, 1}, {Width, 150}, {Balance, -30}, {PhaseLeft, 1}, {Swap, 1},
+    rig.set({{Mono, 2},
+             {MonoBelow, 120},
+             {DcFilter, 1},
+             {Width, 150},
+             {Balance, -30},
+             {PhaseLeft, 1},
+             {Swap, 1},
              {Gain, -3}});
 }
 

@@ -10,16 +10,16 @@ class DemoGain final : public vel::Plugin {
 public:
     DemoGain(const clap_host* host, const clap_plugin_descriptor* descriptor);
 
-    void prepareAudio(double sampleRate) override;          // [main-thread]
-    void resetAudio() override;                             // [audio-thread]
-    void process(const vel::ProcessBlock& block) override;  // [audio-thread]
+    void prepareAudio(double sampleRate) override;         // [main-thread]
+    void resetAudio() override;                            // [audio-thread]
+    void process(const vel::ProcessBlock& block) override; // [audio-thread]
     std::pair<float, float> editorSize() const override { return {1040.0f, 400.0f}; }
-    void buildEditor(vel::ui::WidgetHost& host) override;   // [main-thread]
+    void buildEditor(vel::ui::WidgetHost& host) override; // [main-thread]
     std::string_view description() const override;
     std::span<const vel::FactoryPreset> factoryPresets() const override;
     bool canRandomize() const override { return true; }
-    void diceParams(uint64_t seed) override;                // [main-thread]
-    void mutateParams(uint64_t seed) override;              // [main-thread]
+    void diceParams(uint64_t seed) override;   // [main-thread]
+    void mutateParams(uint64_t seed) override; // [main-thread]
 
 private:
     // The four factors of the stereo matrix the parameters ask for.
@@ -28,7 +28,7 @@ private:
     };
     Matrix target() const;
 
-    Matrix now_;       // where the glide stands
+    Matrix now_;         // where the glide stands
     float glide_ = 1.0f; // per-frame share of the way to the target
 };
 

@@ -20,7 +20,8 @@ void DemoGain::buildEditor(vel::ui::WidgetHost& host)
     const Rect stereo = host.add<Field>(Rect{328.0f, top, 400.0f, height}, "Stereo", 2)->contentRect();
     const float half = (stereo.w - 8.0f) / 2.0f;
     host.add<Knob>(this, kDemoPan, Rect{stereo.x, stereo.y + knobTop, half, Knob::height(false)}, 0);
-    host.add<Knob>(this, kDemoWidth, Rect{stereo.x + stereo.w - half, stereo.y + knobTop, half, Knob::height(false)}, 0);
+    host.add<Knob>(this, kDemoWidth, Rect{stereo.x + stereo.w - half, stereo.y + knobTop, half, Knob::height(false)},
+                   0);
 
     const Rect polarity = host.add<Field>(Rect{744.0f, top, 280.0f, height}, "Polarity", 3)->contentRect();
     host.add<Toggle>(this, kDemoPhase, Rect{polarity.x, polarity.y + knobTop + 40.0f, polarity.w, 32.0f});

@@ -4,10 +4,10 @@
 namespace {
 
 bool CLAP_ABI entryInit(const char*) { return true; } // [main-thread]
-void CLAP_ABI entryDeinit() {}                          // [main-thread]
+void CLAP_ABI entryDeinit() {}                        // [main-thread]
 const void* CLAP_ABI entryGetFactory(const char* factoryId) { return hox::demoGainGetFactory(factoryId); }
 
 } // namespace
 
-extern "C" CLAP_EXPORT const clap_plugin_entry clap_entry = {CLAP_VERSION_INIT, vel::guard<entryInit, false>,
-                                                             vel::guard<entryDeinit>, vel::guard<entryGetFactory, nullptr>};
+extern "C" CLAP_EXPORT const clap_plugin_entry clap_entry = {
+    CLAP_VERSION_INIT, vel::guard<entryInit, false>, vel::guard<entryDeinit>, vel::guard<entryGetFactory, nullptr>};

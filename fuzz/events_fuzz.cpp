@@ -63,7 +63,8 @@ public:
         header.flags = in.u8();
         std::memcpy(block.get(), &header, sizeof header);
         // A parameter value or modulation with a value worth reaching the store.
-        if ((type == CLAP_EVENT_PARAM_VALUE || type == CLAP_EVENT_PARAM_MOD) && size >= sizeof(clap_event_param_value)) {
+        if ((type == CLAP_EVENT_PARAM_VALUE || type == CLAP_EVENT_PARAM_MOD) &&
+            size >= sizeof(clap_event_param_value)) {
             clap_event_param_value value;
             std::memcpy(&value, block.get(), sizeof value);
             value.param_id = in.u8() % 13;
@@ -82,15 +83,23 @@ private:
         case CLAP_EVENT_NOTE_ON:
         case CLAP_EVENT_NOTE_OFF:
         case CLAP_EVENT_NOTE_CHOKE:
-        case CLAP_EVENT_NOTE_END: return sizeof(clap_event_note);
-        case CLAP_EVENT_NOTE_EXPRESSION: return sizeof(clap_event_note_expression);
-        case CLAP_EVENT_PARAM_VALUE: return sizeof(clap_event_param_value);
-        case CLAP_EVENT_PARAM_MOD: return sizeof(clap_event_param_mod);
+        case CLAP_EVENT_NOTE_END:
+            return sizeof(clap_event_note);
+        case CLAP_EVENT_NOTE_EXPRESSION:
+            return sizeof(clap_event_note_expression);
+        case CLAP_EVENT_PARAM_VALUE:
+            return sizeof(clap_event_param_value);
+        case CLAP_EVENT_PARAM_MOD:
+            return sizeof(clap_event_param_mod);
         case CLAP_EVENT_PARAM_GESTURE_BEGIN:
-        case CLAP_EVENT_PARAM_GESTURE_END: return sizeof(clap_event_param_gesture);
-        case CLAP_EVENT_TRANSPORT: return sizeof(clap_event_transport);
-        case CLAP_EVENT_MIDI: return sizeof(clap_event_midi);
-        default: return kLargestRecord;
+        case CLAP_EVENT_PARAM_GESTURE_END:
+            return sizeof(clap_event_param_gesture);
+        case CLAP_EVENT_TRANSPORT:
+            return sizeof(clap_event_transport);
+        case CLAP_EVENT_MIDI:
+            return sizeof(clap_event_midi);
+        default:
+            return kLargestRecord;
         }
     }
     static uint32_t CLAP_ABI count(const clap_input_events* list)

@@ -18,8 +18,8 @@ namespace {
 const std::span<const vel::ParamDef> kDefs = vel::testing::testParams();
 
 const char* const kFeatures[] = {"audio-effect", nullptr};
-const clap_plugin_descriptor kDescriptor = {
-    CLAP_VERSION_INIT, "com.example.fuzz", "Fuzz", "hox", "", "", "", "0.1", "", kFeatures};
+const clap_plugin_descriptor kDescriptor = {CLAP_VERSION_INIT, "com.example.fuzz", "Fuzz", "hox", "", "", "", "0.1", "",
+                                            kFeatures};
 
 // An effect with a resizable editor and text items of its own, so every state path is reached.
 class FuzzPlugin : public vel::Plugin {

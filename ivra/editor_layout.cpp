@@ -33,7 +33,7 @@ struct SectionCursor {
     }
 };
 
-}  // namespace
+} // namespace
 
 void Utility::buildEditor(WidgetHost& host)
 {
@@ -42,14 +42,16 @@ void Utility::buildEditor(WidgetHost& host)
 
     const Rect output = sections.addSection(160.0f, "Output", 1);
     host.add<Knob>(this, kGain, Rect{output.x, output.y + 8.0f, output.w, Knob::height(false)}, 0);
-    host.add<Toggle>(this, kGainCap, Rect{output.x, output.y + output.h - keyHeight - 8.0f - keyHeight, output.w, keyHeight});
+    host.add<Toggle>(this, kGainCap,
+                     Rect{output.x, output.y + output.h - keyHeight - 8.0f - keyHeight, output.w, keyHeight});
     host.add<Toggles>(this, Rect{output.x, output.y + output.h - keyHeight, output.w, keyHeight},
                       std::vector<std::pair<uint32_t, std::string>>{{kMute, ""}, {kDcFilter, "DC"}});
 
     const Rect stereo = sections.addSection(176.0f, "Stereo", 2);
     const float knobWidth = (stereo.w - 8.0f) / 2.0f;
     host.add<Knob>(this, kBalance, Rect{stereo.x, stereo.y + 24.0f, knobWidth, Knob::height(true)}, 1);
-    host.add<Knob>(this, kWidth, Rect{stereo.x + stereo.w - knobWidth, stereo.y + 24.0f, knobWidth, Knob::height(true)}, 1);
+    host.add<Knob>(this, kWidth, Rect{stereo.x + stereo.w - knobWidth, stereo.y + 24.0f, knobWidth, Knob::height(true)},
+                   1);
     host.add<Toggles>(this, Rect{stereo.x, stereo.y + stereo.h - keyHeight, stereo.w, keyHeight},
                       std::vector<std::pair<uint32_t, std::string>>{
                           {kPhaseLeft, "\xC3\x98L"}, {kPhaseRight, "\xC3\x98R"}, {kSwap, ""}});
@@ -67,7 +69,8 @@ void Utility::buildEditor(WidgetHost& host)
     host.add<Display>(Rect{meters.x, meters.y, meters.w, meterHeightCompact(style)});
     host.add<Meter>(Rect{inX, meters.y, meterWidth, meterHeight(style)}, "In", &peaks.inPeakL, &peaks.inPeakR, style);
     host.add<MeterScale>(Rect{inX + meterWidth, meters.y, outX - (inX + meterWidth), meterHeight(style)}, style);
-    host.add<Meter>(Rect{outX, meters.y, meterWidth, meterHeight(style)}, "Out", &peaks.outPeakL, &peaks.outPeakR, style);
+    host.add<Meter>(Rect{outX, meters.y, meterWidth, meterHeight(style)}, "Out", &peaks.outPeakL, &peaks.outPeakR,
+                    style);
 }
 
-}  // namespace hox
+} // namespace hox

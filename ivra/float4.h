@@ -48,8 +48,7 @@ inline Float4 select4(Float4 mask, Float4 a, Float4 b)
 // One bit per lane of a comparison result, lane 0 in bit 0.
 inline int mask4(Float4 m) { return _mm_movemask_ps(m.v); }
 // [a[i], a[j], b[k], b[l]]
-template <int I, int J, int K, int L>
-inline Float4 shuffle4(Float4 a, Float4 b)
+template <int I, int J, int K, int L> inline Float4 shuffle4(Float4 a, Float4 b)
 {
     return {_mm_shuffle_ps(a.v, b.v, _MM_SHUFFLE(L, K, J, I))};
 }
@@ -99,9 +98,18 @@ inline Float4 load4(const float* p)
 inline void store4(float* p, Float4 a) { std::memcpy(p, a.v, sizeof a.v); }
 inline Float4 splat4(float x) { return {{x, x, x, x}}; }
 inline Float4 zero4() { return splat4(0.0f); }
-inline Float4 operator+(Float4 a, Float4 b) { return {{a.v[0] + b.v[0], a.v[1] + b.v[1], a.v[2] + b.v[2], a.v[3] + b.v[3]}}; }
-inline Float4 operator-(Float4 a, Float4 b) { return {{a.v[0] - b.v[0], a.v[1] - b.v[1], a.v[2] - b.v[2], a.v[3] - b.v[3]}}; }
-inline Float4 operator*(Float4 a, Float4 b) { return {{a.v[0] * b.v[0], a.v[1] * b.v[1], a.v[2] * b.v[2], a.v[3] * b.v[3]}}; }
+inline Float4 operator+(Float4 a, Float4 b)
+{
+    return {{a.v[0] + b.v[0], a.v[1] + b.v[1], a.v[2] + b.v[2], a.v[3] + b.v[3]}};
+}
+inline Float4 operator-(Float4 a, Float4 b)
+{
+    return {{a.v[0] - b.v[0], a.v[1] - b.v[1], a.v[2] - b.v[2], a.v[3] - b.v[3]}};
+}
+inline Float4 operator*(Float4 a, Float4 b)
+{
+    return {{a.v[0] * b.v[0], a.v[1] * b.v[1], a.v[2] * b.v[2], a.v[3] * b.v[3]}};
+}
 
 namespace float4_detail {
 inline uint32_t bits(float x)
@@ -117,8 +125,7 @@ inline float fromBits(uint32_t u)
     return x;
 }
 inline float truth(bool b) { return fromBits(b ? 0xffffffffu : 0u); }
-template <class F>
-inline Float4 lanewise(Float4 a, Float4 b, F f)
+template <class F> inline Float4 lanewise(Float4 a, Float4 b, F f)
 {
     return {{f(a.v[0], b.v[0]), f(a.v[1], b.v[1]), f(a.v[2], b.v[2]), f(a.v[3], b.v[3])}};
 }
@@ -173,8 +180,7 @@ inline int mask4(Float4 m)
         r |= (float4_detail::bits(m.v[i]) >> 31) << i;
     return r;
 }
-template <int I, int J, int K, int L>
-inline Float4 shuffle4(Float4 a, Float4 b)
+template <int I, int J, int K, int L> inline Float4 shuffle4(Float4 a, Float4 b)
 {
     return {{a.v[I], a.v[J], b.v[K], b.v[L]}};
 }

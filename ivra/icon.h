@@ -8,4 +8,4 @@ namespace hox {
 // Ivra's icon: a vertical line above and below a rectangle, and a line across its middle.
 std::span<const vel::glyph::GlyphCommand> ivraIcon();
 
-}  // namespace hox
+} // namespace hox

@@ -65,13 +65,9 @@ HOX_INLINE float largestLane(Float4 a)
 }
 
 // The first n lanes kept, the others 0.
-alignas(16) constexpr uint32_t firstLanes[4][4] = {
-    {0, 0, 0, 0}, {~0u, 0, 0, 0}, {~0u, ~0u, 0, 0}, {~0u, ~0u, ~0u, 0}};
+alignas(16) constexpr uint32_t firstLanes[4][4] = {{0, 0, 0, 0}, {~0u, 0, 0, 0}, {~0u, ~0u, 0, 0}, {~0u, ~0u, ~0u, 0}};
 
-HOX_INLINE Float4 keepFirst(Float4 a, int n)
-{
-    return and4(a, load4(reinterpret_cast<const float*>(firstLanes[n])));
-}
+HOX_INLINE Float4 keepFirst(Float4 a, int n) { return and4(a, load4(reinterpret_cast<const float*>(firstLanes[n]))); }
 
 HOX_INLINE bool groupMoves(Float4 c, Float4 t, Float4 k)
 {
@@ -335,7 +331,8 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
     };
 
     // Advanced: the group before the crossover has been advanced elsewhere, into w.g.
-    auto frontGlide = [&]<bool Advanced = false>(Front& w, int n) HOX_LAMBDA_INLINE {
+    auto frontGlide = [&]<bool Advanced = false>(Front & w, int n) HOX_LAMBDA_INLINE
+    {
         if (Dc) {
             const Float4 y2 = n > 2 ? dcFrame(w.f23) : w.y1;
             const Float4 y3 = n > 3 ? dcFrame(highHalves4(w.f23, w.f23)) : y2;
@@ -363,7 +360,7 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
     };
 
     auto frontStages = [&](const Front& w, Float4& ol3, Float4& or3) HOX_LAMBDA_INLINE {
-        const Float4 (&g)[4] = w.g;
+        const Float4(&g)[4] = w.g;
         const Float4 lp = w.l * g[0];
         const Float4 rp = w.r * g[1];
         const Float4 l1 = lp + (rp - lp) * g[2];
@@ -410,7 +407,7 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
     };
 #endif
 
-    auto backRows = [&](Back& w, const Float4 (&c)[4]) {
+    auto backRows = [&](Back& w, const Float4(&c)[4]) {
         w.lowL = c[0];
         w.highL = c[1];
         w.lowR = c[2];
@@ -420,7 +417,7 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
 
 #ifdef HOX_AVX_COPY
     // Four wide steps' outputs (one frame each) to one row per chain.
-    auto backRowsWide = [&](auto& w, const Float8 (&r)[4]) HOX_LAMBDA_INLINE {
+    auto backRowsWide = [&](auto& w, const Float8(&r)[4]) HOX_LAMBDA_INLINE {
         const Float8 t0 = __builtin_shufflevector(r[0], r[1], 2, 10, 3, 11, 6, 14, 7, 15);
         const Float8 t1 = __builtin_shufflevector(r[2], r[3], 2, 10, 3, 11, 6, 14, 7, 15);
         w.low = __builtin_shufflevector(t0, t1, 0, 1, 8, 9, 4, 5, 12, 13);
@@ -442,7 +439,8 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
 #endif
 
     // Advanced: the group after the crossover has been advanced elsewhere, into w.rows.
-    auto backGlide = [&]<bool Advanced = false>(Back& w, int n) HOX_LAMBDA_INLINE {
+    auto backGlide = [&]<bool Advanced = false>(Back & w, int n) HOX_LAMBDA_INLINE
+    {
         w.g = stillAfter;
         if (Advanced) {
             w.g = w.rows;
@@ -463,7 +461,7 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
         output(l, r, n, pl, pr);
     };
 
-    auto back = [&](const Float4 (&c)[4], Float4 il3, Float4 ir3, int n, float* pl, float* pr) {
+    auto back = [&](const Float4(&c)[4], Float4 il3, Float4 ir3, int n, float* pl, float* pr) {
         Back w;
         backRows(w, c);
         backGlide(w, n);
@@ -481,8 +479,8 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
             // Each step finishes the frame before: frame 3 of group g - 1 comes first.
             WideBack w;
             const Float8 xlr = join(xl, xr);
-            Float8 (&done)[4] = ws.rows[(g - 1) & 1];
-            Float8 (&now)[4] = ws.rows[g & 1];
+            Float8(&done)[4] = ws.rows[(g - 1) & 1];
+            Float8(&now)[4] = ws.rows[g & 1];
             // When both groups of smoothers glide, one eight-lane register advances the
             // front's (lanes 0..3) and the back's (4..7), each lane as in four-lane form.
             bool joint = false;
@@ -528,7 +526,7 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
         } else
 #endif
         {
-            Float4 (&out)[4] = rows[g & 1];
+            Float4(&out)[4] = rows[g & 1];
             Back w;
             out[0] = crossoverFrame(shuffle4<0, 0, 0, 0>(xl, xr));
             if (More)
@@ -693,9 +691,8 @@ HOX_COPY void runSse2Copy(SignalPath::State& s, const vel::ProcessBlock& b, floa
 }
 
 #ifdef HOX_AVX_COPY
-template <bool Dc, bool FrontMoving, bool BackMoving>
-__attribute__((target("avx"))) HOX_COPY void runAvxCopy(SignalPath::State& s, const vel::ProcessBlock& b,
-                                                        float (&peaks)[4], uint32_t moving)
+template <bool Dc, bool FrontMoving, bool BackMoving> __attribute__((target("avx"))) HOX_COPY void
+runAvxCopy(SignalPath::State& s, const vel::ProcessBlock& b, float (&peaks)[4], uint32_t moving)
 {
     runLoop<Dc, FrontMoving, BackMoving, true>(s, b, peaks, moving);
 }
@@ -735,14 +732,30 @@ void dispatch(bool avx, SignalPath::State& s, bool dc, const vel::ProcessBlock& 
     const bool front = (moving & 5) != 0;
     const bool back = (moving & 2) != 0;
     switch ((dc ? 4 : 0) | (front ? 2 : 0) | (back ? 1 : 0)) {
-    case 0: runCopy<false, false, false>(avx, s, b, peaks, moving); break;
-    case 1: runCopy<false, false, true>(avx, s, b, peaks, moving); break;
-    case 2: runCopy<false, true, false>(avx, s, b, peaks, moving); break;
-    case 3: runCopy<false, true, true>(avx, s, b, peaks, moving); break;
-    case 4: runCopy<true, false, false>(avx, s, b, peaks, moving); break;
-    case 5: runCopy<true, false, true>(avx, s, b, peaks, moving); break;
-    case 6: runCopy<true, true, false>(avx, s, b, peaks, moving); break;
-    default: runCopy<true, true, true>(avx, s, b, peaks, moving); break;
+    case 0:
+        runCopy<false, false, false>(avx, s, b, peaks, moving);
+        break;
+    case 1:
+        runCopy<false, false, true>(avx, s, b, peaks, moving);
+        break;
+    case 2:
+        runCopy<false, true, false>(avx, s, b, peaks, moving);
+        break;
+    case 3:
+        runCopy<false, true, true>(avx, s, b, peaks, moving);
+        break;
+    case 4:
+        runCopy<true, false, false>(avx, s, b, peaks, moving);
+        break;
+    case 5:
+        runCopy<true, false, true>(avx, s, b, peaks, moving);
+        break;
+    case 6:
+        runCopy<true, true, false>(avx, s, b, peaks, moving);
+        break;
+    default:
+        runCopy<true, true, true>(avx, s, b, peaks, moving);
+        break;
     }
 }
 
@@ -764,8 +777,7 @@ int wideLane(int s)
 
 } // namespace
 
-SignalPath::SignalPath()
-    : avx_(processorHasAvx())
+SignalPath::SignalPath() : avx_(processorHasAvx())
 {
     for (auto& g : state_.smoothers)
         g = {lanes(1.0f), lanes(0.0f), lanes(0.0f)};
@@ -900,8 +912,8 @@ void SignalPath::designCrossover(double f)
     }
 }
 
-void SignalPath::process(const vel::ProcessBlock& block, const Targets& targets,
-                         double monoBelow, bool dcOn, PeakCells& peaks)
+void SignalPath::process(const vel::ProcessBlock& block, const Targets& targets, double monoBelow, bool dcOn,
+                         PeakCells& peaks)
 {
     setTargets(targets);
     process(block, monoBelow, dcOn, peaks);

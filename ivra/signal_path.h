@@ -42,8 +42,7 @@ public:
     void process(const vel::ProcessBlock& block, double monoBelow, bool dcOn, PeakCells& peaks);
 
     // The same after setting the targets. [audio-thread]
-    void process(const vel::ProcessBlock& block, const Targets& targets, double monoBelow,
-                 bool dcOn, PeakCells& peaks);
+    void process(const vel::ProcessBlock& block, const Targets& targets, double monoBelow, bool dcOn, PeakCells& peaks);
 
     // Input samples are held within +-inputLimit (2^116, about 8e34), so that finite input
     // gives finite output: behind the limit no value on the way can overflow. The DC filter

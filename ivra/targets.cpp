@@ -34,8 +34,8 @@ void setMonoTargets(Targets& t, double mono)
     t.bass = m == 2.0 ? 1.0f : 0.0f;
 }
 
-Targets makeTargets(double gainLevelDb, double balance, double widthPercent, double phaseLeft,
-                    double phaseRight, double swap, double mono, double mute)
+Targets makeTargets(double gainLevelDb, double balance, double widthPercent, double phaseLeft, double phaseRight,
+                    double swap, double mono, double mute)
 {
     Targets t;
     t.master = masterTarget(gainLevelDb, mute);

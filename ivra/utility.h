@@ -11,8 +11,8 @@ class Utility : public vel::Plugin {
 public:
     Utility(const clap_host* host, const clap_plugin_descriptor* descriptor);
 
-    void prepareAudio(double sampleRate) override; // [main-thread]
-    void resetAudio() override;                    // [audio-thread]
+    void prepareAudio(double sampleRate) override;         // [main-thread]
+    void resetAudio() override;                            // [audio-thread]
     void process(const vel::ProcessBlock& block) override; // [audio-thread]
     std::pair<float, float> editorSize() const override { return {656.0f, 360.0f}; }
     void buildEditor(vel::ui::WidgetHost& host) override;

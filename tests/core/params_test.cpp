@@ -13,10 +13,31 @@ namespace {
 constexpr std::string_view kChoices[] = {"Off", "Full", "Bass"};
 
 const ParamDef kDefs[] = {
-    {.id = 0, .key = "gain", .name = "Gain", .kind = ParamKind::Decibels, .min = -60, .max = 24, .defaultValue = 0, .minusInfAtMin = true},
+    {.id = 0,
+     .key = "gain",
+     .name = "Gain",
+     .kind = ParamKind::Decibels,
+     .min = -60,
+     .max = 24,
+     .defaultValue = 0,
+     .minusInfAtMin = true},
     {.id = 1, .key = "toggle", .name = "Toggle", .kind = ParamKind::OnOff, .min = 0, .max = 1, .defaultValue = 0},
-    {.id = 2, .key = "mono", .name = "Mono", .kind = ParamKind::Selection, .min = 0, .max = 2, .defaultValue = 0, .labels = kChoices},
-    {.id = 3, .key = "freq", .name = "Freq", .kind = ParamKind::Hertz, .min = 20, .max = 500, .defaultValue = 120, .logarithmic = true},
+    {.id = 2,
+     .key = "mono",
+     .name = "Mono",
+     .kind = ParamKind::Selection,
+     .min = 0,
+     .max = 2,
+     .defaultValue = 0,
+     .labels = kChoices},
+    {.id = 3,
+     .key = "freq",
+     .name = "Freq",
+     .kind = ParamKind::Hertz,
+     .min = 20,
+     .max = 500,
+     .defaultValue = 120,
+     .logarithmic = true},
     // An id that is not its index: found by the search.
     {.id = 40, .key = "far", .name = "Far", .kind = ParamKind::Plain, .min = 0, .max = 10, .defaultValue = 5},
 };
@@ -40,12 +61,12 @@ TEST_P(ClampTest, StoresClampedAndStepped)
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-INSTANTIATE_TEST_SUITE_P(Cases, ClampTest, testing::Values(
-    ClampCase{0, 30, 24}, ClampCase{0, -100, -60}, ClampCase{0, 3.25, 3.25},
-    ClampCase{0, kInf, 24}, ClampCase{0, -kInf, -60},
-    ClampCase{1, 0.5, 1}, ClampCase{1, 0.49, 0}, ClampCase{1, 7, 1},
-    ClampCase{2, 7, 2}, ClampCase{2, 1.5, 2}, ClampCase{2, -3, 0},
-    ClampCase{40, 12, 10}, ClampCase{40, 2.5, 2.5}));
+INSTANTIATE_TEST_SUITE_P(Cases, ClampTest,
+                         testing::Values(ClampCase{0, 30, 24}, ClampCase{0, -100, -60}, ClampCase{0, 3.25, 3.25},
+                                         ClampCase{0, kInf, 24}, ClampCase{0, -kInf, -60}, ClampCase{1, 0.5, 1},
+                                         ClampCase{1, 0.49, 0}, ClampCase{1, 7, 1}, ClampCase{2, 7, 2},
+                                         ClampCase{2, 1.5, 2}, ClampCase{2, -3, 0}, ClampCase{40, 12, 10},
+                                         ClampCase{40, 2.5, 2.5}));
 
 TEST(Params, StartsAtDefaults)
 {
@@ -88,10 +109,10 @@ TEST_P(MappingTest, BothWays)
     EXPECT_NEAR(vel::toNormalised(def, GetParam().value), GetParam().normalised, 1e-9);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MappingTest, testing::Values(
-    MappingCase{0, 0, -60}, MappingCase{0, 1, 24}, MappingCase{0, 60.0 / 84.0, 0},
-    MappingCase{3, 0, 20}, MappingCase{3, 1, 500}, MappingCase{3, 0.5, 100},
-    MappingCase{2, 0.5, 1}));
+INSTANTIATE_TEST_SUITE_P(Cases, MappingTest,
+                         testing::Values(MappingCase{0, 0, -60}, MappingCase{0, 1, 24}, MappingCase{0, 60.0 / 84.0, 0},
+                                         MappingCase{3, 0, 20}, MappingCase{3, 1, 500}, MappingCase{3, 0.5, 100},
+                                         MappingCase{2, 0.5, 1}));
 
 TEST(Params, FromNormalisedLimitsItsInput)
 {

@@ -22,10 +22,7 @@ struct Settings {
     double monoBelow = 120.0;
     bool dc = false;
 
-    Targets targets() const
-    {
-        return makeTargets(gainDb, balance, width, phaseLeft, phaseRight, swap, mono, mute);
-    }
+    Targets targets() const { return makeTargets(gainDb, balance, width, phaseLeft, phaseRight, swap, mono, mute); }
 };
 
 struct Rig {
@@ -34,8 +31,7 @@ struct Rig {
 
     explicit Rig(double rate = 48000.0, const Settings& s = {}) { path.prepare(rate, s.targets()); }
 
-    void run(const Settings& s, const float* inL, const float* inR, float* outL, float* outR,
-             uint32_t frames)
+    void run(const Settings& s, const float* inL, const float* inR, float* outL, float* outR, uint32_t frames)
     {
         vel::ScopedFlushToZero ftz;
         vel::ProcessBlock b;

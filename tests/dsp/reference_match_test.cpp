@@ -43,16 +43,26 @@ TEST_P(ReferenceMatch, SamplesPeaksAndStatesAgree)
     std::vector<float> inL, inR, outL, outR, refL, refR;
     for (int stretch = 0; stretch < 400; ++stretch) {
         // Parameter changes: often small sets, sometimes a long stretch to let glides land.
-        if (chance(0.3)) s.gainDb = chance(0.1) ? (chance(0.5) ? -60.0 : 24.0) : uniform(-60.0, 24.0);
-        if (chance(0.2)) s.balance = uniform(-100.0, 100.0);
-        if (chance(0.2)) s.width = uniform(0.0, 200.0);
-        if (chance(0.15)) s.phaseLeft = chance(0.5);
-        if (chance(0.15)) s.phaseRight = chance(0.5);
-        if (chance(0.15)) s.swap = chance(0.5);
-        if (chance(0.15)) s.mono = static_cast<double>(rng() % 3);
-        if (chance(0.1)) s.mute = chance(0.3);
-        if (chance(0.05)) s.monoBelow = uniform(20.0, 500.0);
-        if (chance(0.2)) s.dc = chance(0.5);
+        if (chance(0.3))
+            s.gainDb = chance(0.1) ? (chance(0.5) ? -60.0 : 24.0) : uniform(-60.0, 24.0);
+        if (chance(0.2))
+            s.balance = uniform(-100.0, 100.0);
+        if (chance(0.2))
+            s.width = uniform(0.0, 200.0);
+        if (chance(0.15))
+            s.phaseLeft = chance(0.5);
+        if (chance(0.15))
+            s.phaseRight = chance(0.5);
+        if (chance(0.15))
+            s.swap = chance(0.5);
+        if (chance(0.15))
+            s.mono = static_cast<double>(rng() % 3);
+        if (chance(0.1))
+            s.mute = chance(0.3);
+        if (chance(0.05))
+            s.monoBelow = uniform(20.0, 500.0);
+        if (chance(0.2))
+            s.dc = chance(0.5);
 
         if (chance(0.02)) {
             rig.path.reset(s.targets());
@@ -102,15 +112,18 @@ TEST_P(ReferenceMatch, SamplesPeaksAndStatesAgree)
         }
 
         for (uint32_t i = 0; i < frames; ++i) {
-            ASSERT_TRUE(same(outL[i], refL[i])) << "stretch " << stretch << " frame " << i << ": " << outL[i] << " vs " << refL[i];
-            ASSERT_TRUE(same(outR[i], refR[i])) << "stretch " << stretch << " frame " << i << ": " << outR[i] << " vs " << refR[i];
+            ASSERT_TRUE(same(outL[i], refL[i]))
+                << "stretch " << stretch << " frame " << i << ": " << outL[i] << " vs " << refL[i];
+            ASSERT_TRUE(same(outR[i], refR[i]))
+                << "stretch " << stretch << " frame " << i << ": " << outR[i] << " vs " << refR[i];
         }
         ASSERT_TRUE(same(rig.peaks.inPeakL.load(), ref.inPeakL));
         ASSERT_TRUE(same(rig.peaks.inPeakR.load(), ref.inPeakR));
         ASSERT_TRUE(same(rig.peaks.outPeakL.load(), ref.outPeakL));
         ASSERT_TRUE(same(rig.peaks.outPeakR.load(), ref.outPeakR));
         for (int r = 0; r < role::Count; ++r) {
-            ASSERT_TRUE(same(rig.path.smoother(r).current, ref.smoother[r].current)) << "stretch " << stretch << " role " << r;
+            ASSERT_TRUE(same(rig.path.smoother(r).current, ref.smoother[r].current))
+                << "stretch " << stretch << " role " << r;
             ASSERT_TRUE(same(rig.path.smoother(r).coef, ref.smoother[r].coef));
         }
         for (int i = 0; i < stage::Count; ++i) {

@@ -102,15 +102,16 @@ struct ReferencePath {
         return p;
     }
 
-    void process(const float* inL, const float* inR, float* outL, float* outR, uint32_t frames,
-                 const Targets& t, double f, bool dcOn)
+    void process(const float* inL, const float* inR, float* outL, float* outR, uint32_t frames, const Targets& t,
+                 double f, bool dcOn)
     {
         inPeakL = std::fmax(inPeakL, peakOf(inL, frames));
         inPeakR = std::fmax(inPeakR, peakOf(inR, frames));
         setTargets(smoother, t);
         if (f != lastMonoBelow) {
             lastMonoBelow = f;
-            const double w0 = 2.0 * std::numbers::pi * std::min(f, SignalPath::crossoverLimit * sampleRate) / sampleRate;
+            const double w0 =
+                2.0 * std::numbers::pi * std::min(f, SignalPath::crossoverLimit * sampleRate) / sampleRate;
             const double alpha = std::sin(w0) / std::sqrt(2.0);
             const double cs = std::cos(w0);
             const double a0 = 1.0 + alpha;

@@ -49,17 +49,32 @@ Settings with(void (*f)(Settings&))
 }
 
 const SettledCase settledCases[] = {
-    {"Defaults", {}, false, [](float l, float r) { return Expect{l, r}; }},
+    {"Defaults",
+     {},
+     false,
+     [](float l, float r) {
+         return Expect{l, r};
+     }},
     {"Width0", with([](Settings& s) { s.width = 0.0; }), false,
-     [](float l, float r) { return Expect{(l + r) / 2, (l + r) / 2}; }},
+     [](float l, float r) {
+         return Expect{(l + r) / 2, (l + r) / 2};
+     }},
     {"Width200", with([](Settings& s) { s.width = 200.0; }), false,
-     [](float l, float r) { return Expect{l + (l - r) / 2, r - (l - r) / 2}; }},
+     [](float l, float r) {
+         return Expect{l + (l - r) / 2, r - (l - r) / 2};
+     }},
     {"BalanceR100", with([](Settings& s) { s.balance = 100.0; }), false,
-     [](float, float r) { return Expect{0.0f, r}; }},
+     [](float, float r) {
+         return Expect{0.0f, r};
+     }},
     {"BalanceL50", with([](Settings& s) { s.balance = -50.0; }), false,
-     [](float l, float r) { return Expect{l, r * static_cast<float>(std::cos(std::numbers::pi / 4))}; }},
+     [](float l, float r) {
+         return Expect{l, r * static_cast<float>(std::cos(std::numbers::pi / 4))};
+     }},
     {"GainMinus60IsSilence", with([](Settings& s) { s.gainDb = -60.0; }), false,
-     [](float, float) { return Expect{0.0f, 0.0f}; }},
+     [](float, float) {
+         return Expect{0.0f, 0.0f};
+     }},
     {"GainMinus59_9", with([](Settings& s) { s.gainDb = -59.9; }), false,
      [](float l, float r) {
          const float g = static_cast<float>(std::pow(10.0, -2.995));
@@ -73,19 +88,49 @@ const SettledCase settledCases[] = {
     // "0 dB Max" with Gain stored at +24: the display value handed over is
     // -60 + 60 x (24 + 60) / 84, which is 0 dB.
     {"CapAtTopIsUnity", with([](Settings& s) { s.gainDb = -60.0 + 60.0 * (24.0 + 60.0) / 84.0; }), false,
-     [](float l, float r) { return Expect{l, r}; }},
-    {"MuteOn", with([](Settings& s) { s.mute = 1.0; }), false, [](float, float) { return Expect{0.0f, 0.0f}; }},
+     [](float l, float r) {
+         return Expect{l, r};
+     }},
+    {"MuteOn", with([](Settings& s) { s.mute = 1.0; }), false,
+     [](float, float) {
+         return Expect{0.0f, 0.0f};
+     }},
     {"PhaseLeftIdentical", with([](Settings& s) { s.phaseLeft = 1.0; }), true,
-     [](float l, float) { return Expect{-l, l}; }},
-    {"PhaseLeftIdenticalWidth0", with([](Settings& s) { s.phaseLeft = 1.0; s.width = 0.0; }), true,
-     [](float, float) { return Expect{0.0f, 0.0f}; }},
-    {"PhaseBoth", with([](Settings& s) { s.phaseLeft = 1.0; s.phaseRight = 1.0; }), false,
-     [](float l, float r) { return Expect{-l, -r}; }},
-    {"Swap", with([](Settings& s) { s.swap = 1.0; }), false, [](float l, float r) { return Expect{r, l}; }},
+     [](float l, float) {
+         return Expect{-l, l};
+     }},
+    {"PhaseLeftIdenticalWidth0", with([](Settings& s) {
+         s.phaseLeft = 1.0;
+         s.width = 0.0;
+     }),
+     true,
+     [](float, float) {
+         return Expect{0.0f, 0.0f};
+     }},
+    {"PhaseBoth", with([](Settings& s) {
+         s.phaseLeft = 1.0;
+         s.phaseRight = 1.0;
+     }),
+     false,
+     [](float l, float r) {
+         return Expect{-l, -r};
+     }},
+    {"Swap", with([](Settings& s) { s.swap = 1.0; }), false,
+     [](float l, float r) {
+         return Expect{r, l};
+     }},
     {"FullMono", with([](Settings& s) { s.mono = 1.0; }), false,
-     [](float l, float r) { return Expect{(l + r) / 2, (l + r) / 2}; }},
-    {"SwapThenWidth200", with([](Settings& s) { s.swap = 1.0; s.width = 200.0; }), false,
-     [](float l, float r) { return Expect{r + (r - l) / 2, l - (r - l) / 2}; }},
+     [](float l, float r) {
+         return Expect{(l + r) / 2, (l + r) / 2};
+     }},
+    {"SwapThenWidth200", with([](Settings& s) {
+         s.swap = 1.0;
+         s.width = 200.0;
+     }),
+     false,
+     [](float l, float r) {
+         return Expect{r + (r - l) / 2, l - (r - l) / 2};
+     }},
 };
 
 class Settled : public ::testing::TestWithParam<SettledCase> {};
@@ -383,7 +428,6 @@ INSTANTIATE_TEST_SUITE_P(Modes, NanRecovery,
                                            NanCase{"FullDc", 1.0, true}, NanCase{"BassDc", 2.0, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-
 // ---- Extreme levels and low rates: finite input always gives finite output
 
 bool allFinite(const std::vector<float>& v)
@@ -414,10 +458,18 @@ std::vector<float> loud(const char* shape, size_t n, unsigned seed)
     std::vector<float> v(n);
     for (size_t i = 0; i < n; ++i) {
         switch (shape[0]) {
-        case 'c': v[i] = big; break;                               // constant
-        case 'a': v[i] = (i & 1) ? -big : big; break;              // alternating every frame
-        case 's': v[i] = ((i / 200) & 1) ? -big : big; break;      // square near the crossover
-        default: v[i] = (rng() & 1) ? -big : big; break;           // random signs
+        case 'c':
+            v[i] = big;
+            break; // constant
+        case 'a':
+            v[i] = (i & 1) ? -big : big;
+            break; // alternating every frame
+        case 's':
+            v[i] = ((i / 200) & 1) ? -big : big;
+            break; // square near the crossover
+        default:
+            v[i] = (rng() & 1) ? -big : big;
+            break; // random signs
         }
     }
     return v;
@@ -446,9 +498,19 @@ const ExtremeCase extremeCases[] = {
     {"Width200BassOpposite", extreme([](Settings&) {}), "constant", "alternating"},
     {"Width200BassRandom", extreme([](Settings&) {}), "random", "random"},
     {"Width200BassSquare", extreme([](Settings& s) { s.monoBelow = 20.0; }), "square", "random"},
-    {"Plus24DcSwapPhase", extreme([](Settings& s) { s.gainDb = 24.0; s.dc = true; s.swap = 1.0; s.phaseLeft = 1.0; }),
+    {"Plus24DcSwapPhase", extreme([](Settings& s) {
+         s.gainDb = 24.0;
+         s.dc = true;
+         s.swap = 1.0;
+         s.phaseLeft = 1.0;
+     }),
      "alternating", "constant"},
-    {"FullMonoDc", extreme([](Settings& s) { s.mono = 1.0; s.dc = true; s.monoBelow = 500.0; }), "random", "square"},
+    {"FullMonoDc", extreme([](Settings& s) {
+         s.mono = 1.0;
+         s.dc = true;
+         s.monoBelow = 500.0;
+     }),
+     "random", "square"},
     {"Defaults", {}, "alternating", "random"},
 };
 
@@ -513,7 +575,8 @@ TEST_P(LowRate, CrossoverStaysStable)
     }
     // Made for the highest frequency the rate allows.
     const double w0 = 2.0 * std::numbers::pi * std::min(c.monoBelow, 0.45 * c.rate) / c.rate;
-    EXPECT_EQ(rig.path.crossover(stage::LeftLow1).a1, static_cast<float>(-2.0 * std::cos(w0) / (1.0 + std::sin(w0) / std::sqrt(2.0))));
+    EXPECT_EQ(rig.path.crossover(stage::LeftLow1).a1,
+              static_cast<float>(-2.0 * std::cos(w0) / (1.0 + std::sin(w0) / std::sqrt(2.0))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, LowRate,
@@ -526,7 +589,6 @@ INSTANTIATE_TEST_SUITE_P(Rates, LowRate,
                                     std::to_string(static_cast<int>(info.param.monoBelow)) + "Mono" +
                                     std::to_string(static_cast<int>(info.param.mono));
                          });
-
 
 // ---- Groups known to be still: a settled group is not tested again until one of its
 // targets changes, so every single target must wake its group, however small the change.
@@ -588,9 +650,9 @@ const WakeCase wakeCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Targets, StillGroups, ::testing::Combine(::testing::ValuesIn(wakeCases), ::testing::Bool()),
                          [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Avx" : "Sse2");
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "Avx" : "Sse2");
                          });
-
 
 // The copies keep their filter states in layouts of their own; switching between them carries
 // the states over exactly, in either direction, mid-glide and mid-tail.
@@ -615,8 +677,10 @@ TEST(SignalPath, SwitchingCopiesCarriesTheStates)
         }
         rig.run(s, l, r);
         for (size_t i = 0; i < frames; ++i) {
-            ASSERT_EQ(std::bit_cast<uint32_t>(l[i]), std::bit_cast<uint32_t>(rl[i])) << "stretch " << b << " frame " << i;
-            ASSERT_EQ(std::bit_cast<uint32_t>(r[i]), std::bit_cast<uint32_t>(rr[i])) << "stretch " << b << " frame " << i;
+            ASSERT_EQ(std::bit_cast<uint32_t>(l[i]), std::bit_cast<uint32_t>(rl[i]))
+                << "stretch " << b << " frame " << i;
+            ASSERT_EQ(std::bit_cast<uint32_t>(r[i]), std::bit_cast<uint32_t>(rr[i]))
+                << "stretch " << b << " frame " << i;
         }
         for (int i = 0; i < stage::Count; ++i) {
             ASSERT_EQ(rig.path.crossover(i).z1, ref.crossover[i].z1) << "stretch " << b << " stage " << i;

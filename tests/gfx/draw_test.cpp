@@ -12,8 +12,8 @@ namespace vel {
 namespace {
 
 using test::HeadlessCanvas;
-using test::rgbaOf;
 using test::Rgba;
+using test::rgbaOf;
 
 class Draw : public ::testing::Test {
 protected:
@@ -44,10 +44,7 @@ struct ButtonCase {
     uint32_t caption;
 };
 
-void PrintTo(const ButtonCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
+void PrintTo(const ButtonCase& c, std::ostream* out) { *out << c.name; }
 
 class ButtonBox : public Draw, public ::testing::WithParamInterface<ButtonCase> {};
 
@@ -59,7 +56,7 @@ TEST_P(ButtonBox, FaceSitsTwoUnitsAboveItsShadowInTheStateColours)
     const Rect box{10, 10, 60, 32};
     const auto pixels = render([&](NVGcontext* vg) { drawButtonBox(vg, box, "ok", c.active, c.raised); }, 2.0f);
 
-    const Rgba shadow = {24, 22, 21, 255};  // halfway between (42, 39, 36) and (5, 5, 5)
+    const Rgba shadow = {24, 22, 21, 255}; // halfway between (42, 39, 36) and (5, 5, 5)
     EXPECT_TRUE(test::near(canvas.pixel(30, 78), rgbaOf(c.face))) << canvas.pixel(30, 78);
     EXPECT_TRUE(test::near(canvas.pixel(30, 79), rgbaOf(c.face))) << canvas.pixel(30, 79);
     EXPECT_TRUE(test::near(canvas.pixel(30, 80), shadow)) << canvas.pixel(30, 80);
@@ -98,7 +95,7 @@ TEST_F(Draw, LitLampGlowsAroundTheAccentAndUnlitShowsTheDimAccent)
     EXPECT_GT(inner.b, outer.b);
     EXPECT_GT(outer.b, background.b + 2);
     EXPECT_LT(inner.b, 187 / 2);
-    EXPECT_LT(inner.r, background.r);  // the accent has no red
+    EXPECT_LT(inner.r, background.r); // the accent has no red
     EXPECT_TRUE(test::near(canvas.pixel(52, 40), background)) << canvas.pixel(52, 40);
 
     EXPECT_TRUE(test::near(canvas.pixel(100, 40), rgbaOf(0x032A2C))) << canvas.pixel(100, 40);
@@ -107,17 +104,21 @@ TEST_F(Draw, LitLampGlowsAroundTheAccentAndUnlitShowsTheDimAccent)
 
 TEST_F(Draw, RoundedRectangleRadiusIsLimitedByHalfTheHeight)
 {
-    const auto drawn = render([](NVGcontext* vg) {
-        roundedRectPath(vg, {10, 10, 40, 4}, 3);
-        nvgFillColor(vg, rgbColour(palette::primaryText));
-        nvgFill(vg);
-    }, 4.0f);
-    const auto expected = render([](NVGcontext* vg) {
-        nvgBeginPath(vg);
-        nvgRoundedRect(vg, 10, 10, 40, 4, 2);
-        nvgFillColor(vg, rgbColour(palette::primaryText));
-        nvgFill(vg);
-    }, 4.0f);
+    const auto drawn = render(
+        [](NVGcontext* vg) {
+            roundedRectPath(vg, {10, 10, 40, 4}, 3);
+            nvgFillColor(vg, rgbColour(palette::primaryText));
+            nvgFill(vg);
+        },
+        4.0f);
+    const auto expected = render(
+        [](NVGcontext* vg) {
+            nvgBeginPath(vg);
+            nvgRoundedRect(vg, 10, 10, 40, 4, 2);
+            nvgFillColor(vg, rgbColour(palette::primaryText));
+            nvgFill(vg);
+        },
+        4.0f);
     EXPECT_EQ(drawn, expected);
 }
 
@@ -166,7 +167,8 @@ TEST_F(Draw, CaptionIsUpperCaseMonoMediumWithSpacingOne)
     EXPECT_EQ(caption, upper);
     EXPECT_NE(caption, lower);
     EXPECT_EQ(upperCase("Output ØL é"), "OUTPUT ØL é");
-    EXPECT_FLOAT_EQ(captionWidth(canvas.context(), "Output"), textWidth(canvas.context(), "OUTPUT", "mono-medium", 11, 1));
+    EXPECT_FLOAT_EQ(captionWidth(canvas.context(), "Output"),
+                    textWidth(canvas.context(), "OUTPUT", "mono-medium", 11, 1));
 }
 
 TEST_F(Draw, LetterSpacingIsZeroAfterEveryRoutine)
@@ -185,7 +187,10 @@ TEST_F(Draw, LetterSpacingIsZeroAfterEveryRoutine)
         {"drawText", [&] { drawText(vg, 5, 20, "abc", "text", 12, white, NVG_ALIGN_LEFT, 4); }},
         {"captionWidth", [&] { captionWidth(vg, "abc"); }},
         {"drawCaption", [&] { drawCaption(vg, 5, 40, "abc", white, NVG_ALIGN_LEFT); }},
-        {"drawButtonBox", [&] { drawButtonBox(vg, {5, 50, 60, 32}, "abc", true, false); }},
+        {"drawButtonBox",
+         [&] {
+             drawButtonBox(vg, {5, 50, 60, 32}, "abc", true, false);
+         }},
     };
     for (const auto& [name, routine] : routines) {
         canvas.begin(palette::background);
@@ -202,7 +207,8 @@ TEST_F(Draw, MonoTakesMissingCharactersFromIbmPlexSans)
     const char* yus = "\xD1\xAA";
     const auto in = [&](const char* face) {
         return render([&](NVGcontext* vg) {
-            drawText(vg, 20, 60, yus, face, 40, rgbColour(palette::primaryText), NVG_ALIGN_LEFT | NVG_ALIGN_BASELINE, 0);
+            drawText(vg, 20, 60, yus, face, 40, rgbColour(palette::primaryText), NVG_ALIGN_LEFT | NVG_ALIGN_BASELINE,
+                     0);
         });
     };
     const auto mono = in("mono");
@@ -212,7 +218,7 @@ TEST_F(Draw, MonoTakesMissingCharactersFromIbmPlexSans)
     EXPECT_EQ(mono, regular);
     EXPECT_EQ(monoMedium, medium);
     EXPECT_NE(regular, medium);
-    EXPECT_NE(regular, render([](NVGcontext*) {}));  // the glyph was drawn at all
+    EXPECT_NE(regular, render([](NVGcontext*) {})); // the glyph was drawn at all
 }
 
 TEST(DrawWithoutContext, EveryRoutineSkips)
@@ -229,5 +235,5 @@ TEST(DrawWithoutContext, EveryRoutineSkips)
     drawFallbackMark(nullptr, 0, 0, 16);
 }
 
-}  // namespace
-}  // namespace vel
+} // namespace
+} // namespace vel

@@ -7,8 +7,9 @@
 namespace vel {
 namespace {
 
-const char* const kVariables[] = {"VEL_SHOT", "VEL_SHOT_FRAMES", "VEL_SHOT_MENU", "VEL_SHOT_HELP", "VEL_SHOT_EDIT",
-                                  "VEL_SHOT_BROWSER", "VEL_SHOT_RESIZED", "VEL_SHOT_LAYOUT", "VEL_SHOT_DROP"};
+const char* const kVariables[] = {"VEL_SHOT",         "VEL_SHOT_FRAMES", "VEL_SHOT_MENU",
+                                  "VEL_SHOT_HELP",    "VEL_SHOT_EDIT",   "VEL_SHOT_BROWSER",
+                                  "VEL_SHOT_RESIZED", "VEL_SHOT_LAYOUT", "VEL_SHOT_DROP"};
 
 class FrameCaptureTest : public ::testing::Test {
 protected:
@@ -96,5 +97,5 @@ TEST_F(FrameCaptureTest, StatisticsLineFormat)
               "   frames: 61 in the busiest second, a frame every 2 tick(s), 7.12 ms each\n");
 }
 
-}  // namespace
-}  // namespace vel
+} // namespace
+} // namespace vel

@@ -21,7 +21,7 @@ std::string writeDrawn(const std::string& name, int width, int height, const std
     return writePngFile(path, width, height, rgba.data(), false) ? path : std::string("(not written)");
 }
 
-}  // namespace
+} // namespace
 
 GoldenResult compareGolden(const std::string& folder, const std::string& name, int width, int height,
                            const std::vector<uint8_t>& rgba, int tolerance, double looseFraction)
@@ -34,11 +34,11 @@ GoldenResult compareGolden(const std::string& folder, const std::string& name, i
     }
     PngImage golden;
     if (!readPng(path, golden))
-        return {false, "no golden picture " + path + " (VEL_UPDATE_GOLDEN=1 writes it); drawn: " +
-                           writeDrawn(name, width, height, rgba)};
+        return {false, "no golden picture " + path +
+                           " (VEL_UPDATE_GOLDEN=1 writes it); drawn: " + writeDrawn(name, width, height, rgba)};
     if (golden.width != width || golden.height != height)
-        return {false, path + " is " + std::to_string(golden.width) + "x" + std::to_string(golden.height) +
-                           ", drawn " + std::to_string(width) + "x" + std::to_string(height)};
+        return {false, path + " is " + std::to_string(golden.width) + "x" + std::to_string(golden.height) + ", drawn " +
+                           std::to_string(width) + "x" + std::to_string(height)};
     size_t loose = 0;
     int worst = 0;
     for (size_t i = 0; i < rgba.size(); i += 4) {
@@ -51,10 +51,10 @@ GoldenResult compareGolden(const std::string& folder, const std::string& name, i
     }
     const size_t allowed = static_cast<size_t>(looseFraction * static_cast<double>(width) * height);
     if (loose > allowed)
-        return {false, std::to_string(loose) + " pixels differ by more than " + std::to_string(tolerance) +
-                           " (worst " + std::to_string(worst) + ", allowed " + std::to_string(allowed) +
-                           ") from " + path + "; drawn: " + writeDrawn(name, width, height, rgba)};
+        return {false, std::to_string(loose) + " pixels differ by more than " + std::to_string(tolerance) + " (worst " +
+                           std::to_string(worst) + ", allowed " + std::to_string(allowed) + ") from " + path +
+                           "; drawn: " + writeDrawn(name, width, height, rgba)};
     return {true, {}};
 }
 
-}  // namespace vel::test
+} // namespace vel::test

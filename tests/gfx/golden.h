@@ -11,7 +11,7 @@ namespace vel::test {
 
 struct GoldenResult {
     bool matched = false;
-    std::string message;  // why not, and where the drawn picture was written
+    std::string message; // why not, and where the drawn picture was written
 };
 
 // Compares top-down RGBA pixels with the golden file `folder`/`name`.png: every channel within
@@ -27,4 +27,4 @@ inline GoldenResult compareGolden(const std::string& folder, const std::string& 
     return compareGolden(folder, name, canvas.width(), canvas.height(), canvas.pixels());
 }
 
-}  // namespace vel::test
+} // namespace vel::test

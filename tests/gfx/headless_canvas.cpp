@@ -7,10 +7,7 @@
 
 namespace vel::test {
 
-HeadlessCanvas::~HeadlessCanvas()
-{
-    deleteNanoVg(nvg);
-}
+HeadlessCanvas::~HeadlessCanvas() { deleteNanoVg(nvg); }
 
 bool HeadlessCanvas::create(int pixelWidth, int pixelHeight)
 {
@@ -37,10 +34,7 @@ void HeadlessCanvas::end()
     image = gl.readPixels();
 }
 
-void HeadlessCanvas::readBack()
-{
-    image = gl.readPixels();
-}
+void HeadlessCanvas::readBack() { image = gl.readPixels(); }
 
 Rgba HeadlessCanvas::pixel(int x, int y) const
 {
@@ -59,4 +53,4 @@ Rgba rgbaOf(uint32_t rgb)
     return {static_cast<int>((rgb >> 16) & 255), static_cast<int>((rgb >> 8) & 255), static_cast<int>(rgb & 255), 255};
 }
 
-}  // namespace vel::test
+} // namespace vel::test

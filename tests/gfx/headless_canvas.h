@@ -54,4 +54,4 @@ inline std::ostream& operator<<(std::ostream& out, const Rgba& c)
     return out << '(' << c.r << ", " << c.g << ", " << c.b << ", " << c.a << ')';
 }
 
-}  // namespace vel::test
+} // namespace vel::test

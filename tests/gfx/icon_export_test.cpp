@@ -17,10 +17,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // The path data of Ivra's icon in the box (32, 32, 192, 192).
-constexpr const char* ivraPath =
-    "M 128.00 47.36 L 128.00 108.80 M 128.00 170.24 L 128.00 208.64 "
-    "M 81.92 108.80 L 174.08 108.80 L 174.08 170.24 L 81.92 170.24 L 81.92 108.80 "
-    "M 104.96 139.52 L 151.04 139.52";
+constexpr const char* ivraPath = "M 128.00 47.36 L 128.00 108.80 M 128.00 170.24 L 128.00 208.64 "
+                                 "M 81.92 108.80 L 174.08 108.80 L 174.08 170.24 L 81.92 170.24 L 81.92 108.80 "
+                                 "M 104.96 139.52 L 151.04 139.52";
 
 std::string expectedIvraSvg()
 {
@@ -30,8 +29,9 @@ std::string expectedIvraSvg()
         {"36.96", "0.050"}, {"33.36", "0.050"}, {"29.76", "0.050"}, {"26.16", "0.050"}, {"22.56", "0.050"},
         {"18.96", "0.050"}, {"15.36", "1.000"},
     };
-    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" viewBox=\"0 0 256 256\">\n"
-                      "<g fill=\"none\" stroke=\"#00b4bb\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n";
+    std::string svg =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" viewBox=\"0 0 256 256\">\n"
+        "<g fill=\"none\" stroke=\"#00b4bb\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n";
     for (const auto& s : strokes)
         svg += std::string("<path stroke-width=\"") + s[0] + "\" stroke-opacity=\"" + s[1] + "\" d=\"" + ivraPath +
                "\"/>\n";
@@ -54,10 +54,7 @@ fs::path scratch(const char* name)
     return dir / name;
 }
 
-TEST(IconSvg, IvraIsTheExactDocument)
-{
-    EXPECT_EQ(iconSvg(hox::ivraIcon(), 0x00B4BB), expectedIvraSvg());
-}
+TEST(IconSvg, IvraIsTheExactDocument) { EXPECT_EQ(iconSvg(hox::ivraIcon(), 0x00B4BB), expectedIvraSvg()); }
 
 TEST(Unpremultiply, DividesOnlyPartlyCoveredPixels)
 {
@@ -67,7 +64,7 @@ TEST(Unpremultiply, DividesOnlyPartlyCoveredPixels)
     };
     const Case cases[] = {
         {{60, 60, 60, 128}, {119, 119, 119, 128}},
-        {{250, 10, 0, 128}, {255, 19, 0, 128}},  // clamped at 255
+        {{250, 10, 0, 128}, {255, 19, 0, 128}}, // clamped at 255
         {{9, 8, 7, 0}, {9, 8, 7, 0}},
         {{200, 100, 3, 255}, {200, 100, 3, 255}},
         {{1, 1, 1, 1}, {255, 255, 255, 1}},
@@ -132,5 +129,5 @@ TEST_F(IconExport, WritesNothingWithoutAnIcon)
         EXPECT_FALSE(fs::exists(prefix.string() + suffix)) << suffix;
 }
 
-}  // namespace
-}  // namespace vel
+} // namespace
+} // namespace vel

@@ -20,4 +20,4 @@ bool readPng(const std::string& path, PngImage& image)
     return true;
 }
 
-}  // namespace vel::test
+} // namespace vel::test

@@ -59,8 +59,8 @@ TEST(Look, LoadedValuesSnapToTheNearestLevelLowerOnATie)
         float expected;
     };
     const Case cases[] = {
-        {look::glowLevels, 0.25, 0.0f}, {look::glowLevels, 0.3, 0.5f},   {look::glowLevels, 0.8, 1.0f},
-        {look::glowLevels, 0.75, 0.5f}, {look::glowLevels, -3.0, 0.0f},  {look::glowLevels, 9.0, 1.0f},
+        {look::glowLevels, 0.25, 0.0f},  {look::glowLevels, 0.3, 0.5f},    {look::glowLevels, 0.8, 1.0f},
+        {look::glowLevels, 0.75, 0.5f},  {look::glowLevels, -3.0, 0.0f},   {look::glowLevels, 9.0, 1.0f},
         {look::trailsLevels, 0.1, 0.0f}, {look::trailsLevels, 0.45, 0.2f}, {look::trailsLevels, 0.46, 0.7f},
         {look::trailsLevels, 0.2, 0.2f},
     };
@@ -70,5 +70,5 @@ TEST(Look, LoadedValuesSnapToTheNearestLevelLowerOnATie)
     EXPECT_STREQ(look::trailsLabels[2], "Trails Long");
 }
 
-}  // namespace
-}  // namespace vel
+} // namespace
+} // namespace vel

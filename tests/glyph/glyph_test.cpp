@@ -43,15 +43,14 @@ TEST(SvgPen, MoveAndLineGiveThePathData)
     EXPECT_EQ(pen.pathData(), "M 128.00 47.36 L 128.00 108.80");
     pen.quadTo({1.0f, 2.0f}, {3.0f, 4.0f});
     pen.cubicTo({-1.0f, 0.0f}, {5.5f, 6.25f}, {7.0f, 8.0f});
-    EXPECT_EQ(pen.pathData(),
-              "M 128.00 47.36 L 128.00 108.80 Q 1.00 2.00 3.00 4.00 C -1.00 0.00 5.50 6.25 7.00 8.00");
+    EXPECT_EQ(pen.pathData(), "M 128.00 47.36 L 128.00 108.80 Q 1.00 2.00 3.00 4.00 C -1.00 0.00 5.50 6.25 7.00 8.00");
 }
 
 TEST(TraceGlyph, MapsEveryPointIntoTheBoxAndSkipsUnknownKinds)
 {
     const GlyphCommand glyph[] = {
         {GlyphCommand::Move, {0.0f, 0.0f}, {}, {}},
-        {7, {0.5f, 0.5f}, {}, {}},  // unknown: skipped, the line below still follows
+        {7, {0.5f, 0.5f}, {}, {}}, // unknown: skipped, the line below still follows
         {GlyphCommand::Line, {1.0f, 0.5f}, {}, {}},
         {GlyphCommand::Quad, {0.5f, 1.0f}, {0.25f, 0.75f}, {}},
         {GlyphCommand::Cubic, {1.0f, 1.0f}, {0.0f, 1.0f}, {1.0f, 0.0f}},
@@ -71,7 +70,7 @@ TEST(GlowStroke, StrokesThreeTimesWithGlowAndOnceWithout)
 {
     struct Case {
         float glow;
-        std::vector<std::pair<float, float>> strokes;  // width, opacity
+        std::vector<std::pair<float, float>> strokes; // width, opacity
     };
     // The header's icon: box 24, line 1.92.
     const Case cases[] = {
@@ -90,7 +89,8 @@ TEST(GlowStroke, StrokesThreeTimesWithGlowAndOnceWithout)
         ASSERT_EQ(recorder.strokes.size(), c.strokes.size()) << "glow " << c.glow;
         for (size_t i = 0; i < c.strokes.size(); ++i) {
             EXPECT_NEAR(recorder.strokes[i].width, c.strokes[i].first, 1e-5) << "glow " << c.glow << " stroke " << i;
-            EXPECT_NEAR(recorder.strokes[i].colour.a, c.strokes[i].second, 1e-6) << "glow " << c.glow << " stroke " << i;
+            EXPECT_NEAR(recorder.strokes[i].colour.a, c.strokes[i].second, 1e-6)
+                << "glow " << c.glow << " stroke " << i;
             EXPECT_FLOAT_EQ(recorder.strokes[i].colour.g, 0.7f);
         }
     }
@@ -111,5 +111,5 @@ TEST(DrawIcon, StrokesTheWholeIconWithTheHeaderGlow)
     }
 }
 
-}  // namespace
-}  // namespace vel::glyph
+} // namespace
+} // namespace vel::glyph

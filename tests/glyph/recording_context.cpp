@@ -25,7 +25,7 @@ void stroke(void* user, NVGpaint* paint, NVGcompositeOperationState, NVGscissor*
 void triangles(void*, NVGpaint*, NVGcompositeOperationState, NVGscissor*, const NVGvertex*, int, float) {}
 void remove(void*) {}
 
-}  // namespace
+} // namespace
 
 RecordingContext::RecordingContext()
 {
@@ -57,4 +57,4 @@ RecordingContext::~RecordingContext()
     }
 }
 
-}  // namespace vel::test
+} // namespace vel::test

@@ -9,7 +9,7 @@ namespace vel::test {
 struct RecordedStroke {
     float width;
     NVGcolor colour;
-    int paths;  // sub-paths of the stroked path
+    int paths; // sub-paths of the stroked path
 };
 
 class RecordingContext {
@@ -26,4 +26,4 @@ private:
     NVGcontext* nvg = nullptr;
 };
 
-}  // namespace vel::test
+} // namespace vel::test

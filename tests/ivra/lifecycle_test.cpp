@@ -106,17 +106,17 @@ TEST_P(Lifecycle, FirstBlockStartsAtTheLoadedValues)
 
 using enum Step;
 
-INSTANTIATE_TEST_SUITE_P(
-    Orders, Lifecycle,
-    ::testing::Values(Order{"StateAfterActivate", {Activate, LoadState, StartProcessing}},
-                      Order{"StateBeforeActivate", {LoadState, Activate, StartProcessing}},
-                      Order{"FlushBeforeTheFirstBlock", {Activate, Flush, StartProcessing}},
-                      Order{"FlushWhileStarted", {Activate, StartProcessing, Flush}},
-                      Order{"ResetAfterALoadDuringPlayback", {Activate, StartProcessing, Play, LoadState, Reset}},
-                      Order{"RestartAtANewRateWithALoadBetween",
-                            {Activate, StartProcessing, Play, StopProcessing, Deactivate, LoadState, ActivateAt96k,
-                             StartProcessing}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Orders, Lifecycle,
+                         ::testing::Values(Order{"StateAfterActivate", {Activate, LoadState, StartProcessing}},
+                                           Order{"StateBeforeActivate", {LoadState, Activate, StartProcessing}},
+                                           Order{"FlushBeforeTheFirstBlock", {Activate, Flush, StartProcessing}},
+                                           Order{"FlushWhileStarted", {Activate, StartProcessing, Flush}},
+                                           Order{"ResetAfterALoadDuringPlayback",
+                                                 {Activate, StartProcessing, Play, LoadState, Reset}},
+                                           Order{"RestartAtANewRateWithALoadBetween",
+                                                 {Activate, StartProcessing, Play, StopProcessing, Deactivate,
+                                                  LoadState, ActivateAt96k, StartProcessing}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 using Playback = PluginFixture;
 

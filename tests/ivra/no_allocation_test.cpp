@@ -27,15 +27,15 @@ TEST_F(NoAllocation, ProcessWithEventsAndEditsAllocatesNothing)
     // Events and output lists are built before counting starts; only process runs inside.
     std::vector<InputEvents> blocks(8);
     for (uint32_t b = 0; b < blocks.size(); ++b) {
-        blocks[b].addParamValue(0, 6, double(b % 3));          // mono: off, full, bass
-        blocks[b].addParamValue(17, 7, 20.0 + 60.0 * b);        // crossover moves
-        blocks[b].addParamValue(64, 2, 25.0 * b);               // width
+        blocks[b].addParamValue(0, 6, double(b % 3));    // mono: off, full, bass
+        blocks[b].addParamValue(17, 7, 20.0 + 60.0 * b); // crossover moves
+        blocks[b].addParamValue(64, 2, 25.0 * b);        // width
         blocks[b].addParamGesture(100, 0, true);
-        blocks[b].addParamValue(100, 0, -6.0 + b);              // gain
-        blocks[b].addParamValue(130, 3, double(b & 1));         // polarity
-        blocks[b].addParamValue(200, 8, double((b >> 1) & 1));  // DC filter
-        blocks[b].addParamValue(255, 9, b == 5 ? 1.0 : 0.0);    // mute
-        blocks[b].addParamValue(300, 1, -30.0);                 // past the end
+        blocks[b].addParamValue(100, 0, -6.0 + b);             // gain
+        blocks[b].addParamValue(130, 3, double(b & 1));        // polarity
+        blocks[b].addParamValue(200, 8, double((b >> 1) & 1)); // DC filter
+        blocks[b].addParamValue(255, 9, b == 5 ? 1.0 : 0.0);   // mute
+        blocks[b].addParamValue(300, 1, -30.0);                // past the end
     }
     OutputEvents out;
     out.events.reserve(4096);

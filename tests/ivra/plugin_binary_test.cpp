@@ -55,7 +55,8 @@ TEST_F(IvraBinary, ExtensionsAnsweredAndRefused)
 {
     for (const char* id : {"clap.audio-ports", "clap.latency", "clap.render", "clap.params", "clap.state"})
         EXPECT_NE(hosted->extension<void>(id), nullptr) << id;
-    for (const char* id : {"clap.note-ports", "clap.plugin-info-as-vst3/0", "clap.audio-ports-config", "", "clap.params2"})
+    for (const char* id :
+         {"clap.note-ports", "clap.plugin-info-as-vst3/0", "clap.audio-ports-config", "", "clap.params2"})
         EXPECT_EQ(hosted->extension<void>(id), nullptr) << id;
 
     auto* render = hosted->extension<clap_plugin_render>(CLAP_EXT_RENDER);
@@ -105,8 +106,8 @@ TEST_F(IvraBinary, ParameterInfoAndDefaults)
 {
     auto infos = hosted->paramInfos();
     ASSERT_EQ(infos.size(), 11u);
-    const char* names[] = {"Gain", "Balance", "Width", "Phase Left", "Phase Right", "Swap", "Mono", "Mono Below",
-                           "DC Filter", "Mute", "0 dB Max"};
+    const char* names[] = {"Gain", "Balance",    "Width",     "Phase Left", "Phase Right", "Swap",
+                           "Mono", "Mono Below", "DC Filter", "Mute",       "0 dB Max"};
     const char* texts[] = {"0.0 dB", "C", "100 %", "Off", "Off", "Off", "Off", "120 Hz", "Off", "Off", "Off"};
     for (uint32_t i = 0; i < 11; ++i) {
         EXPECT_EQ(infos[i].id, i);

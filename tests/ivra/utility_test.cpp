@@ -7,8 +7,8 @@
 #include "ivra/ivra.h"
 #include "ivra/param_table.h"
 #include "vel/core/float_mode.h"
-#include "vel/hosting/hosted_plugin.h"
 #include "vel/gfx/theme.h"
+#include "vel/hosting/hosted_plugin.h"
 
 namespace {
 
@@ -153,16 +153,14 @@ TEST_P(IncrementalTargets, MatchWorkingEverythingOut)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Parameters, IncrementalTargets,
-                         ::testing::Values(MoveCase{"Gain", hox::kGain, -7.0}, MoveCase{"Balance", hox::kBalance, 40.0},
-                                           MoveCase{"Width", hox::kWidth, 180.0},
-                                           MoveCase{"PhaseLeft", hox::kPhaseLeft, 1.0},
-                                           MoveCase{"PhaseRight", hox::kPhaseRight, 1.0},
-                                           MoveCase{"Swap", hox::kSwap, 1.0}, MoveCase{"MonoFull", hox::kMono, 1.0},
-                                           MoveCase{"MonoBass", hox::kMono, 2.0},
-                                           MoveCase{"MonoBelow", hox::kMonoBelow, 300.0},
-                                           MoveCase{"DcFilter", hox::kDcFilter, 1.0}, MoveCase{"Mute", hox::kMute, 1.0},
-                                           MoveCase{"GainCap", hox::kGainCap, 1.0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Parameters, IncrementalTargets,
+    ::testing::Values(MoveCase{"Gain", hox::kGain, -7.0}, MoveCase{"Balance", hox::kBalance, 40.0},
+                      MoveCase{"Width", hox::kWidth, 180.0}, MoveCase{"PhaseLeft", hox::kPhaseLeft, 1.0},
+                      MoveCase{"PhaseRight", hox::kPhaseRight, 1.0}, MoveCase{"Swap", hox::kSwap, 1.0},
+                      MoveCase{"MonoFull", hox::kMono, 1.0}, MoveCase{"MonoBass", hox::kMono, 2.0},
+                      MoveCase{"MonoBelow", hox::kMonoBelow, 300.0}, MoveCase{"DcFilter", hox::kDcFilter, 1.0},
+                      MoveCase{"Mute", hox::kMute, 1.0}, MoveCase{"GainCap", hox::kGainCap, 1.0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -18,7 +18,7 @@ TEST(FileUri, LocalFileUrisDecodeAndEverythingElseIsRefused)
         {"file://localhost/home/x", "/home/x"},
         {"FILE://LocalHost/home/x", "/home/x"},
         {"file:/tmp/one-slash", "/tmp/one-slash"},
-        {"file:///a%2fb", "/a/b"},          // an escaped slash is still a slash of the name
+        {"file:///a%2fb", "/a/b"},                 // an escaped slash is still a slash of the name
         {"file:///dir/../etc/x", "/dir/../etc/x"}, // passed on as named, never resolved here
         {"file://otherhost/tmp/a", nullptr},
         {"file://localhostevil/tmp/a", nullptr},

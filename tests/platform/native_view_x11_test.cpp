@@ -143,8 +143,7 @@ TEST_F(X11ViewTest, CoreContextDrawsIntoAChildOfTheHostWindow)
         return a;
     };
     view->setSize(300, 150);
-    EXPECT_TRUE(pumpUntil([&] { return attributes().width == 300 && a.height == 150; }))
-        << a.width << "x" << a.height;
+    EXPECT_TRUE(pumpUntil([&] { return attributes().width == 300 && a.height == 150; })) << a.width << "x" << a.height;
     view->hide();
     EXPECT_FALSE(view->visible());
     EXPECT_TRUE(pumpUntil([&] { return attributes().map_state == IsUnmapped; }));
@@ -320,8 +319,8 @@ private:
                 XEvent e;
                 XNextEvent(display_, &e);
                 if (e.type == SelectionRequest)
-                    answerSelection(display_, e.xselectionrequest,
-                                    e.xselectionrequest.target == utf8_ ? utf8_ : None, text_);
+                    answerSelection(display_, e.xselectionrequest, e.xselectionrequest.target == utf8_ ? utf8_ : None,
+                                    text_);
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }

@@ -17,7 +17,11 @@ int calls = 0;
 int twice(int x) { return 2 * x; }
 int throwsBadAlloc(int) { throw std::bad_alloc(); }
 int throwsAnything(int) { throw 42; }
-void countsThenThrows(int) { ++calls; throw std::runtime_error("escaped"); }
+void countsThenThrows(int)
+{
+    ++calls;
+    throw std::runtime_error("escaped");
+}
 
 TEST(CallbackGuard, PassesResultsAndTurnsExceptionsIntoFailure)
 {
@@ -25,7 +29,7 @@ TEST(CallbackGuard, PassesResultsAndTurnsExceptionsIntoFailure)
     constexpr auto outOfMemory = vel::guard<throwsBadAlloc, -1>;
     constexpr auto anything = vel::guard<throwsAnything, -7>;
     constexpr auto dropped = vel::guard<countsThenThrows>;
-    static_assert(noexcept(doubled(1)) && noexcept(dropped(1)));
+    static_assert(noexcept(doubled(1))&& noexcept(dropped(1)));
     EXPECT_EQ(doubled(21), 42);
     EXPECT_EQ(outOfMemory(1), -1);
     EXPECT_EQ(anything(1), -7);

@@ -23,8 +23,11 @@ const ParamDef kDefs[] = {
 // Drives a plug-in through its clap_plugin record with one stereo port each way.
 struct Frame {
     explicit Frame(uint32_t kind = vel::Plugin::Effect, uint32_t frames = 256)
-        : plugin(new RecordingPlugin(&host.host, kDefs, kind)), inL(frames, 0.25f), inR(frames, -0.5f),
-          outL(frames), outR(frames)
+        : plugin(new RecordingPlugin(&host.host, kDefs, kind)),
+          inL(frames, 0.25f),
+          inR(frames, -0.5f),
+          outL(frames),
+          outR(frames)
     {
         clap = plugin->clap();
         clap->activate(clap, 48000.0, 1, 4096);
@@ -53,7 +56,7 @@ struct Frame {
 
 struct StretchCase {
     const char* name;
-    std::vector<std::pair<uint32_t, double>> events; // frame, value of parameter 0
+    std::vector<std::pair<uint32_t, double>> events;    // frame, value of parameter 0
     std::vector<std::pair<uint32_t, double>> stretches; // offset, value in force
     double after;
 };
@@ -82,16 +85,17 @@ TEST_P(StretchTest, CutsAtValueEvents)
     EXPECT_EQ(frame.plugin->params().value(0), GetParam().after);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StretchTest, testing::Values(
-    StretchCase{"Split", {{100, 5}}, {{0, 1}, {100, 5}}, 5},
-    StretchCase{"AtZero", {{0, 3}}, {{0, 3}}, 3},
-    StretchCase{"EqualTimes", {{0, 3}, {0, 4}, {100, 5}, {100, 6}}, {{0, 4}, {100, 6}}, 6},
-    StretchCase{"AtEnd", {{256, 7}}, {{0, 1}}, 7},
-    StretchCase{"PastEnd", {{50, 2}, {900, 8}}, {{0, 1}, {50, 2}}, 8},
-    StretchCase{"Clamped", {{10, 99}}, {{0, 1}, {10, 10}}, 10},
-    StretchCase{"SecondFrame", {{1, 4}}, {{0, 1}, {1, 4}}, 4},
-    StretchCase{"LastFrame", {{255, 4}}, {{0, 1}, {255, 4}}, 4},
-    StretchCase{"FirstSecondAndLast", {{0, 2}, {1, 3}, {255, 4}}, {{0, 2}, {1, 3}, {255, 4}}, 4}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StretchTest,
+    testing::Values(StretchCase{"Split", {{100, 5}}, {{0, 1}, {100, 5}}, 5},
+                    StretchCase{"AtZero", {{0, 3}}, {{0, 3}}, 3},
+                    StretchCase{"EqualTimes", {{0, 3}, {0, 4}, {100, 5}, {100, 6}}, {{0, 4}, {100, 6}}, 6},
+                    StretchCase{"AtEnd", {{256, 7}}, {{0, 1}}, 7},
+                    StretchCase{"PastEnd", {{50, 2}, {900, 8}}, {{0, 1}, {50, 2}}, 8},
+                    StretchCase{"Clamped", {{10, 99}}, {{0, 1}, {10, 10}}, 10},
+                    StretchCase{"SecondFrame", {{1, 4}}, {{0, 1}, {1, 4}}, 4},
+                    StretchCase{"LastFrame", {{255, 4}}, {{0, 1}, {255, 4}}, 4},
+                    StretchCase{"FirstSecondAndLast", {{0, 2}, {1, 3}, {255, 4}}, {{0, 2}, {1, 3}, {255, 4}}, 4}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A block of one frame: an event at its frame applies to it, one past it waits for the next.
@@ -350,7 +354,8 @@ TEST(PluginFrame, NotesAreSortedAndHandedToTheirStretch)
     Frame frame(vel::Plugin::EffectWithNotes);
     auto note = [](uint32_t time, int16_t key, bool on) {
         clap_event_note event{};
-        event.header = {sizeof event, time, CLAP_CORE_EVENT_SPACE_ID, uint16_t(on ? CLAP_EVENT_NOTE_ON : CLAP_EVENT_NOTE_OFF), 0};
+        event.header = {sizeof event, time, CLAP_CORE_EVENT_SPACE_ID,
+                        uint16_t(on ? CLAP_EVENT_NOTE_ON : CLAP_EVENT_NOTE_OFF), 0};
         event.key = key;
         event.note_id = 7;
         event.velocity = 1.5;
@@ -418,7 +423,8 @@ TEST(PluginFrame, SidechainIsTheSecondInputPort)
 {
     Frame frame;
     frame.plugin->sidechain = true;
-    auto* ports = static_cast<const clap_plugin_audio_ports*>(frame.clap->get_extension(frame.clap, CLAP_EXT_AUDIO_PORTS));
+    auto* ports =
+        static_cast<const clap_plugin_audio_ports*>(frame.clap->get_extension(frame.clap, CLAP_EXT_AUDIO_PORTS));
     ASSERT_EQ(ports->count(frame.clap, true), 2u);
     clap_audio_port_info info{};
     ASSERT_TRUE(ports->get(frame.clap, 1, true, &info));
@@ -466,10 +472,8 @@ TEST(PluginTexts, HostChangesOfASwitchRescanTextsOnTheMainThread)
         bool rescan;   // a text rescan at the following on_main_thread
     };
     const Change changes[] = {
-        {"automation of the switch", 1, 1.0, false, 1, true},
-        {"the same value again", 1, 1.0, false, 1, false},
-        {"automation of a plain parameter", 0, 4.0, false, 1, false},
-        {"flush of the switch", 1, 0.0, true, 2, true},
+        {"automation of the switch", 1, 1.0, false, 1, true},         {"the same value again", 1, 1.0, false, 1, false},
+        {"automation of a plain parameter", 0, 4.0, false, 1, false}, {"flush of the switch", 1, 0.0, true, 2, true},
         {"flush at the end of a block", 1, 1.0, false, 3, true},
     };
     for (const Change& c : changes) {
@@ -529,8 +533,8 @@ TEST(PluginEdits, GesturesWrapEveryChangeAndReachTheHostInOrder)
     frame.run(InputEvents{});
     const auto& out = frame.outEvents.events;
     ASSERT_EQ(out.size(), 7u);
-    const uint16_t expected[] = {CLAP_EVENT_PARAM_GESTURE_BEGIN, CLAP_EVENT_PARAM_VALUE, CLAP_EVENT_PARAM_VALUE,
-                                 CLAP_EVENT_PARAM_GESTURE_END, CLAP_EVENT_PARAM_GESTURE_BEGIN, CLAP_EVENT_PARAM_VALUE,
+    const uint16_t expected[] = {CLAP_EVENT_PARAM_GESTURE_BEGIN, CLAP_EVENT_PARAM_VALUE,         CLAP_EVENT_PARAM_VALUE,
+                                 CLAP_EVENT_PARAM_GESTURE_END,   CLAP_EVENT_PARAM_GESTURE_BEGIN, CLAP_EVENT_PARAM_VALUE,
                                  CLAP_EVENT_PARAM_GESTURE_END};
     for (size_t i = 0; i < out.size(); ++i)
         EXPECT_EQ(out[i].type, expected[i]) << i;
@@ -565,7 +569,7 @@ TEST(PluginEdits, ABurstBeyondTheQueueDropsTheNewest)
     ASSERT_EQ(out.size(), 511u);
     EXPECT_EQ(out.front().type, CLAP_EVENT_PARAM_GESTURE_BEGIN);
     EXPECT_EQ(out.back().type, CLAP_EVENT_PARAM_VALUE); // the gesture end was lost
-    EXPECT_EQ(frame.plugin->params().value(0), 9.0);     // but every value is in force
+    EXPECT_EQ(frame.plugin->params().value(0), 9.0);    // but every value is in force
 }
 
 TEST(PluginEdits, WithoutHostParamsNothingIsAskedButEditsStillQueue)

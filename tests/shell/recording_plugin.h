@@ -11,7 +11,7 @@ public:
     struct Stretch {
         uint32_t offset; // frames from the block's start
         uint32_t frames;
-        double value;    // parameter 0 during the stretch
+        double value; // parameter 0 during the stretch
         std::vector<NoteEvent> notes;
         bool playing;
         double beat;

@@ -43,8 +43,7 @@ TEST(SinglePluginFactory, AFailedConstructionGivesNoPlugin)
 {
     const SinglePluginFactory failing{vel::testing::stateTestDescriptor(), outOfMemory};
     vel::hosting::HostRecord record;
-    EXPECT_EQ(failing.clap.create_plugin(&failing.clap, &record.host, vel::testing::stateTestDescriptor().id),
-              nullptr);
+    EXPECT_EQ(failing.clap.create_plugin(&failing.clap, &record.host, vel::testing::stateTestDescriptor().id), nullptr);
 }
 
 } // namespace

@@ -19,7 +19,7 @@ struct Reader {
     std::string text;
     size_t pos = 0;
     uint64_t piece = UINT64_MAX;
-    int64_t failAfter = -1; // calls before an error; -1 never
+    int64_t failAfter = -1;  // calls before an error; -1 never
     bool overReport = false; // reports more bytes than were asked for
     int calls = 0;
     clap_istream stream{this, read};
@@ -64,7 +64,8 @@ TEST_F(PluginState, FreshSaveAndOwnEntries)
     plugin->notes["x"] = "y";
     plugin->setCurrentPreset("Warm");
     EXPECT_EQ(plugin->saveState(),
-              "vel-state 1\ngain=0\nwidth=100\non=0\nmode=0\nui.zoom=1\nfx.depth=0.25\ntext.note.x=y\ntext.vel.preset=Warm\n");
+              "vel-state "
+              "1\ngain=0\nwidth=100\non=0\nmode=0\nui.zoom=1\nfx.depth=0.25\ntext.note.x=y\ntext.vel.preset=Warm\n");
 }
 
 TEST_F(PluginState, LoadRestoresParametersAndHandsOverEntries)
@@ -105,8 +106,8 @@ TEST_F(PluginState, WrongHeaderChangesNothing)
 
 TEST_F(PluginState, ZoomIsClamped)
 {
-    const std::pair<const char*, double> cases[] = {
-        {"7", 3.0}, {"0.1", 0.5}, {"2", 2.0}, {"inf", 3.0}, {"-inf", 0.5}, {"nan", 1.25}, {"x", 1.25}};
+    const std::pair<const char*, double> cases[] = {{"7", 3.0},    {"0.1", 0.5},  {"2", 2.0}, {"inf", 3.0},
+                                                    {"-inf", 0.5}, {"nan", 1.25}, {"x", 1.25}};
     for (auto [text, zoom] : cases) {
         plugin->editorSettings().zoom = 1.25;
         ASSERT_TRUE(plugin->loadState(std::string("vel-state 1\nui.zoom=") + text + "\n"));
@@ -120,14 +121,14 @@ TEST_F(PluginState, ZoomIsClamped)
 
 TEST_F(PluginState, GlowAndTrailsSnapAndAreWrittenWhenNotDefault)
 {
-    const std::pair<const char*, float> glow[] = {
-        {"0.25", 0.0f}, {"0.3", 0.5f}, {"0.8", 1.0f}, {"0.75", 0.5f}, {"-5", 0.0f}, {"inf", 1.0f}, {"0.5", 0.5f}};
+    const std::pair<const char*, float> glow[] = {{"0.25", 0.0f}, {"0.3", 0.5f}, {"0.8", 1.0f}, {"0.75", 0.5f},
+                                                  {"-5", 0.0f},   {"inf", 1.0f}, {"0.5", 0.5f}};
     for (auto [text, value] : glow) {
         ASSERT_TRUE(plugin->loadState(std::string("vel-state 1\nui.glow=") + text + "\n"));
         EXPECT_EQ(plugin->editorSettings().glow, value) << text;
     }
-    const std::pair<const char*, float> trails[] = {
-        {"0.1", 0.0f}, {"0.11", 0.2f}, {"0.45", 0.2f}, {"0.46", 0.7f}, {"0.2", 0.2f}, {"9", 0.7f}};
+    const std::pair<const char*, float> trails[] = {{"0.1", 0.0f},  {"0.11", 0.2f}, {"0.45", 0.2f},
+                                                    {"0.46", 0.7f}, {"0.2", 0.2f},  {"9", 0.7f}};
     for (auto [text, value] : trails) {
         ASSERT_TRUE(plugin->loadState(std::string("vel-state 1\nui.trails=") + text + "\n"));
         EXPECT_EQ(plugin->editorSettings().trails, value) << text;
@@ -153,8 +154,12 @@ TEST_F(PluginState, NaNEntriesChangeNothing)
         const char* line;
         const char* key;
     };
-    const Case cases[] = {{"ui.zoom=nan", "ui.zoom"},   {"ui.width=nan", "ui.width"}, {"ui.height=-nan", "ui.height"},
-                          {"ui.glow=nan", "ui.glow"},   {"ui.trails=NaN", "ui.trails"}, {"own=nan", "own"},
+    const Case cases[] = {{"ui.zoom=nan", "ui.zoom"},
+                          {"ui.width=nan", "ui.width"},
+                          {"ui.height=-nan", "ui.height"},
+                          {"ui.glow=nan", "ui.glow"},
+                          {"ui.trails=NaN", "ui.trails"},
+                          {"own=nan", "own"},
                           {"vel.ab=nan\ntext.vel.other=gain=3", "vel.ab"}};
     for (const Case& c : cases) {
         ASSERT_TRUE(plugin->loadState(std::string("vel-state 1\n") + c.line + "\n")) << c.line;
@@ -176,7 +181,8 @@ TEST_F(PluginState, SizeOnlyForResizableEditors)
     EXPECT_EQ(plugin->saveState(), kFresh);
 
     plugin->resizable = true;
-    EXPECT_EQ(plugin->saveState(), "vel-state 1\ngain=0\nwidth=100\non=0\nmode=0\nui.zoom=1\nui.width=400\nui.height=300\n");
+    EXPECT_EQ(plugin->saveState(),
+              "vel-state 1\ngain=0\nwidth=100\non=0\nmode=0\nui.zoom=1\nui.width=400\nui.height=300\n");
     ASSERT_TRUE(plugin->loadState("vel-state 1\nui.width=500\nui.height=350\n"));
     EXPECT_EQ(plugin->editorLogicalSize(), (std::pair<float, float>{500.0f, 350.0f}));
     // A width alone is a supplied size; the height stays the current one.

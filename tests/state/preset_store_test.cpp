@@ -110,7 +110,9 @@ TEST(PresetNames, Sanitising)
         {"...", ""},
         {"???", ""},
         {"\xC3\x9C\xC3\xA4", ""},
-        {"\xC3\x9C" "ber", "ber"},
+        {"\xC3\x9C"
+         "ber",
+         "ber"},
         {"\x01Warm\x7F\n", "Warm"},
         {"..", ""},
         {"../x", "x"},
@@ -139,8 +141,8 @@ using Presets = StatePluginTest;
 TEST_F(Presets, SaveWritesTheSanitisedFileOrNothing)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"Warm Pad", "Warm Pad.txt"}, {"  a: b?. ", "a b.txt"}, {"x/y\\z", "xyz.txt"},
-        {"../up", "up.txt"}, {"/etc/passwd", "etcpasswd.txt"}, {"a\\..\\b", "a..b.txt"},
+        {"Warm Pad", "Warm Pad.txt"}, {"  a: b?. ", "a b.txt"},         {"x/y\\z", "xyz.txt"},
+        {"../up", "up.txt"},          {"/etc/passwd", "etcpasswd.txt"}, {"a\\..\\b", "a..b.txt"},
     };
     for (auto [name, file] : cases) {
         ASSERT_TRUE(plugin->savePreset(name)) << name;
@@ -175,9 +177,10 @@ TEST_F(Presets, ListingFiltersAndByteOrder)
 {
     fs::create_directories(presetFolder());
     const std::string f = presetFolder() + "/";
-    for (const char* name : {"a.TXT", "b.text", "c.txt.bak", "c.txt", "d.e.txt", ".txt", ".hidden.txt", "tail .txt",
-                             "bad\nname.txt", "ret\r.txt", "caf\xC3\xA9.txt", "x:y.txt", "CON.txt", "B.txt", "C.txt",
-                             "a.txt", "b.txt", "10.txt", "9.txt", "favourites.list"})
+    for (const char* name :
+         {"a.TXT",     "b.text",        "c.txt.bak", "c.txt",           "d.e.txt", ".txt",           ".hidden.txt",
+          "tail .txt", "bad\nname.txt", "ret\r.txt", "caf\xC3\xA9.txt", "x:y.txt", "CON.txt",        "B.txt",
+          "C.txt",     "a.txt",         "b.txt",     "10.txt",          "9.txt",   "favourites.list"})
         writeFile(f + name, "vel-state 1\ngain=1\n");
     fs::create_directory(f + "folder.txt");
     fs::create_symlink(f + "c.txt", f + "link.txt");
@@ -202,8 +205,13 @@ TEST_F(Presets, ListingFiltersAndByteOrder)
 TEST_F(Presets, TypedNamesLoadTheFileTheyWereSavedAs)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"../x", "x"}, {"a/b", "ab"}, {"  a: b?. ", "a b"}, {"line\nbreak", "linebreak"},
-        {"tab\there", "tabhere"}, {"caf\xC3\xA9", "caf"}, {"Plain", "Plain"},
+        {"../x", "x"},
+        {"a/b", "ab"},
+        {"  a: b?. ", "a b"},
+        {"line\nbreak", "linebreak"},
+        {"tab\there", "tabhere"},
+        {"caf\xC3\xA9", "caf"},
+        {"Plain", "Plain"},
     };
     double gain = 1.0;
     for (auto [typed, stem] : cases) {

@@ -202,8 +202,8 @@ TEST_F(IvraState, SlotsSurviveSaveAndLoad)
 {
     // B is current (width 150, named), A waits as the other slot with its own values.
     const std::string slotA = kOtherSetting;
-    const std::string withSlots = std::string(kFresh) + "vel.ab=1\ntext.vel.preset=On B\ntext.vel.other=" +
-                                  vel::escapeStateValue(slotA) + "\n";
+    const std::string withSlots =
+        std::string(kFresh) + "vel.ab=1\ntext.vel.preset=On B\ntext.vel.other=" + vel::escapeStateValue(slotA) + "\n";
     ASSERT_TRUE(load(withSlots));
     const std::string saved = save();
     EXPECT_NE(saved.find("\nvel.ab=1\n"), std::string::npos) << saved;

@@ -12,9 +12,9 @@
 
 namespace {
 
-using vel::Params;
 using vel::ParamDef;
 using vel::ParamKind;
+using vel::Params;
 using vel::StateExtra;
 using vel::TextItem;
 
@@ -70,28 +70,21 @@ TEST_P(StateLine, AppliesAsTabled)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, StateLine,
-    ::testing::Values(
-        LineCase{"gain=0.5xyz", 0.5, {}, {}},
-        LineCase{"gain=abc", std::nullopt, {}, {}},
-        LineCase{"gain=+1", std::nullopt, {}, {}},
-        LineCase{"gain= 1", std::nullopt, {}, {}},
-        LineCase{"gain=1e999", std::nullopt, {}, {}},
-        LineCase{"gain=1e-999", std::nullopt, {}, {}},
-        LineCase{"gain=inf", 24.0, {}, {}},
-        LineCase{"gain=-Infinity", -60.0, {}, {}},
-        LineCase{"gain=nan", std::nullopt, {}, {}},
-        LineCase{"gain=-3.5", -3.5, {}, {}},
-        LineCase{"Gain=1", std::nullopt, {{"Gain", 1.0}}, {}},
-        LineCase{"=5", std::nullopt, {{"", 5.0}}, {}},
-        LineCase{"gain", std::nullopt, {}, {}},
-        LineCase{"gain=", std::nullopt, {}, {}},
-        LineCase{"gain =1", std::nullopt, {{"gain ", 1.0}}, {}},
-        LineCase{"text.=x", std::nullopt, {}, {{"", "x"}}},
-        LineCase{"text.note=a=b", std::nullopt, {}, {{"note", "a=b"}}},
-        LineCase{"text.x=", std::nullopt, {}, {{"x", ""}}},
-        LineCase{"text=1", std::nullopt, {{"text", 1.0}}, {}},
-        LineCase{"ui.zoom=2", std::nullopt, {{"ui.zoom", 2.0}}, {}}));
+INSTANTIATE_TEST_SUITE_P(
+    Lines, StateLine,
+    ::testing::Values(LineCase{"gain=0.5xyz", 0.5, {}, {}}, LineCase{"gain=abc", std::nullopt, {}, {}},
+                      LineCase{"gain=+1", std::nullopt, {}, {}}, LineCase{"gain= 1", std::nullopt, {}, {}},
+                      LineCase{"gain=1e999", std::nullopt, {}, {}}, LineCase{"gain=1e-999", std::nullopt, {}, {}},
+                      LineCase{"gain=inf", 24.0, {}, {}}, LineCase{"gain=-Infinity", -60.0, {}, {}},
+                      LineCase{"gain=nan", std::nullopt, {}, {}}, LineCase{"gain=-3.5", -3.5, {}, {}},
+                      LineCase{"Gain=1", std::nullopt, {{"Gain", 1.0}}, {}},
+                      LineCase{"=5", std::nullopt, {{"", 5.0}}, {}}, LineCase{"gain", std::nullopt, {}, {}},
+                      LineCase{"gain=", std::nullopt, {}, {}}, LineCase{"gain =1", std::nullopt, {{"gain ", 1.0}}, {}},
+                      LineCase{"text.=x", std::nullopt, {}, {{"", "x"}}},
+                      LineCase{"text.note=a=b", std::nullopt, {}, {{"note", "a=b"}}},
+                      LineCase{"text.x=", std::nullopt, {}, {{"x", ""}}},
+                      LineCase{"text=1", std::nullopt, {{"text", 1.0}}, {}},
+                      LineCase{"ui.zoom=2", std::nullopt, {{"ui.zoom", 2.0}}, {}}));
 
 // The accepted number forms exactly: prefix rules, words, and range limits.
 TEST(StateNumber, AcceptedForms)
@@ -102,13 +95,40 @@ TEST(StateNumber, AcceptedForms)
         std::optional<double> value;
     };
     const Case cases[] = {
-        {"12", 12.0}, {"12.", 12.0}, {".5", 0.5}, {"12.5", 12.5}, {"-0", -0.0}, {"-.25", -0.25},
-        {"1e3", 1000.0}, {"1E+3", 1000.0}, {"25e-1", 2.5}, {"1e", 1.0}, {"1e+", 1.0}, {"1.5.7", 1.5},
-        {"7 dB", 7.0}, {"0e999", 0.0}, {"4e-320", 4e-320}, {"1.7976931348623157e308", 1.7976931348623157e308},
-        {"inf", inf}, {"INF", inf}, {"Infinity", inf}, {"infinit", inf}, {"-inf", -inf},
-        {".", std::nullopt}, {"-", std::nullopt}, {"", std::nullopt}, {"e5", std::nullopt}, {"+5", std::nullopt},
-        {" 5", std::nullopt}, {"--5", std::nullopt}, {"0x10", 0.0}, {"in", std::nullopt}, {"1e309", std::nullopt},
-        {"-1e309", std::nullopt}, {"1e-400", std::nullopt}, {"2.4703282292062327e-324", std::nullopt},
+        {"12", 12.0},
+        {"12.", 12.0},
+        {".5", 0.5},
+        {"12.5", 12.5},
+        {"-0", -0.0},
+        {"-.25", -0.25},
+        {"1e3", 1000.0},
+        {"1E+3", 1000.0},
+        {"25e-1", 2.5},
+        {"1e", 1.0},
+        {"1e+", 1.0},
+        {"1.5.7", 1.5},
+        {"7 dB", 7.0},
+        {"0e999", 0.0},
+        {"4e-320", 4e-320},
+        {"1.7976931348623157e308", 1.7976931348623157e308},
+        {"inf", inf},
+        {"INF", inf},
+        {"Infinity", inf},
+        {"infinit", inf},
+        {"-inf", -inf},
+        {".", std::nullopt},
+        {"-", std::nullopt},
+        {"", std::nullopt},
+        {"e5", std::nullopt},
+        {"+5", std::nullopt},
+        {" 5", std::nullopt},
+        {"--5", std::nullopt},
+        {"0x10", 0.0},
+        {"in", std::nullopt},
+        {"1e309", std::nullopt},
+        {"-1e309", std::nullopt},
+        {"1e-400", std::nullopt},
+        {"2.4703282292062327e-324", std::nullopt},
     };
     for (const Case& c : cases) {
         std::optional<double> got = vel::parseStateNumber(c.text);
@@ -220,8 +240,15 @@ TEST(StateRead, NegativeZeroSettlesAsZero)
 TEST(StateWrite, NumbersAsWritten)
 {
     const std::pair<double, const char*> cases[] = {
-        {0.0, "0"}, {1.0, "1"}, {0.5, "0.5"}, {0.1, "0.10000000000000001"}, {-6.0, "-6"}, {48000.0, "48000"},
-        {0.00001, "1.0000000000000001e-05"}, {1e20, "1e+20"}, {-0.0, "-0"},
+        {0.0, "0"},
+        {1.0, "1"},
+        {0.5, "0.5"},
+        {0.1, "0.10000000000000001"},
+        {-6.0, "-6"},
+        {48000.0, "48000"},
+        {0.00001, "1.0000000000000001e-05"},
+        {1e20, "1e+20"},
+        {-0.0, "-0"},
     };
     Params params({});
     for (auto [value, written] : cases) {
@@ -289,7 +316,8 @@ TEST(StateEscape, RoundTrips)
     EXPECT_EQ(vel::unescapeStateValue(vel::escapeStateValue("a\r\nb")), "a\nb");
     EXPECT_EQ(vel::unescapeStateValue("end\\"), "end\\");
     EXPECT_EQ(vel::unescapeStateValue("\\q\\=\\"), "q=\\");
-    const std::string hard[] = {"", "\\", "\\\\n", "\n\n", "n\\", "vel-state 1\ngain=1\ntext.a=b\\c\n", std::string("\0\x01\xFF", 3)};
+    const std::string hard[] = {
+        "", "\\", "\\\\n", "\n\n", "n\\", "vel-state 1\ngain=1\ntext.a=b\\c\n", std::string("\0\x01\xFF", 3)};
     for (const std::string& value : hard) {
         std::string escaped = vel::escapeStateValue(value);
         EXPECT_EQ(escaped.find('\n'), std::string::npos);

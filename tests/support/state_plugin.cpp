@@ -3,8 +3,8 @@
 #include "tests/support/scratch.h"
 
 #include <cstdlib>
-#include <stdlib.h>
 #include <filesystem>
+#include <stdlib.h>
 
 namespace vel::testing {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/test_params.h"
 #include "vel/hosting/hosted_plugin.h"
 #include "vel/shell/plugin.h"
 #include "vel/state/preset_store.h"
 #include "vel/state/state_text.h"
-#include "tests/support/test_params.h"
 
 namespace vel::testing {
 
@@ -40,8 +40,8 @@ public:
 
     bool resizable = false;
     bool randomizes = false;
-    std::vector<StateExtra> ownExtras;       // added by saveExtras
-    std::vector<StateExtra> loadedExtras;    // as loadExtras last received them
+    std::vector<StateExtra> ownExtras;        // added by saveExtras
+    std::vector<StateExtra> loadedExtras;     // as loadExtras last received them
     std::map<std::string, std::string> notes; // the effect's own text items, "note.<key>"
     int loadTextItemsCalls = 0;
     std::vector<uint64_t> seeds;

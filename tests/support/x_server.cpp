@@ -1,9 +1,9 @@
 #include "tests/support/x_server.h"
 
 #include <csignal>
-#include <fcntl.h>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -45,8 +45,8 @@ bool startXServer()
         return false;
     // Xvfb picks a free display number itself and writes it to the pipe once it accepts clients.
     std::string fd = std::to_string(fds[1]);
-    const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp",
-                          "-noreset", nullptr};
+    const char* argv[] = {"Xvfb",        "-displayfd", fd.c_str(), "-screen",  "0",
+                          "1280x800x24", "-nolisten",  "tcp",      "-noreset", nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
@@ -78,9 +78,6 @@ bool startXServer()
     return true;
 }
 
-std::string xDisplayName()
-{
-    return displayName;
-}
+std::string xDisplayName() { return displayName; }
 
 } // namespace vel::testing

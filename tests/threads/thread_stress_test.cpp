@@ -105,15 +105,23 @@ TEST(ThreadStress, EditsHistoryStateAndPresetsWhileAudioRuns)
         pushed.fetch_add(3, std::memory_order_release);
 
         switch (i % 10) {
-        case 0: plugin->undo(); break;
-        case 1: plugin->redo(); break;
-        case 2: plugin->switchAB(); break;
+        case 0:
+            plugin->undo();
+            break;
+        case 1:
+            plugin->redo();
+            break;
+        case 2:
+            plugin->switchAB();
+            break;
         case 3: {
             std::string state = plugin->saveState();
             EXPECT_TRUE(plugin->loadState(state));
             break;
         }
-        case 4: (void)hox::PeakCells::take(plugin->peaks.outPeakL); break;
+        case 4:
+            (void)hox::PeakCells::take(plugin->peaks.outPeakL);
+            break;
         case 5:
             if (i % 50 == 5) {
                 EXPECT_TRUE(plugin->savePreset("Stress"));
@@ -123,7 +131,9 @@ TEST(ThreadStress, EditsHistoryStateAndPresetsWhileAudioRuns)
             if (i % 50 == 6)
                 plugin->loadPreset("Stress");
             break;
-        case 7: plugin->copyToOther(); break;
+        case 7:
+            plugin->copyToOther();
+            break;
         default:
             (void)hox::PeakCells::take(plugin->peaks.inPeakR);
             (void)plugin->valueText(plugin->params().defs()[hox::kGain], plugin->params().value(hox::kGain));

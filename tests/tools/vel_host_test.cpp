@@ -3,18 +3,18 @@
 
 #include <sndfile.h>
 
-#include <csignal>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <spawn.h>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "tests/support/plugin_fixture.h"
@@ -143,8 +143,8 @@ TEST_P(RenderFormat, KeepsFormatLengthAndRate)
     const FormatCase& c = GetParam();
     fs::path dir = scratch();
     writeWav(dir / "in.wav", c.format, c.channels, c.rate, c.frames);
-    HostRun run = velHost(dir, {"render", vel::testing::pluginPath(), (dir / "in.wav").string(), (dir / "out.wav").string(),
-                            "--block", c.block});
+    HostRun run = velHost(dir, {"render", vel::testing::pluginPath(), (dir / "in.wav").string(),
+                                (dir / "out.wav").string(), "--block", c.block});
     ASSERT_EQ(run.status, 0) << run.err;
     Audio in = readWav(dir / "in.wav"), out = readWav(dir / "out.wav");
     EXPECT_EQ(out.info.format, in.info.format);
@@ -158,14 +158,12 @@ TEST_P(RenderFormat, KeepsFormatLengthAndRate)
     EXPECT_EQ(folderNames(dir), (std::vector<std::string>{"in.wav", "out.wav"})) << "a temporary file was left";
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, RenderFormat,
-                         ::testing::Values(FormatCase{"pcm16_stereo", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 1000,
-                                                      "512", 1.0 / 32768},
-                                           FormatCase{"float_stereo", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 48000, 4097,
-                                                      "100", 1e-6},
-                                           FormatCase{"pcm24_mono", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 1, 96000, 777,
-                                                      "64", 0.0}),
-                         [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(
+    Formats, RenderFormat,
+    ::testing::Values(FormatCase{"pcm16_stereo", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 1000, "512", 1.0 / 32768},
+                      FormatCase{"float_stereo", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 48000, 4097, "100", 1e-6},
+                      FormatCase{"pcm24_mono", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 1, 96000, 777, "64", 0.0}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 // --- settings by name, key, id and value text ---
 
@@ -175,8 +173,8 @@ TEST_P(RenderWidth, ZeroMakesBothChannelsEqual)
 {
     fs::path dir = scratch();
     writeWav(dir / "in.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 48000, 3000);
-    HostRun run = velHost(dir, {"render", vel::testing::pluginPath(), (dir / "in.wav").string(), (dir / "out.wav").string(),
-                            "--set", GetParam()});
+    HostRun run = velHost(dir, {"render", vel::testing::pluginPath(), (dir / "in.wav").string(),
+                                (dir / "out.wav").string(), "--set", GetParam()});
     ASSERT_EQ(run.status, 0) << run.err;
     Audio out = readWav(dir / "out.wav");
     ASSERT_EQ(out.info.frames, 3000);
@@ -251,8 +249,8 @@ TEST(RenderFailure, KeepsAnEarlierOutputAsItWas)
     fs::path dir = scratch();
     writeWav(dir / "in.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 500);
     std::ofstream(dir / "out.wav") << "earlier";
-    HostRun run = velHost(dir, {"render", vel::testing::pluginPath(), (dir / "in.wav").string(), (dir / "out.wav").string(),
-                            "--set", "Mono=Sideways"});
+    HostRun run = velHost(dir, {"render", vel::testing::pluginPath(), (dir / "in.wav").string(),
+                                (dir / "out.wav").string(), "--set", "Mono=Sideways"});
     EXPECT_NE(run.status, 0);
     EXPECT_EQ(slurp(dir / "out.wav"), "earlier");
     EXPECT_EQ(folderNames(dir), (std::vector<std::string>{"in.wav", "out.wav"}));
@@ -273,18 +271,18 @@ TEST(RenderState, SettingTravelsThroughAStateFile)
     std::string plugin = vel::testing::pluginPath(), in = (dir / "in.wav").string();
     writeWav(in, SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 48000, 2000);
     HostRun first = velHost(dir, {"render", plugin, in, (dir / "set.wav").string(), "--set", "Width=0", "--set",
-                              "Balance=L40", "--save-state", (dir / "narrow.state").string()});
+                                  "Balance=L40", "--save-state", (dir / "narrow.state").string()});
     ASSERT_EQ(first.status, 0) << first.err;
     ASSERT_FALSE(slurp(dir / "narrow.state").empty());
-    HostRun second = velHost(dir, {"render", plugin, in, (dir / "loaded.wav").string(), "--load-state",
-                               (dir / "narrow.state").string()});
+    HostRun second = velHost(
+        dir, {"render", plugin, in, (dir / "loaded.wav").string(), "--load-state", (dir / "narrow.state").string()});
     ASSERT_EQ(second.status, 0) << second.err;
     EXPECT_EQ(readWav(dir / "loaded.wav").samples, readWav(dir / "set.wav").samples);
     EXPECT_NE(readWav(dir / "loaded.wav").samples, readWav(dir / "in.wav").samples);
 
     // A state that cannot be written fails the whole run: no audio either.
-    HostRun unwritable = velHost(dir, {"render", plugin, in, (dir / "lost.wav").string(), "--save-state",
-                                   (dir / "no" / "s.state").string()});
+    HostRun unwritable = velHost(
+        dir, {"render", plugin, in, (dir / "lost.wav").string(), "--save-state", (dir / "no" / "s.state").string()});
     EXPECT_NE(unwritable.status, 0);
     EXPECT_TRUE(oneLineError(unwritable.err)) << unwritable.err;
     EXPECT_FALSE(fs::exists(dir / "lost.wav"));
@@ -314,7 +312,8 @@ TEST(RenderState, LoadedStateHoldsFromTheFirstFrame)
         sf_close(file);
     }
     std::ofstream(state) << "vel-state 1\ngain=-6\nwidth=50\n";
-    HostRun run = velHost(dir, {"render", vel::testing::pluginPath(), in, (dir / "out.wav").string(), "--load-state", state});
+    HostRun run =
+        velHost(dir, {"render", vel::testing::pluginPath(), in, (dir / "out.wav").string(), "--load-state", state});
     ASSERT_EQ(run.status, 0) << run.err;
     Audio out = readWav(dir / "out.wav");
     ASSERT_EQ(out.info.frames, 12000);
@@ -475,13 +474,13 @@ TEST(Demo, WritesAStereoSignalThatRendersThroughThePlugin)
         mean += audio.at(i, 0);
     }
     EXPECT_GT(peak, 0.2);
-    EXPECT_LT(peak, 0.9); // below -1 dBFS
-    EXPECT_GT(sides, 0.05); // a stereo signal
+    EXPECT_LT(peak, 0.9);                              // below -1 dBFS
+    EXPECT_GT(sides, 0.05);                            // a stereo signal
     EXPECT_GT(mean / double(audio.info.frames), 0.03); // with an offset for the DC filter
 
-    HostRun render = velHost(dir, {"render", vel::testing::pluginPath(), (dir / "demo.wav").string(),
-                               (dir / "out.wav").string(), "--set", "Width=150 %", "--set", "Mono=Bass", "--set",
-                               "DC Filter=On", "--set", "Gain=-3 dB"});
+    HostRun render =
+        velHost(dir, {"render", vel::testing::pluginPath(), (dir / "demo.wav").string(), (dir / "out.wav").string(),
+                      "--set", "Width=150 %", "--set", "Mono=Bass", "--set", "DC Filter=On", "--set", "Gain=-3 dB"});
     ASSERT_EQ(render.status, 0) << render.err;
     EXPECT_NE(render.out.find("set Width to 150 %"), std::string::npos) << render.out;
     EXPECT_NE(render.out.find("set Gain to -3.0 dB"), std::string::npos) << render.out;
@@ -495,8 +494,8 @@ TEST(Vst3Bundle, RendersTheSamplesOfTheClapFileAndKeepsItsState)
     fs::path dir = scratch();
     std::string in = (dir / "in.wav").string();
     writeWav(in, SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 48000, 3000);
-    const std::vector<std::string> settings = {"--block", "300",      "--set", "Width=150 %", "--set", "Mono=Bass",
-                                               "--set",   "Gain=-3 dB", "--set", "Balance=L30"};
+    const std::vector<std::string> settings = {"--block",   "300",   "--set",      "Width=150 %", "--set",
+                                               "Mono=Bass", "--set", "Gain=-3 dB", "--set",       "Balance=L30"};
     auto render = [&](const std::string& plugin, const std::string& out, std::vector<std::string> extra) {
         std::vector<std::string> args = {"render", plugin, in, (dir / out).string()};
         args.insert(args.end(), extra.begin(), extra.end());
@@ -513,7 +512,8 @@ TEST(Vst3Bundle, RendersTheSamplesOfTheClapFileAndKeepsItsState)
     EXPECT_EQ(readWav(dir / "vst3.wav").samples, a.samples);
     EXPECT_NE(a.samples, readWav(dir / "in.wav").samples);
 
-    HostRun loaded = render(IVRA_VST3_PATH, "loaded.wav", {"--block", "300", "--load-state", (dir / "vst3.state").string()});
+    HostRun loaded =
+        render(IVRA_VST3_PATH, "loaded.wav", {"--block", "300", "--load-state", (dir / "vst3.state").string()});
     ASSERT_EQ(loaded.status, 0) << loaded.err;
     EXPECT_EQ(readWav(dir / "loaded.wav").samples, a.samples);
 
@@ -551,13 +551,14 @@ TEST(Editor, DrawsThePluginsOwnEditorAtTheZoom)
     fs::path dir = scratch();
     for (double zoom : {1.0, 1.5}) {
         const fs::path png = dir / ("editor" + std::to_string(zoom) + ".png");
-        HostRun run = velHost(dir, {"editor", vel::testing::pluginPath(), png.string(), "--zoom", std::to_string(zoom)});
+        HostRun run =
+            velHost(dir, {"editor", vel::testing::pluginPath(), png.string(), "--zoom", std::to_string(zoom)});
         ASSERT_EQ(run.status, 0) << run.err;
         Picture picture;
         ASSERT_TRUE(vel::test::readPng(png.string(), picture.image));
         EXPECT_EQ(picture.image.width, int(std::lround(656 * zoom)));
         EXPECT_EQ(picture.image.height, int(std::lround(360 * zoom)));
-        EXPECT_TRUE(near(picture.at(20, 340, zoom), 27, 25, 23));  // the Output section's panel
+        EXPECT_TRUE(near(picture.at(20, 340, zoom), 27, 25, 23)); // the Output section's panel
         if (zoom == 1.0) {
             const auto same = vel::test::compareGolden(VEL_UI_GOLDEN_DIR, "editor_zoom1", picture.image.width,
                                                        picture.image.height, picture.image.rgba);
@@ -606,7 +607,7 @@ TEST_P(EditorFailure, FailsWithOneLineAndWritesNothing)
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     EXPECT_FALSE(fs::exists(png));
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 0);  // no temporary left
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 0); // no temporary left
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -654,8 +655,8 @@ TEST(Edit, WithoutADisplayFailsWithOneLine)
     const char* display = std::getenv("DISPLAY");
     std::string saved = display ? display : "";
     unsetenv("DISPLAY");
-    HostRun run = velHost(dir, {"edit", vel::testing::pluginPath(), "--seconds", "1", "--save-state",
-                                (dir / "never.state").string()});
+    HostRun run = velHost(
+        dir, {"edit", vel::testing::pluginPath(), "--seconds", "1", "--save-state", (dir / "never.state").string()});
     if (display)
         setenv("DISPLAY", saved.c_str(), 1);
     EXPECT_EQ(WEXITSTATUS(run.status), 1);

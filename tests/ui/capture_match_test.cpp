@@ -43,5 +43,5 @@ TEST(CaptureMatch, WindowsEditorDrawsAsTheNativeOne)
     EXPECT_LT(different, compared / 200) << different << " of " << compared << " pixels differ by more than 32";
 }
 
-}  // namespace
-}  // namespace vel::testing
+} // namespace
+} // namespace vel::testing

@@ -28,10 +28,7 @@ template <typename W> W* findWidget(ui::WidgetHost& host)
     return nullptr;
 }
 
-inline ui::Point centre(const Rect& r)
-{
-    return {r.x + r.w / 2.0f, r.y + r.h / 2.0f};
-}
+inline ui::Point centre(const Rect& r) { return {r.x + r.w / 2.0f, r.y + r.h / 2.0f}; }
 
 struct DemoEditor {
     DemoEditor()
@@ -75,4 +72,4 @@ struct DemoEditor {
     std::unique_ptr<ui::EditorView> view;
 };
 
-}  // namespace vel::test
+} // namespace vel::test

@@ -32,16 +32,13 @@ constexpr Point offKey{400, 114};
 constexpr Point helpButton{560, 24};
 constexpr Point emptySpace{10, 352};
 
-Point dialOf(uint32_t id)
-{
-    return id == kGain ? gainDial : id == kWidth ? widthDial : monoBelowDial;
-}
+Point dialOf(uint32_t id) { return id == kGain ? gainDial : id == kWidth ? widthDial : monoBelowDial; }
 
 struct DragCase {
     const char* name;
     uint32_t id;
     double startN;
-    float dx, dy;  // total motion, upwards positive, spread over ten steps
+    float dx, dy; // total motion, upwards positive, spread over ten steps
     bool fine;
     double expectN;
 };
@@ -119,7 +116,7 @@ TEST(TextEntryInput, DoubleClickOnTheValueBoxOpensTheValueSelected)
     EXPECT_EQ(host.entry.text, editor.ivra->valueText(*editor.ivra->params().find(kGain), -12));
     EXPECT_TRUE(host.entry.replaceOnType);
     EXPECT_EQ(host.textEntryWidget->textEntry, &host.entry);
-    EXPECT_EQ(editor.value(kGain), -12.0);  // the first press of the pair changed nothing either
+    EXPECT_EQ(editor.value(kGain), -12.0); // the first press of the pair changed nothing either
 }
 
 struct EntryCase {
@@ -139,21 +136,21 @@ TEST_P(TypedValue, EndsAsTheKeysSay)
     editor.run(c.typing);
     EXPECT_DOUBLE_EQ(editor.value(kGain), c.expectGain);
     EXPECT_EQ(editor.view->host.textEntryActive(), c.stillOpen);
-    EXPECT_EQ(editor.value(kMute), 0.0);  // no case presses the widget under the pointer
+    EXPECT_EQ(editor.value(kMute), 0.0); // no case presses the widget under the pointer
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, TypedValue,
-    ::testing::Values(EntryCase{"EnterApplies", {text("-6"), key(KeyKind::Enter)}, -6.0, false},
-                      EntryCase{"TabApplies", {text("3"), key(KeyKind::Tab)}, 3.0, false},
-                      EntryCase{"EscapeKeepsTheValue", {text("-6"), key(KeyKind::Escape)}, 0.0, false},
-                      EntryCase{"DecimalComma", {text("-4,5"), key(KeyKind::Enter)}, -4.5, false},
-                      EntryCase{"PressOutsideCommitsAndPressesNothing",
-                                {text("-6"), press(muteKey.x, muteKey.y), release()}, -6.0, false},
-                      EntryCase{"PressInTheBoxKeepsTyping", {text("-6"), press(gainBox.x, gainBox.y), release()},
-                                0.0, true},
-                      EntryCase{"LostFocusCommits", {text("-9"), FocusLostInput{}}, -9.0, false},
-                      EntryCase{"UnparsableTextChangesNothing", {text("loud"), key(KeyKind::Enter)}, 0.0, false}),
+    ::testing::Values(
+        EntryCase{"EnterApplies", {text("-6"), key(KeyKind::Enter)}, -6.0, false},
+        EntryCase{"TabApplies", {text("3"), key(KeyKind::Tab)}, 3.0, false},
+        EntryCase{"EscapeKeepsTheValue", {text("-6"), key(KeyKind::Escape)}, 0.0, false},
+        EntryCase{"DecimalComma", {text("-4,5"), key(KeyKind::Enter)}, -4.5, false},
+        EntryCase{
+            "PressOutsideCommitsAndPressesNothing", {text("-6"), press(muteKey.x, muteKey.y), release()}, -6.0, false},
+        EntryCase{"PressInTheBoxKeepsTyping", {text("-6"), press(gainBox.x, gainBox.y), release()}, 0.0, true},
+        EntryCase{"LostFocusCommits", {text("-9"), FocusLostInput{}}, -9.0, false},
+        EntryCase{"UnparsableTextChangesNothing", {text("loud"), key(KeyKind::Enter)}, 0.0, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct TypingCase {
@@ -210,7 +207,7 @@ TEST(KeyRowInput, LitChoiceKeySetsTheSameValueAgain)
     EXPECT_EQ(events[1].type, CLAP_EVENT_PARAM_VALUE);
     EXPECT_EQ(events[1].paramId, uint32_t(kMono));
     EXPECT_EQ(events[1].value, 0.0);
-    EXPECT_EQ(editor.undoSteps(), 0u);  // a gesture without a change is no undo step
+    EXPECT_EQ(editor.undoSteps(), 0u); // a gesture without a change is no undo step
 }
 
 TEST(KeyRowInput, EachKeyShowsItsOwnParameterAChoiceOneForAll)
@@ -218,9 +215,8 @@ TEST(KeyRowInput, EachKeyShowsItsOwnParameterAChoiceOneForAll)
     IvraEditor editor;
     WidgetHost& host = editor.view->host;
     const std::pair<Point, uint32_t> cases[] = {
-        {{58, 320}, hox::kMute},        {{134, 320}, hox::kDcFilter},   {{220, 320}, hox::kPhaseLeft},
-        {{340, 320}, hox::kSwap},       {{400, 114}, hox::kMono},       {{505, 114}, hox::kMono},
-        {{96, 280}, hox::kGainCap}};
+        {{58, 320}, hox::kMute},  {{134, 320}, hox::kDcFilter}, {{220, 320}, hox::kPhaseLeft}, {{340, 320}, hox::kSwap},
+        {{400, 114}, hox::kMono}, {{505, 114}, hox::kMono},     {{96, 280}, hox::kGainCap}};
     for (const auto& [p, id] : cases) {
         editor.run({move(p.x, p.y)});
         EXPECT_EQ(host.paramAt(p), std::optional<uint32_t>(id)) << p.x << ", " << p.y;
@@ -254,10 +250,10 @@ TEST(HelpModeInput, KnobPressKeepsItAndEmptySpaceLeavesIt)
     editor.run({press(gainDial.x, gainDial.y), move(gainDial.x, gainDial.y - 100), release(),
                 wheel(gainDial.x, gainDial.y, 3), move(gainDial.x, gainDial.y)});
     EXPECT_TRUE(host.helpMode);
-    EXPECT_EQ(editor.value(kGain), 0.0);  // neither the press nor the wheel reached the knob
+    EXPECT_EQ(editor.value(kGain), 0.0); // neither the press nor the wheel reached the knob
     ASSERT_NE(host.helpTarget, nullptr);
     EXPECT_EQ(host.helpTarget->paramAt(), std::optional<uint32_t>(kGain));
-    editor.run({move(570, 200)});  // a meter takes no clicks but has help
+    editor.run({move(570, 200)}); // a meter takes no clicks but has help
     ASSERT_NE(host.helpTarget, nullptr);
     EXPECT_EQ(host.helpTarget->help()->first, "In");
     editor.run({press(emptySpace.x, emptySpace.y), release()});
@@ -326,7 +322,8 @@ TEST_P(OneGesture, IsOneUndoStepAndOneHostGesture)
 INSTANTIATE_TEST_SUITE_P(
     Table, OneGesture,
     ::testing::Values(
-        GestureCase{"Drag", {}, {press(322, 138), move(322, 128), move(322, 118), move(322, 108), release()}, kWidth, 3},
+        GestureCase{
+            "Drag", {}, {press(322, 138), move(322, 128), move(322, 118), move(322, 108), release()}, kWidth, 3},
         GestureCase{"WheelStep", {}, {wheel(238, 138, 1)}, kBalance, 1},
         GestureCase{"DoubleClick",
                     {wheel(322, 138, 4), press(322, 138), release()},
@@ -338,5 +335,5 @@ INSTANTIATE_TEST_SUITE_P(
         GestureCase{"ChoiceKey", {}, {press(500, 114), release()}, kMono, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
-}  // namespace
-}  // namespace vel::ui
+} // namespace
+} // namespace vel::ui

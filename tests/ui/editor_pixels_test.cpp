@@ -49,10 +49,7 @@ protected:
     }
 
     // The pixel under a logical point.
-    Rgba at(float x, float y) const
-    {
-        return canvas.pixel(static_cast<int>(x * zoom), static_cast<int>(y * zoom));
-    }
+    Rgba at(float x, float y) const { return canvas.pixel(static_cast<int>(x * zoom), static_cast<int>(y * zoom)); }
     // The pixel on a knob's arc at normalised position n.
     Rgba onArc(uint32_t id, double n) const
     {
@@ -107,12 +104,12 @@ TEST_P(EditorPixels, SectionsWhereTheLayoutPutsThem)
         EXPECT_GT(countTinted({f.x + 6, f.y + 6, 18, 14}, tealTheme().valueTextColour), 4);
     }
     EXPECT_TRUE(test::near(at(100, 352), rgbaOf(palette::background)));
-    EXPECT_TRUE(test::near(at(300, 47.5f), rgbaOf(palette::track), 8));  // the header's rule
+    EXPECT_TRUE(test::near(at(300, 47.5f), rgbaOf(palette::track), 8)); // the header's rule
 }
 
 TEST_P(EditorPixels, GainArcInTheAccentUpToItsValue)
 {
-    frame();  // Gain at its default, 0 dB, which is 60/84 of the travel
+    frame(); // Gain at its default, 0 dB, which is 60/84 of the travel
     for (double n : {0.05, 0.3, 0.6, 0.7})
         EXPECT_TRUE(test::near(onArc(kGain, n), rgbaOf(tealTheme().accent), 12)) << n << " " << onArc(kGain, n);
     for (double n : {0.75, 0.95})
@@ -121,16 +118,16 @@ TEST_P(EditorPixels, GainArcInTheAccentUpToItsValue)
 
 TEST_P(EditorPixels, BipolarKnobDrawsFromTheTopCentre)
 {
-    frame();  // Balance centred: no value arc at all
+    frame(); // Balance centred: no value arc at all
     for (double n : {0.4, 0.49, 0.51, 0.6})
         EXPECT_TRUE(test::near(onArc(kBalance, n), rgbaOf(palette::track), 12)) << n;
-    editor.ivra->params().set(kBalance, 50);  // three quarters of the travel
+    editor.ivra->params().set(kBalance, 50); // three quarters of the travel
     frame();
     for (double n : {0.53, 0.62, 0.72})
         EXPECT_TRUE(test::near(onArc(kBalance, n), rgbaOf(tealTheme().accent), 12)) << n << " " << onArc(kBalance, n);
     for (double n : {0.2, 0.45, 0.8})
         EXPECT_TRUE(test::near(onArc(kBalance, n), rgbaOf(palette::track), 12)) << n << " " << onArc(kBalance, n);
-    editor.ivra->params().set(kBalance, -30);  // to the left: the arc runs from the pointer up to the top
+    editor.ivra->params().set(kBalance, -30); // to the left: the arc runs from the pointer up to the top
     frame();
     for (double n : {0.38, 0.45})
         EXPECT_TRUE(test::near(onArc(kBalance, n), rgbaOf(tealTheme().accent), 12)) << n << " " << onArc(kBalance, n);
@@ -170,8 +167,8 @@ TEST_P(EditorPixels, LampsOfSwitchedOnKeysAreLit)
         for (size_t i = 0; i < row->keys.size(); ++i) {
             SCOPED_TRACE(row->keys[i].caption);
             const Rect face = faceRect(row->keyRects[i]);
-            const Rgba lamp = row->compact ? at(face.x + face.w / 2, face.y + 0.3f * face.h)
-                                           : at(face.x + 12, face.y + face.h / 2);
+            const Rgba lamp =
+                row->compact ? at(face.x + face.w / 2, face.y + 0.3f * face.h) : at(face.x + 12, face.y + face.h / 2);
             const uint32_t expected = row->isOn(i) ? tealTheme().accent : tealTheme().dimAccent;
             EXPECT_TRUE(test::near(lamp, rgbaOf(expected), 10)) << lamp;
         }
@@ -180,15 +177,15 @@ TEST_P(EditorPixels, LampsOfSwitchedOnKeysAreLit)
 
 TEST_P(EditorPixels, MeterSegmentsInTheirZoneColoursWithTheReadout)
 {
-    editor.ivra->peaks.inPeakL.store(1.0f);   // 0 dB: every segment of the left column
-    editor.ivra->peaks.inPeakR.store(0.1f);   // -20 dB: the lower 16 of 24
+    editor.ivra->peaks.inPeakL.store(1.0f); // 0 dB: every segment of the left column
+    editor.ivra->peaks.inPeakR.store(0.1f); // -20 dB: the lower 16 of 24
     frame();
     // The "In" meter at x 556, 30 wide: columns at 563 and 572, 7 wide; segment j's top at
     // 318 - 9 j - 7, its middle 3.5 lower.
     const auto segment = [&](float column, int j) { return at(column + 3.5f, 318.0f - 9.0f * j - 3.5f); };
     EXPECT_TRUE(test::near(segment(563, 0), rgbaOf(palette::meterGreen), 6));
     EXPECT_TRUE(test::near(segment(563, 18), rgbaOf(palette::meterGreen), 6));  // centre -13.75 dB
-    EXPECT_TRUE(test::near(segment(563, 19), rgbaOf(palette::meterYellow), 6));  // centre -11.25 dB
+    EXPECT_TRUE(test::near(segment(563, 19), rgbaOf(palette::meterYellow), 6)); // centre -11.25 dB
     EXPECT_TRUE(test::near(segment(563, 23), rgbaOf(palette::meterRed), 6));
     EXPECT_TRUE(test::near(segment(572, 15), rgbaOf(palette::meterGreen), 6));
     EXPECT_TRUE(test::near(segment(572, 17), rgbaOf(palette::meterGreenUnlit), 6));
@@ -202,7 +199,6 @@ TEST_P(EditorPixels, MeterSegmentsInTheirZoneColoursWithTheReadout)
     EXPECT_EQ(countTinted({598, 92, 30, 12}, tealTheme().valueTextColour), 0);
     EXPECT_TRUE(test::near(segment(605, 0), rgbaOf(palette::meterGreenUnlit), 6));
 }
-
 
 TEST_P(EditorPixels, HelpPanelBelowItsTargetFlippedNearTheBottomPinnedNearTheLeft)
 {
@@ -231,7 +227,7 @@ TEST_P(EditorPixels, MenuResetFromADrawnMenuIsOneUndoStep)
 {
     editor.ivra->params().set(kWidth, 150);
     editor.run({secondaryRelease(322, 138)});
-    frame();  // the panel is laid out when first drawn
+    frame(); // the panel is laid out when first drawn
     EXPECT_TRUE(isWell(at(322 + 8, 138 + 2)));
     editor.run({move(322 + 20, 138 + 18), press(322 + 20, 138 + 18), release()});
     EXPECT_FALSE(editor.view->host.menuOpen());
@@ -247,7 +243,7 @@ struct GoldenCase {
     const char* name;
     double zoom;
     void (*setUp)(test::IvraEditor&);
-    std::vector<Input> afterFirstFrame;  // input that needs a drawn layout (menu panels)
+    std::vector<Input> afterFirstFrame; // input that needs a drawn layout (menu panels)
 };
 
 class EditorGolden : public ::testing::TestWithParam<GoldenCase> {};
@@ -292,13 +288,10 @@ void working(test::IvraEditor& editor)
     ivra.peaks.inPeakR.store(0.5f);
     ivra.peaks.outPeakL.store(0.55f);
     ivra.peaks.outPeakR.store(0.4f);
-    editor.run({move(322, 138)});  // hovering Width lights its arc
+    editor.run({move(322, 138)}); // hovering Width lights its arc
 }
 
-void helpOverMonoBelow(test::IvraEditor& editor)
-{
-    editor.run({press(560, 24), release(), move(456, 178)});
-}
+void helpOverMonoBelow(test::IvraEditor& editor) { editor.run({press(560, 24), release(), move(456, 178)}); }
 
 void widthMenu(test::IvraEditor& editor)
 {
@@ -306,10 +299,7 @@ void widthMenu(test::IvraEditor& editor)
     editor.run({secondaryRelease(322, 138)});
 }
 
-void typingGain(test::IvraEditor& editor)
-{
-    editor.run({doublePress(96, 192), release(), text("-3,5")});
-}
+void typingGain(test::IvraEditor& editor) { editor.run({doublePress(96, 192), release(), text("-3,5")}); }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, EditorGolden,
                          ::testing::Values(GoldenCase{"editor_zoom1", 1.0, defaults, {}},
@@ -319,5 +309,5 @@ INSTANTIATE_TEST_SUITE_P(Pictures, EditorGolden,
                                            GoldenCase{"editor_typing_zoom2", 2.0, typingGain, {}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-}  // namespace
-}  // namespace vel::ui
+} // namespace
+} // namespace vel::ui

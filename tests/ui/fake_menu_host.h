@@ -40,7 +40,7 @@ public:
 
     clap_host host{};
     clap_host_context_menu menu{};
-    const char* offeredId = CLAP_EXT_CONTEXT_MENU;  // null offers nothing
+    const char* offeredId = CLAP_EXT_CONTEXT_MENU; // null offers nothing
     // Adds the host's items; its result is populate's.
     std::function<bool(const clap_context_menu_builder*)> script;
     std::vector<Performed> performed;
@@ -94,9 +94,10 @@ private:
     }
     static bool CLAP_ABI perform(const clap_host* h, const clap_context_menu_target* target, clap_id action)
     {
-        self(h)->performed.push_back({target ? target->kind : UINT32_MAX, target ? target->id : CLAP_INVALID_ID, action});
+        self(h)->performed.push_back(
+            {target ? target->kind : UINT32_MAX, target ? target->id : CLAP_INVALID_ID, action});
         return true;
     }
 };
 
-}  // namespace vel::test
+} // namespace vel::test

@@ -18,15 +18,15 @@ namespace {
 
 TEST(Header, TitleDropsTheAuthorsHandleAndItsSpaceOnly)
 {
-    const std::pair<const char*, const char*> cases[] = {
-        {"hox Ivra", "Ivra"}, {"hox ", ""}, {"hoxIvra", "hoxIvra"}, {"hox", "hox"}, {"Ivra", "Ivra"}, {"", ""}};
+    const std::pair<const char*, const char*> cases[] = {{"hox Ivra", "Ivra"}, {"hox ", ""},     {"hoxIvra", "hoxIvra"},
+                                                         {"hox", "hox"},       {"Ivra", "Ivra"}, {"", ""}};
     for (const auto& [name, title] : cases)
         EXPECT_EQ(Header::titleOf(name), title) << name;
 }
 
 TEST(Header, ZoomButtonCycles)
 {
-    const std::pair<double, double> cases[] = {{1.0, 1.5}, {1.5, 2.0}, {2.0, 0.75}, {0.75, 1.0},
+    const std::pair<double, double> cases[] = {{1.0, 1.5},   {1.5, 2.0},  {2.0, 0.75}, {0.75, 1.0},
                                                {1.005, 1.5}, {2.5, 0.75}, {0.5, 0.75}, {3.0, 0.75}};
     for (const auto& [from, to] : cases)
         EXPECT_EQ(Header::nextZoom(from), to) << from;
@@ -36,16 +36,16 @@ TEST(Header, ButtonsSwitchHelpAndStepTheZoom)
 {
     test::IvraEditor editor;
     WidgetHost& host = editor.view->host;
-    editor.run({press(560, 24), release()});  // "?" at 544..576
+    editor.run({press(560, 24), release()}); // "?" at 544..576
     EXPECT_TRUE(host.helpMode);
-    editor.run({press(600, 24), release()});  // the zoom button at 584..640, in help mode too
+    editor.run({press(600, 24), release()}); // the zoom button at 584..640, in help mode too
     EXPECT_EQ(editor.ivra->editorSettings().zoom, 1.5);
-    editor.run({press(580, 24), release(), press(560, 6), release()});  // between the buttons; above them
+    editor.run({press(580, 24), release(), press(560, 6), release()}); // between the buttons; above them
     EXPECT_TRUE(host.helpMode);
     EXPECT_EQ(editor.ivra->editorSettings().zoom, 1.5);
     editor.run({press(560, 24), release()});
     EXPECT_FALSE(host.helpMode);
-    EXPECT_EQ(editor.undoSteps(), 0u);  // neither button is a change of the setting
+    EXPECT_EQ(editor.undoSteps(), 0u); // neither button is a change of the setting
 }
 
 TEST(Field, NumberHasTwoDigitsAtLeast)
@@ -65,10 +65,10 @@ protected:
     }
     Toggles& row(float width)
     {
-        rows.push_back(std::make_unique<Toggles>(editor.ivra, Rect{10, 10, width, 32},
-                                                 std::vector<std::pair<uint32_t, std::string>>{
-                                                     {hox::kPhaseLeft, "\xC3\x98L"}, {hox::kPhaseRight, "\xC3\x98R"},
-                                                     {hox::kSwap, ""}}));
+        rows.push_back(std::make_unique<Toggles>(
+            editor.ivra, Rect{10, 10, width, 32},
+            std::vector<std::pair<uint32_t, std::string>>{
+                {hox::kPhaseLeft, "\xC3\x98L"}, {hox::kPhaseRight, "\xC3\x98R"}, {hox::kSwap, ""}}));
         canvas.begin(0);
         rows.back()->draw(canvas.context());
         canvas.end();
@@ -81,10 +81,7 @@ protected:
             sum += std::max(captionWidth(canvas.context(), caption), least) + extraPerKey;
         return sum;
     }
-    static float spanOf(const Toggles& r)
-    {
-        return r.keyRects.back().x + r.keyRects.back().w - r.keyRects.front().x;
-    }
+    static float spanOf(const Toggles& r) { return r.keyRects.back().x + r.keyRects.back().w - r.keyRects.front().x; }
 
     test::IvraEditor editor;
     test::HeadlessCanvas canvas;
@@ -105,7 +102,7 @@ TEST_F(KeyRowLayout, NaturalKeysFollowTheirCaptionsAndFillTheRow)
 
 TEST_F(KeyRowLayout, CompactWhenTheNaturalSizesDoNotFit)
 {
-    const float width = (captions(30) + captions(16, 8)) / 2 + 16;  // between the two needs
+    const float width = (captions(30) + captions(16, 8)) / 2 + 16; // between the two needs
     const Toggles& r = row(width);
     EXPECT_TRUE(r.compact);
     EXPECT_NEAR(spanOf(r), width, 1e-3);
@@ -131,5 +128,5 @@ TEST_F(KeyRowLayout, CompactLampSitsAboveItsCaption)
     EXPECT_TRUE(test::near(lamp, test::rgbaOf(currentTheme().accent), 10)) << lamp;
 }
 
-}  // namespace
-}  // namespace vel::ui
+} // namespace
+} // namespace vel::ui

@@ -15,8 +15,8 @@
 namespace vel::ui {
 namespace {
 
-using test::rgbaOf;
 using test::Rgba;
+using test::rgbaOf;
 
 constexpr float W = 656.0f;
 constexpr float H = 360.0f;
@@ -28,10 +28,7 @@ struct PlaceCase {
     float x, y;
 };
 
-void PrintTo(const PlaceCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
+void PrintTo(const PlaceCase& c, std::ostream* out) { *out << c.name; }
 
 class Placement : public ::testing::TestWithParam<PlaceCase> {};
 
@@ -47,18 +44,17 @@ TEST_P(Placement, FollowsTheTargetAndStaysInside)
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, Placement,
-    ::testing::Values(
-        PlaceCase{"no_target_centred_at_the_top", std::nullopt, 120, 193, 64},
-        PlaceCase{"centred_below_the_target", Rect{300, 100, 60, 40}, 80, 195, 150},
-        PlaceCase{"flipped_above_near_the_bottom", Rect{300, 250, 60, 60}, 80, 195, 160},
-        PlaceCase{"fits_exactly_below", Rect{300, 200, 60, 40}, 102, 195, 250},
-        PlaceCase{"pinned_near_the_left_edge", Rect{10, 100, 40, 40}, 80, 8, 150},
-        PlaceCase{"pinned_near_the_right_edge", Rect{620, 100, 30, 30}, 80, 378, 140},
-        // Flipped above the top: kept under the header.
-        PlaceCase{"long_text_flipped_but_below_the_header", Rect{300, 150, 60, 40}, 180, 195, 56},
-        // Taller than the room below the header: the bottom stays 8 above the editor's bottom.
-        PlaceCase{"too_tall_keeps_its_bottom_in_view", Rect{300, 150, 60, 40}, 330, 195, 22},
-        PlaceCase{"too_tall_without_target", std::nullopt, 330, 193, 22}));
+    ::testing::Values(PlaceCase{"no_target_centred_at_the_top", std::nullopt, 120, 193, 64},
+                      PlaceCase{"centred_below_the_target", Rect{300, 100, 60, 40}, 80, 195, 150},
+                      PlaceCase{"flipped_above_near_the_bottom", Rect{300, 250, 60, 60}, 80, 195, 160},
+                      PlaceCase{"fits_exactly_below", Rect{300, 200, 60, 40}, 102, 195, 250},
+                      PlaceCase{"pinned_near_the_left_edge", Rect{10, 100, 40, 40}, 80, 8, 150},
+                      PlaceCase{"pinned_near_the_right_edge", Rect{620, 100, 30, 30}, 80, 378, 140},
+                      // Flipped above the top: kept under the header.
+                      PlaceCase{"long_text_flipped_but_below_the_header", Rect{300, 150, 60, 40}, 180, 195, 56},
+                      // Taller than the room below the header: the bottom stays 8 above the editor's bottom.
+                      PlaceCase{"too_tall_keeps_its_bottom_in_view", Rect{300, 150, 60, 40}, 330, 195, 22},
+                      PlaceCase{"too_tall_without_target", std::nullopt, 330, 193, 22}));
 
 // A plain widget with or without help; it draws a face so the dimming shows over it.
 class Spot : public Widget {
@@ -89,7 +85,7 @@ protected:
                            "with meters for what comes in and what goes out.";
         host.version = "1.0.0";
         host.credit = "Made by hox";
-        host.add<Spot>(Rect{0, 0, 656, 48}, std::nullopt);  // a header without help
+        host.add<Spot>(Rect{0, 0, 656, 48}, std::nullopt); // a header without help
         meter = host.add<Meter>(Rect{556, 90, 30, 246}, "In", nullptr, nullptr, MeterStyle{24, 7, false});
         host.helpMode = true;
     }
@@ -124,10 +120,7 @@ struct TargetCase {
     Rule rule;
 };
 
-void PrintTo(const TargetCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
+void PrintTo(const TargetCase& c, std::ostream* out) { *out << c.name; }
 
 class HelpTarget : public HelpDrawing, public ::testing::WithParamInterface<TargetCase> {};
 
@@ -139,7 +132,7 @@ TEST_P(HelpTarget, PanelOfTheWidgetUnderThePointer)
     ASSERT_EQ(host.helpTarget, spot);
     draw();
     const Rect box = helpPanelBox(canvas.context(), host);
-    const Rect placed = helpPanelRect(W, H, box.h, c.spot);  // the rules above, with the measured height
+    const Rect placed = helpPanelRect(W, H, box.h, c.spot); // the rules above, with the measured height
     EXPECT_EQ(box.x, placed.x);
     EXPECT_EQ(box.y, placed.y);
     EXPECT_EQ(box.w, 270.0f);
@@ -165,7 +158,7 @@ TEST_P(HelpTarget, PanelOfTheWidgetUnderThePointer)
     const int midY = static_cast<int>(box.y + box.h / 2);
     EXPECT_TRUE(test::near(canvas.pixel(static_cast<int>(box.x) + 3, midY), rgbaOf(palette::well)));
     EXPECT_TRUE(test::near(canvas.pixel(static_cast<int>(box.x + box.w) - 3, midY), rgbaOf(palette::well)));
-    if (c.rule != Rule::BottomEdge) {  // that one reaches up over the header
+    if (c.rule != Rule::BottomEdge) { // that one reaches up over the header
         EXPECT_TRUE(test::near(canvas.pixel(300, 20), rgbaOf(palette::face))) << "header band undimmed";
         EXPECT_TRUE(test::near(canvas.pixel(300, 47), rgbaOf(palette::face))) << "no outline around the header";
     }
@@ -175,8 +168,10 @@ TEST_P(HelpTarget, PanelOfTheWidgetUnderThePointer)
     // in the accent at 0.55 over the dimmed editor.
     const int tx = static_cast<int>(c.spot.x), ty = static_cast<int>(c.spot.y + c.spot.h / 2);
     if (box.x > c.spot.x || box.x + box.w < c.spot.x || box.y > ty || box.y + box.h < ty) {
-        EXPECT_TRUE(test::near(canvas.pixel(tx - 5, ty), rgbaOf(tealTheme().brightAccent), 4)) << canvas.pixel(tx - 5, ty);
-        EXPECT_TRUE(test::near(canvas.pixel(tx - 4, ty), rgbaOf(tealTheme().brightAccent), 4)) << canvas.pixel(tx - 4, ty);
+        EXPECT_TRUE(test::near(canvas.pixel(tx - 5, ty), rgbaOf(tealTheme().brightAccent), 4))
+            << canvas.pixel(tx - 5, ty);
+        EXPECT_TRUE(test::near(canvas.pixel(tx - 4, ty), rgbaOf(tealTheme().brightAccent), 4))
+            << canvas.pixel(tx - 4, ty);
     }
     const Rgba d = dimmed(palette::background);
     const Rgba a = rgbaOf(tealTheme().accent);
@@ -197,8 +192,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TargetCase{"below_its_target", {192, 114, 76, 91}, widthHelp, Rule::Below},
                       TargetCase{"flipped_above_near_the_bottom", {300, 290, 76, 40}, widthHelp, Rule::Above},
                       TargetCase{"pinned_near_the_left_edge", {16, 114, 60, 91}, widthHelp, Rule::LeftEdge},
-                      TargetCase{"too_long_pinned_to_the_bottom", {300, 200, 76, 40},
-                                 longHelp + " " + longHelp + " " + longHelp, Rule::BottomEdge}));
+                      TargetCase{"too_long_pinned_to_the_bottom",
+                                 {300, 200, 76, 40},
+                                 longHelp + " " + longHelp + " " + longHelp,
+                                 Rule::BottomEdge}));
 
 TEST_F(HelpDrawing, AMeterBecomesTheTargetAlthoughItTakesNoClicks)
 {
@@ -224,14 +221,13 @@ TEST_P(HelpGolden, MatchesTheKeptPicture)
     big.begin(palette::background, zoom);
     host.draw(big.context(), 0.0);
     big.end();
-    const std::string name = std::string("help_") + (targeted ? "meter" : "plugin") + "_zoom" +
-                             std::to_string(zoomTenths);
+    const std::string name =
+        std::string("help_") + (targeted ? "meter" : "plugin") + "_zoom" + std::to_string(zoomTenths);
     const auto result = test::compareGolden(VEL_UI_GOLDEN_DIR, name, big);
     EXPECT_TRUE(result.matched) << result.message;
 }
 
-INSTANTIATE_TEST_SUITE_P(Pictures, HelpGolden,
-                         ::testing::Combine(::testing::Bool(), ::testing::Values(10, 15)));
+INSTANTIATE_TEST_SUITE_P(Pictures, HelpGolden, ::testing::Combine(::testing::Bool(), ::testing::Values(10, 15)));
 
-}  // namespace
-}  // namespace vel::ui
+} // namespace
+} // namespace vel::ui

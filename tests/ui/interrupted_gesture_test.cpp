@@ -65,5 +65,5 @@ INSTANTIATE_TEST_SUITE_P(Table, CutDrag,
                                                    }}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-}  // namespace
-}  // namespace vel::ui
+} // namespace
+} // namespace vel::ui

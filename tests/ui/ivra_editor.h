@@ -4,8 +4,8 @@
 #include "ivra/factory.h"
 #include "ivra/param_table.h"
 #include "ivra/utility.h"
-#include "vel/hosting/hosted_plugin.h"
 #include "vel/core/param_def.h"
+#include "vel/hosting/hosted_plugin.h"
 #include "vel/ui/editor_view.h"
 
 #include <initializer_list>
@@ -57,4 +57,4 @@ struct IvraEditor {
     std::unique_ptr<ui::EditorView> view;
 };
 
-}  // namespace vel::test
+} // namespace vel::test

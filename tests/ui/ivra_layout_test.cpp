@@ -22,7 +22,7 @@ namespace {
 struct Expected {
     const std::type_info& type;
     Rect bounds;
-    std::string what;  // section title, parameter key, key captions or meter label
+    std::string what; // section title, parameter key, key captions or meter label
 };
 
 std::string whatOf(const Widget& w)
@@ -91,9 +91,9 @@ TEST(IvraLayout, RebuildAtAnotherZoomKeepsTheLogicalLayout)
     EXPECT_EQ(editor.view->pixelWidth(), 1312);
     EXPECT_EQ(editor.view->pixelHeight(), 720);
     EXPECT_EQ(editor.view->host.widgets[2]->bounds.y, 98.0f);
-    const Point p = editor.view->toLogical(192, 276);  // the Gain dial's centre in pixels
+    const Point p = editor.view->toLogical(192, 276); // the Gain dial's centre in pixels
     EXPECT_EQ(editor.view->host.paramAt(p), std::optional<uint32_t>(hox::kGain));
 }
 
-}  // namespace
-}  // namespace vel::ui
+} // namespace
+} // namespace vel::ui

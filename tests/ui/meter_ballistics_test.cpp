@@ -39,18 +39,16 @@ TEST(MeterBallistics, AFullScalePeakIsHeldForOneAndAHalfSecondsThenFallsAt24DbPe
     EXPECT_EQ(c.cell.load(), 0.0f) << "the meter takes the cell and leaves 0";
 
     struct Step {
-        int ticks;   // quarter seconds after the peak
+        int ticks; // quarter seconds after the peak
         float level;
         float hold;
     };
     const Step steps[] = {
-        {4, -24.0f, 0.0f},   // 1 s: the bar has fallen 24 dB, the peak is held
-        {6, -36.0f, 0.0f},   // 1.5 s: still held
-        {7, -42.0f, -6.0f},  // past 1.5 s the held peak falls at the same rate
-        {10, -60.0f, -24.0f},
-        {15, -60.0f, -54.0f},
-        {16, -60.0f, -60.0f},
-        {20, -60.0f, -60.0f},  // neither goes below the floor
+        {4, -24.0f, 0.0f},  // 1 s: the bar has fallen 24 dB, the peak is held
+        {6, -36.0f, 0.0f},  // 1.5 s: still held
+        {7, -42.0f, -6.0f}, // past 1.5 s the held peak falls at the same rate
+        {10, -60.0f, -24.0f}, {15, -60.0f, -54.0f},
+        {16, -60.0f, -60.0f}, {20, -60.0f, -60.0f}, // neither goes below the floor
     };
     int done = 0;
     for (const Step& s : steps) {
@@ -66,7 +64,7 @@ TEST(MeterBallistics, TheHeldPeakNeverFallsBelowTheBar)
     Channel c;
     c.feed(1.0f);
     for (int i = 0; i < 40; ++i) {
-        c.feed(0.1f);  // -20 dB held up by the signal
+        c.feed(0.1f); // -20 dB held up by the signal
         ASSERT_GE(c.meter.hold, c.meter.level) << "tick " << i;
     }
     EXPECT_NEAR(c.meter.level, -20.0f, 1e-4);
@@ -76,11 +74,11 @@ TEST(MeterBallistics, TheHeldPeakNeverFallsBelowTheBar)
 TEST(MeterBallistics, ALouderPeakRaisesTheHoldAndRestartsItsTime)
 {
     Channel c;
-    c.feed(0.1f);  // -20 dB
-    c.silence(5);  // 1.25 s
-    c.feed(0.5f);  // about -6 dB, louder than the held -20
+    c.feed(0.1f); // -20 dB
+    c.silence(5); // 1.25 s
+    c.feed(0.5f); // about -6 dB, louder than the held -20
     EXPECT_NEAR(c.meter.hold, 20.0f * std::log10(0.5f), 1e-4);
-    c.silence(6);  // 1.5 s after the new peak: still held
+    c.silence(6); // 1.5 s after the new peak: still held
     EXPECT_NEAR(c.meter.hold, 20.0f * std::log10(0.5f), 1e-4);
 }
 
@@ -125,7 +123,7 @@ TEST(MeterBallistics, ABackwardOrBrokenClockNeitherRaisesNorHolds)
 struct StyleCase {
     MeterStyle style;
     float available;
-    float segmentHeight;  // after fitting
+    float segmentHeight; // after fitting
     float stack, height, heightCompact;
 };
 
@@ -154,5 +152,5 @@ TEST(MeterStyleLayout, FitsTheTallestWholeSegmentHeight)
     }
 }
 
-}  // namespace
-}  // namespace vel::ui
+} // namespace
+} // namespace vel::ui

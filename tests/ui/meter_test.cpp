@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace vel::ui {
@@ -94,9 +94,9 @@ protected:
 
 struct ZoneCase {
     const char* name;
-    float left, right;   // peaks fed once
-    double quiet;        // seconds of silence after them
-    int litL, heldL;     // segments lit from the bottom, and the held one (-1: none)
+    float left, right; // peaks fed once
+    double quiet;      // seconds of silence after them
+    int litL, heldL;   // segments lit from the bottom, and the held one (-1: none)
     int litR, heldR;
     const char* readout;
     uint32_t readoutRgb;
@@ -104,10 +104,7 @@ struct ZoneCase {
 
 class MeterZones : public MeterPixels, public ::testing::WithParamInterface<ZoneCase> {};
 
-void PrintTo(const ZoneCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
+void PrintTo(const ZoneCase& c, std::ostream* out) { *out << c.name; }
 
 // Segment j counted from the bottom: green below -12 dB (19 segments of 2.5 dB), yellow below
 // -3 dB, red for the top one.
@@ -153,23 +150,22 @@ TEST_P(MeterZones, LightsSegmentsInZoneColoursAndShowsTheHigherHold)
     EXPECT_EQ(label.other, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Peaks, MeterZones,
-    ::testing::Values(
-        // -6.0 dB lights 22 segments into the yellow; -20 dB lights 16 green ones.
-        ZoneCase{"yellow", 0.5f, 0.1f, 0.0, 22, 21, 16, 15, "-6.0", tealTheme().valueTextColour},
-        // A second after a full-scale peak the bar is down to -24 dB; the red top is still held.
-        ZoneCase{"held", 1.0f, 0.0f, 1.0, 15, 23, 0, -1, "0.0", tealTheme().valueTextColour},
-        // Above full scale everything lights and the readout turns red.
-        ZoneCase{"over", 0.0f, 1.5f, 0.0, 0, -1, 24, 23, "3.5", palette::meterOver},
-        // Silence: no segment, "-inf" in grey.
-        ZoneCase{"silent", 0.0f, 0.0f, 0.0, 0, -1, 0, -1, "-inf", palette::secondaryText}));
+INSTANTIATE_TEST_SUITE_P(Peaks, MeterZones,
+                         ::testing::Values(
+                             // -6.0 dB lights 22 segments into the yellow; -20 dB lights 16 green ones.
+                             ZoneCase{"yellow", 0.5f, 0.1f, 0.0, 22, 21, 16, 15, "-6.0", tealTheme().valueTextColour},
+                             // A second after a full-scale peak the bar is down to -24 dB; the red top is still held.
+                             ZoneCase{"held", 1.0f, 0.0f, 1.0, 15, 23, 0, -1, "0.0", tealTheme().valueTextColour},
+                             // Above full scale everything lights and the readout turns red.
+                             ZoneCase{"over", 0.0f, 1.5f, 0.0, 0, -1, 24, 23, "3.5", palette::meterOver},
+                             // Silence: no segment, "-inf" in grey.
+                             ZoneCase{"silent", 0.0f, 0.0f, 0.0, 0, -1, 0, -1, "-inf", palette::secondaryText}));
 
 TEST_F(MeterPixels, ACompactMeterShowsItsReadoutUnderTheSegmentsAndNoLabel)
 {
     Cells cells;
     MeterStyle style{24, 6.0f, true};
-    fitSegmentHeight(style, 232.0f);  // 7 units, the stack 214 high from y 5 + 4
+    fitSegmentHeight(style, 232.0f); // 7 units, the stack 214 high from y 5 + 4
     Meter meter({5, 5, 30, meterHeightCompact(style)}, "In", &cells.left, &cells.right, style);
     play(meter, cells, 1.5f, 0.0f, 0.0);
     render(meter);
@@ -192,7 +188,7 @@ TEST(MeterReadout, TextAndColourEitherSideOfFullScaleAndAtTheFloor)
     };
     const Case cases[] = {
         {3.52f, "3.5", palette::meterOver},
-        {0.04f, "0.0", palette::meterOver},  // above 0 dB is red even where one decimal rounds to 0.0
+        {0.04f, "0.0", palette::meterOver}, // above 0 dB is red even where one decimal rounds to 0.0
         {0.0f, "0.0", tealTheme().valueTextColour},
         {-59.9f, "-59.9", tealTheme().valueTextColour},
         {-60.0f, "-inf", palette::secondaryText},
@@ -215,15 +211,15 @@ TEST(MeterWidget, TakesNoClicksButHasHelpTitledByItsLabel)
     EXPECT_EQ(meter.help()->second, Meter::helpText);
     EXPECT_FALSE(scale.help());
     EXPECT_FALSE(meter.animating()) << "no sources, nothing to show";
-    meter.tick(0.25);  // without sources it stays at the floor
+    meter.tick(0.25); // without sources it stays at the floor
     EXPECT_EQ(meter.channel[0].level, -60.0f);
 }
 
 TEST(MeterScaleMarks, ZeroAtTheTopOfTheStackSixtyAtItsBottom)
 {
     MeterScale scale({586, 90, 12, 246}, editorStyle());
-    EXPECT_EQ(scale.markY(0.0f), 104.0f);  // 90 + 14
-    EXPECT_EQ(scale.markY(-60.0f), 318.0f);  // + 214
+    EXPECT_EQ(scale.markY(0.0f), 104.0f);   // 90 + 14
+    EXPECT_EQ(scale.markY(-60.0f), 318.0f); // + 214
     EXPECT_EQ(scale.markY(-30.0f), 211.0f);
     EXPECT_EQ(scale.markY(6.0f), 104.0f) << "above 0 stays at the top";
     EXPECT_EQ(scale.markY(-80.0f), 318.0f) << "below -60 stays at the bottom";
@@ -261,5 +257,5 @@ TEST_P(MeterGolden, MatchesTheKeptPicture)
 
 INSTANTIATE_TEST_SUITE_P(Zooms, MeterGolden, ::testing::Values(1, 2));
 
-}  // namespace
-}  // namespace vel::ui
+} // namespace
+} // namespace vel::ui

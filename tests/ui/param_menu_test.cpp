@@ -1,7 +1,7 @@
 // A parameter's context menu over Ivra's parameters, with a host that adds its own items.
-#include "tests/ui/fake_menu_host.h"
 #include "ivra/factory.h"
 #include "ivra/param_table.h"
+#include "tests/ui/fake_menu_host.h"
 #include "vel/hosting/hosted_plugin.h"
 #include "vel/shell/plugin.h"
 #include "vel/ui/param_menu.h"
@@ -131,8 +131,8 @@ TEST_P(HostItems, FollowTheResetItemAfterASeparator)
                            {MenuItem::Action, "Clear", false, false, 0},
                            {MenuItem::Submenu, "Mode", true, false, 2},
                        });
-    expectShape(items[5].children, {{MenuItem::Check, "Read", true, true, 0},
-                                    {MenuItem::Check, "Write", true, false, 0}});
+    expectShape(items[5].children,
+                {{MenuItem::Check, "Read", true, true, 0}, {MenuItem::Check, "Write", true, false, 0}});
 
     // Choosing a host item asks the host to perform its action on this parameter.
     items[3].action();
@@ -157,7 +157,7 @@ TEST_F(ParamMenu, AnEndOfASubmenuWithoutItsBeginIsIgnored)
         FakeMenuHost::beginSubmenu(b, "Sub");
         FakeMenuHost::entry(b, "B", 2);
         FakeMenuHost::endSubmenu(b);
-        FakeMenuHost::endSubmenu(b);  // one too many
+        FakeMenuHost::endSubmenu(b); // one too many
         FakeMenuHost::entry(b, "C", 3);
         return true;
     };
@@ -198,16 +198,16 @@ TEST_F(ParamMenu, KindsBeyondTitleAndItemsWithoutDataAreRefusedOneByOne)
 TEST_F(ParamMenu, AHostThatFailsOrAddsNothingLeavesTheResetItemAlone)
 {
     const std::function<bool(const clap_context_menu_builder*)> scripts[] = {
-        [](const clap_context_menu_builder*) { return true; },  // adds nothing
+        [](const clap_context_menu_builder*) { return true; }, // adds nothing
         [](const clap_context_menu_builder* b) { return FakeMenuHost::entry(b, "Lost", 1) && false; },
     };
     for (const auto& script : scripts) {
         fake.script = script;
         expectShape(paramMenu(*plugin, hox::kGain), {{MenuItem::Action, "Reset to 0.0 dB", true, false, 0}});
     }
-    fake.menu.populate = nullptr;  // a broken extension table
+    fake.menu.populate = nullptr; // a broken extension table
     EXPECT_EQ(paramMenu(*plugin, hox::kGain).size(), 1u);
 }
 
-}  // namespace
-}  // namespace vel::ui
+} // namespace
+} // namespace vel::ui

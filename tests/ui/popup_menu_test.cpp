@@ -1,16 +1,16 @@
 // The popup menu drawn on the headless canvas: panel placement, submenus, highlight and what a
 // press runs, with the items a host adds to a parameter's menu.
+#include "ivra/factory.h"
+#include "ivra/param_table.h"
 #include "tests/gfx/golden.h"
 #include "tests/gfx/headless_canvas.h"
 #include "tests/ui/fake_menu_host.h"
-#include "ivra/factory.h"
-#include "ivra/param_table.h"
-#include "vel/shell/plugin.h"
 #include "vel/gfx/palette.h"
 #include "vel/gfx/theme.h"
+#include "vel/shell/plugin.h"
+#include "vel/ui/editor_view.h"
 #include "vel/ui/param_menu.h"
 #include "vel/ui/popup_menu.h"
-#include "vel/ui/editor_view.h"
 
 #include <gtest/gtest.h>
 
@@ -36,8 +36,7 @@ protected:
             return FakeMenuHost::title(b, "Automation") && FakeMenuHost::entry(b, "Show Lane", 11) &&
                    FakeMenuHost::entry(b, "Clear Automation", 12, false) && FakeMenuHost::beginSubmenu(b, "Mode") &&
                    FakeMenuHost::check(b, "Read", true, 21) && FakeMenuHost::check(b, "Write", false, 22) &&
-                   FakeMenuHost::endSubmenu(b) && FakeMenuHost::beginSubmenu(b, "Empty") &&
-                   FakeMenuHost::endSubmenu(b);
+                   FakeMenuHost::endSubmenu(b) && FakeMenuHost::beginSubmenu(b, "Empty") && FakeMenuHost::endSubmenu(b);
         };
         const clap_plugin_factory& factory = hox::ivraFactory();
         clap = factory.create_plugin(&factory, &fake.host, hox::kPluginId);
@@ -126,10 +125,7 @@ struct SubmenuCase {
 
 class Submenu : public Menu, public ::testing::WithParamInterface<SubmenuCase> {};
 
-void PrintTo(const SubmenuCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
+void PrintTo(const SubmenuCase& c, std::ostream* out) { *out << c.name; }
 
 TEST_P(Submenu, HoverOpensItBesideTheParentWhereThereIsRoom)
 {
@@ -236,7 +232,7 @@ TEST_F(Menu, ARightClickOpensTheMenuOfTheControlUnderThePointer)
     WidgetHost& host = view.host;
     plugin->params().set(hox::kWidth, 30.0);
 
-    view.secondaryRelease({322, 159}, false);  // the Width knob
+    view.secondaryRelease({322, 159}, false); // the Width knob
     ASSERT_TRUE(host.menuOpen());
     canvas.begin(palette::background);
     host.draw(canvas.context(), 0.0);
@@ -303,5 +299,5 @@ TEST_P(MenuGolden, MatchesTheKeptPicture)
 
 INSTANTIATE_TEST_SUITE_P(Zooms, MenuGolden, ::testing::Values(1, 2));
 
-}  // namespace
-}  // namespace vel::ui
+} // namespace
+} // namespace vel::ui

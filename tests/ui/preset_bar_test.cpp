@@ -38,7 +38,7 @@ size_t presetFiles(const std::string& folder)
 
 TEST(PresetBarLayout, FromTheRightEdgeWithAndWithoutDice)
 {
-    const Rect bounds{232, 8, 680, 32};  // the demo's 1040-unit editor
+    const Rect bounds{232, 8, 680, 32}; // the demo's 1040-unit editor
     struct Case {
         bool randomize;
         float save, undo, redo, ab, copy, dice, mutate, next, nameWidth;
@@ -71,8 +71,8 @@ TEST(PresetBarStep, WrapsAtBothEnds)
         int direction;
         size_t index;
     };
-    for (const Case& c : {Case{"Two", +1, 0}, Case{"Two", -1, 1}, Case{"One", -1, 2}, Case{"", +1, 0},
-                          Case{"", -1, 2}, Case{"Four", +1, 0}, Case{"Four", -1, 2}, Case{"two", +1, 0}})
+    for (const Case& c : {Case{"Two", +1, 0}, Case{"Two", -1, 1}, Case{"One", -1, 2}, Case{"", +1, 0}, Case{"", -1, 2},
+                          Case{"Four", +1, 0}, Case{"Four", -1, 2}, Case{"two", +1, 0}})
         EXPECT_EQ(PresetBar::stepIndex(names, c.current, c.direction), c.index) << c.current << " " << c.direction;
     EXPECT_EQ(PresetBar::stepIndex({}, "One", +1), std::nullopt);
     EXPECT_EQ(PresetBar::stepIndex({"Solo"}, "Solo", +1), 0u);
@@ -105,10 +105,10 @@ TEST(PresetBarOnTheDemo, ArrowsLoadPresetsOneUndoStepEach)
 
 struct SaveCase {
     const char* name;
-    const char* preset;                     // playing before Save; empty for none
-    std::vector<Input> typing;              // after the press on Save
-    const char* expectPreset;               // afterwards
-    const char* expectFile;                 // written, or empty for no file at all
+    const char* preset;        // playing before Save; empty for none
+    std::vector<Input> typing; // after the press on Save
+    const char* expectPreset;  // afterwards
+    const char* expectFile;    // written, or empty for no file at all
 };
 
 class PresetBarSave : public ::testing::TestWithParam<SaveCase> {};
@@ -120,7 +120,7 @@ TEST_P(PresetBarSave, ThroughTheTextEntry)
     if (*c.preset) {
         ASSERT_TRUE(editor.plugin->loadPreset(c.preset));
     }
-    editor.plugin->params().set(kDemoWidth, 130);  // a setting of its own, to find in the file
+    editor.plugin->params().set(kDemoWidth, 130); // a setting of its own, to find in the file
     editor.clickItem(Item::Save);
     ASSERT_TRUE(editor.view->host.textEntryActive());
     EXPECT_EQ(editor.view->host.entry.text, c.preset) << "the entry starts with the preset's name";
@@ -137,35 +137,44 @@ TEST_P(PresetBarSave, ThroughTheTextEntry)
     EXPECT_FALSE(editor.view->browser.open) << "no press of this went to the name field";
 }
 
-const Point elsewhere{600, 200};  // inside the demo's Stereo field, where nothing is pressable
+const Point elsewhere{600, 200}; // inside the demo's Stereo field, where nothing is pressable
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PresetBarSave,
-    ::testing::Values(
-        SaveCase{"EnterKeepsTheNameAndOverwrites", "Wide", {key(KeyKind::Enter)}, "Wide", "Wide.txt"},
-        SaveCase{"EmptyNameWithoutPresetSavesNothing", "", {key(KeyKind::Enter)}, "", ""},
-        SaveCase{"TypedNameReplacesTheOld", "Wide", {text("Mine"), key(KeyKind::Tab)}, "Mine", "Mine.txt"},
-        SaveCase{"SixteenBytesAtMost", "", {text("abcdefghijklmnopqrst"), key(KeyKind::Enter)}, "abcdefghijklmnop",
-                 "abcdefghijklmnop.txt"},
-        SaveCase{"CommaBecomesFullStop", "", {text("v1,2"), key(KeyKind::Enter)}, "v1.2", "v1.2.txt"},
-        SaveCase{"SanitisedLikeAnyName", "", {text("  a: b?. "), key(KeyKind::Enter)}, "a b", "a b.txt"},
-        SaveCase{"EscapeSavesNothing", "Wide", {text("Gone"), key(KeyKind::Escape)}, "Wide", ""},
-        SaveCase{"PressElsewhereCommits", "", {text("Kept"), press(elsewhere.x, elsewhere.y), release()}, "Kept",
-                 "Kept.txt"},
-        SaveCase{"PressInTheFieldKeepsTyping", "",
-                 {text("Ab"), press(300, 24), release(), text("c"), key(KeyKind::Enter)}, "Abc", "Abc.txt"},
-        SaveCase{"RefusedNameKeepsTheOld", "Wide", {text("???"), key(KeyKind::Enter)}, "Wide", ""}),
+    ::testing::Values(SaveCase{"EnterKeepsTheNameAndOverwrites", "Wide", {key(KeyKind::Enter)}, "Wide", "Wide.txt"},
+                      SaveCase{"EmptyNameWithoutPresetSavesNothing", "", {key(KeyKind::Enter)}, "", ""},
+                      SaveCase{
+                          "TypedNameReplacesTheOld", "Wide", {text("Mine"), key(KeyKind::Tab)}, "Mine", "Mine.txt"},
+                      SaveCase{"SixteenBytesAtMost",
+                               "",
+                               {text("abcdefghijklmnopqrst"), key(KeyKind::Enter)},
+                               "abcdefghijklmnop",
+                               "abcdefghijklmnop.txt"},
+                      SaveCase{"CommaBecomesFullStop", "", {text("v1,2"), key(KeyKind::Enter)}, "v1.2", "v1.2.txt"},
+                      SaveCase{"SanitisedLikeAnyName", "", {text("  a: b?. "), key(KeyKind::Enter)}, "a b", "a b.txt"},
+                      SaveCase{"EscapeSavesNothing", "Wide", {text("Gone"), key(KeyKind::Escape)}, "Wide", ""},
+                      SaveCase{"PressElsewhereCommits",
+                               "",
+                               {text("Kept"), press(elsewhere.x, elsewhere.y), release()},
+                               "Kept",
+                               "Kept.txt"},
+                      SaveCase{"PressInTheFieldKeepsTyping",
+                               "",
+                               {text("Ab"), press(300, 24), release(), text("c"), key(KeyKind::Enter)},
+                               "Abc",
+                               "Abc.txt"},
+                      SaveCase{"RefusedNameKeepsTheOld", "Wide", {text("???"), key(KeyKind::Enter)}, "Wide", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PresetBarOnTheDemo, APressElsewhereWhileTypingPressesNothingElse)
 {
     DemoEditor editor;
-    editor.plugin->beginEdit(kDemoGain);  // one step that an undo would take back
+    editor.plugin->beginEdit(kDemoGain); // one step that an undo would take back
     editor.plugin->performEdit(kDemoGain, -3);
     editor.plugin->endEdit(kDemoGain);
     editor.clickItem(Item::Save);
     editor.run({text("Undo")});
-    editor.clickItem(Item::Undo);  // ends the entry; the undo itself does not happen
+    editor.clickItem(Item::Undo); // ends the entry; the undo itself does not happen
     EXPECT_EQ(editor.plugin->currentPreset(), "Undo");
     EXPECT_EQ(editor.value(kDemoGain), -3.0);
 }
@@ -176,17 +185,17 @@ TEST(PresetBarOnTheDemo, SlotsAndTheCopyCaption)
     PresetBar& bar = *editor.bar();
     EXPECT_EQ(bar.copyCaption(), "A>B");
     editor.plugin->params().set(kDemoWidth, 50);
-    editor.clickItem(Item::AB);  // B starts as a copy of A
+    editor.clickItem(Item::AB); // B starts as a copy of A
     EXPECT_TRUE(editor.plugin->onB());
     EXPECT_EQ(bar.copyCaption(), "B>A");
     editor.plugin->params().set(kDemoWidth, 150);
     editor.clickItem(Item::AB);
     EXPECT_EQ(bar.copyCaption(), "A>B");
     EXPECT_EQ(editor.value(kDemoWidth), 50.0);
-    editor.clickItem(Item::Copy);  // A's 50 % into B
+    editor.clickItem(Item::Copy); // A's 50 % into B
     editor.clickItem(Item::AB);
     EXPECT_EQ(editor.value(kDemoWidth), 50.0);
-    editor.clickItem(Item::Undo);  // the copy overwrote B, and B can take it back
+    editor.clickItem(Item::Undo); // the copy overwrote B, and B can take it back
     EXPECT_EQ(editor.value(kDemoWidth), 150.0);
 }
 
@@ -276,5 +285,5 @@ TEST(IvraEditorPresets, IvraShowsNeitherPresetWidget)
         EXPECT_EQ(typeid(*editor.view->host.widgets[i + 1]), typeid(*bare.widgets[i]));
 }
 
-}  // namespace
-}  // namespace vel::ui
+} // namespace
+} // namespace vel::ui

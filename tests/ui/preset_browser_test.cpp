@@ -165,8 +165,8 @@ TEST_F(Browser, UpAndDownClampAndScrollTheTargetIntoView)
         int32_t scroll;
     };
     const Step steps[] = {
-        {KeyKind::Up, "User 39", 2},    // no current preset: the last, in the seventh column
-        {KeyKind::Down, "User 39", 2},  // the last stays the last
+        {KeyKind::Up, "User 39", 2},   // no current preset: the last, in the seventh column
+        {KeyKind::Down, "User 39", 2}, // the last stays the last
         {KeyKind::Up, "User 38", 2},
         {KeyKind::Escape, "User 38", 2},
     };
@@ -265,5 +265,5 @@ TEST_F(Browser, SearchAndFiltersSurviveARebuild)
     EXPECT_EQ(rowWords().size(), 6u);
 }
 
-}  // namespace
-}  // namespace vel::ui
+} // namespace
+} // namespace vel::ui

@@ -32,7 +32,9 @@ std::vector<std::string> rowWords(const std::vector<BrowserRow>& rows)
 {
     std::vector<std::string> out;
     for (const BrowserRow& row : rows)
-        out.push_back(row.entry ? row.entry->name : row.label.empty() ? std::string("-") : std::string("#").append(row.label));
+        out.push_back(row.entry           ? row.entry->name
+                      : row.label.empty() ? std::string("-")
+                                          : std::string("#").append(row.label));
     return out;
 }
 
@@ -62,7 +64,7 @@ TEST(BrowserGeometry, ColumnsAtTwoWidths)
 
 TEST(BrowserGeometry, RowsFillColumnsTopDownAndScrollSideways)
 {
-    const BrowserGeometry g{{16, 48, 600, 336}, 128};  // list from 144 to 368: 9 rows
+    const BrowserGeometry g{{16, 48, 600, 336}, 128}; // list from 144 to 368: 9 rows
     ASSERT_EQ(g.rowsPerColumn(), 9);
     const Rect first = g.rowRect(0, 0), below = g.rowRect(1, 0), nextColumn = g.rowRect(9, 0);
     EXPECT_FLOAT_EQ(first.x, 32);
@@ -110,8 +112,8 @@ TEST(BrowserChips, FlowAndWrapBelowTheSearchLine)
 
 TEST(BrowserFilter, SearchInNamesAndCategoriesInAnyCase)
 {
-    const auto entries =
-        entriesOf({{"Pad Warm", "Keys"}, {"Glass", "Pads"}, {"Choir", "Pads"}, {"Bass One", "Bass"}, {"Tapdance", "Fx"}});
+    const auto entries = entriesOf(
+        {{"Pad Warm", "Keys"}, {"Glass", "Pads"}, {"Choir", "Pads"}, {"Bass One", "Bass"}, {"Tapdance", "Fx"}});
     struct Case {
         const char* search;
         std::vector<std::string> names;
@@ -153,7 +155,9 @@ TEST(BrowserRows, AHeadingNeverEndsAColumn)
         {"three then a blank", 3, 5, {"#A", "a0", "a1", "a2", "-", "#B", "b0"}},
         {"four fill the column", 4, 5, {"#A", "a0", "a1", "a2", "a3", "#B", "b0"}},
         {"one row per column has no blanks", 3, 1, {"#A", "a0", "a1", "a2", "#B", "b0"}},
-        {"heading on the last row of a later column", 8, 5,
+        {"heading on the last row of a later column",
+         8,
+         5,
          {"#A", "a0", "a1", "a2", "a3", "a4", "a5", "a6", "a7", "-", "#B", "b0"}},
     };
     for (const Case& c : cases) {
@@ -191,14 +195,13 @@ TEST(BrowserStep, UpAndDownClampAtTheEnds)
         std::optional<size_t> row;
     };
     const Case cases[] = {
-        {"a", -1, 1},     // Up on the first preset stays there
-        {"a", +1, 2},     // Down skips nothing but headings
-        {"b", -1, 4},     // "b" stands twice: the last one counts
-        {"b", +1, 6},     // Down on the last stays there
-        {"c", +1, 6},
-        {"", -1, 6},      // no current preset: Up goes to the last
-        {"", +1, 1},      // and Down to the first
-        {"gone", +1, 1},  // a preset that is not shown counts as none
+        {"a", -1, 1},                 // Up on the first preset stays there
+        {"a", +1, 2},                 // Down skips nothing but headings
+        {"b", -1, 4},                 // "b" stands twice: the last one counts
+        {"b", +1, 6},                 // Down on the last stays there
+        {"c", +1, 6},    {"", -1, 6}, // no current preset: Up goes to the last
+        {"", +1, 1},                  // and Down to the first
+        {"gone", +1, 1},              // a preset that is not shown counts as none
     };
     for (const Case& c : cases)
         EXPECT_EQ(steppedRow(rows, c.current, c.direction), c.row) << c.current << " " << c.direction;
@@ -240,5 +243,5 @@ TEST(BrowserCount, SingularOnlyForOne)
     EXPECT_EQ(countText(21), "21 presets");
 }
 
-}  // namespace
-}  // namespace vel::ui
+} // namespace
+} // namespace vel::ui

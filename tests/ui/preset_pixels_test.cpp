@@ -20,7 +20,7 @@ using test::Rgba;
 using test::rgbaOf;
 using Item = PresetBar::Item;
 
-constexpr uint32_t amber = 0xF2A531;  // the demo's accent and value-text colour
+constexpr uint32_t amber = 0xF2A531; // the demo's accent and value-text colour
 
 Rgba blend(uint32_t over, float alpha, uint32_t under)
 {
@@ -62,10 +62,7 @@ int brightness(const HeadlessCanvas& canvas, const Rect& r)
     return sum;
 }
 
-Rgba at(const HeadlessCanvas& canvas, Point p)
-{
-    return canvas.pixel(static_cast<int>(p.x), static_cast<int>(p.y));
-}
+Rgba at(const HeadlessCanvas& canvas, Point p) { return canvas.pixel(static_cast<int>(p.x), static_cast<int>(p.y)); }
 
 class PresetPixels : public ::testing::Test {
 protected:
@@ -183,7 +180,7 @@ TEST_F(PresetPixels, WithoutRandomisingNoDiceOrMutateIsDrawn)
 
 TEST_F(PresetPixels, TheBrowserDrawsOnlyWhileOpen)
 {
-    const Point inList{600, 300};  // over the demo's Stereo field
+    const Point inList{600, 300}; // over the demo's Stereo field
     editor.frame();
     EXPECT_TRUE(test::near(at(canvas(), inList), rgbaOf(palette::fieldPanel), 2));
     editor.openBrowser();
@@ -282,5 +279,5 @@ TEST_P(KeptPictures, OfTheBarAndTheBrowser)
 
 INSTANTIATE_TEST_SUITE_P(Zooms, KeptPictures, ::testing::Values(1.0, 2.0));
 
-}  // namespace
-}  // namespace vel::ui
+} // namespace
+} // namespace vel::ui

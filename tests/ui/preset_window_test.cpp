@@ -111,14 +111,14 @@ TEST_F(PresetWindow, TheOpenBrowserTakesTheKeysAndIsCapturedOnce)
     EXPECT_FALSE(window().editor.browser.open);
     EXPECT_FALSE(fake->focused) << "the keyboard goes back to the host";
     tick();
-    fake->now += 1.0;  // not the second click of a double click
+    fake->now += 1.0; // not the second click of a double click
     fake->click(name.x, name.y);
     tick();
-    fake->send(platform::ViewEventType::PointerMove, 500, 200);  // a reason to draw again
+    fake->send(platform::ViewEventType::PointerMove, 500, 200); // a reason to draw again
     tick();
     EXPECT_TRUE(std::filesystem::exists(shot)) << "opened again, captured again";
     gui->destroy(clap);
 }
 
-}  // namespace
-}  // namespace vel::ui
+} // namespace
+} // namespace vel::ui

@@ -20,8 +20,9 @@ const ParamDef kParams[] = {
 const clap_plugin_descriptor& descriptor()
 {
     static const char* const features[] = {"audio-effect", nullptr};
-    static const clap_plugin_descriptor d = {CLAP_VERSION_INIT, "com.example.windowtest", "Window Test", "hox", "",
-                                             "", "", "0.1", "a knob in a window", features};
+    static const clap_plugin_descriptor d = {
+        CLAP_VERSION_INIT, "com.example.windowtest", "Window Test", "hox", "", "", "", "0.1", "a knob in a window",
+        features};
     return d;
 }
 
@@ -64,7 +65,8 @@ bool CLAP_ABI unregisterTimer(const clap_host* host, clap_id id)
 }
 
 // A plain diagonal: enough of an icon for the export to write its files.
-const glyph::GlyphCommand kIcon[] = {{glyph::GlyphCommand::Move, {0.1f, 0.1f}}, {glyph::GlyphCommand::Line, {0.9f, 0.9f}}};
+const glyph::GlyphCommand kIcon[] = {{glyph::GlyphCommand::Move, {0.1f, 0.1f}},
+                                     {glyph::GlyphCommand::Line, {0.9f, 0.9f}}};
 
 } // namespace
 
@@ -75,10 +77,7 @@ GuiHost::GuiHost()
     timers = {registerTimer, unregisterTimer};
 }
 
-WindowTestPlugin::WindowTestPlugin(const clap_host* host) : Plugin(host, &descriptor(), kParams)
-{
-    setIcon(kIcon);
-}
+WindowTestPlugin::WindowTestPlugin(const clap_host* host) : Plugin(host, &descriptor(), kParams) { setIcon(kIcon); }
 
 void WindowTestPlugin::buildEditor(ui::WidgetHost& host)
 {
@@ -172,8 +171,9 @@ void FakeView::click(double x, double y, uint32_t modifiers)
 
 void WindowTest::SetUp()
 {
-    for (const char* name : {"VEL_SHOT", "VEL_SHOT_FRAMES", "VEL_SHOT_MENU", "VEL_SHOT_HELP", "VEL_SHOT_EDIT",
-                             "VEL_SHOT_BROWSER", "VEL_SHOT_RESIZED", "VEL_SHOT_LAYOUT", "VEL_SHOT_DROP", "VEL_SHOT_LOGO"})
+    for (const char* name :
+         {"VEL_SHOT", "VEL_SHOT_FRAMES", "VEL_SHOT_MENU", "VEL_SHOT_HELP", "VEL_SHOT_EDIT", "VEL_SHOT_BROWSER",
+          "VEL_SHOT_RESIZED", "VEL_SHOT_LAYOUT", "VEL_SHOT_DROP", "VEL_SHOT_LOGO"})
         unsetenv(name);
     const char* tmp = std::getenv("VEL_TEST_TMP");
     std::filesystem::path folder = std::filesystem::path(tmp ? tmp : "/tmp") / "window-test-presets";
@@ -211,20 +211,11 @@ ui::Window& WindowTest::open()
     return *window();
 }
 
-void WindowTest::close()
-{
-    gui()->destroy(plugin->clap());
-}
+void WindowTest::close() { gui()->destroy(plugin->clap()); }
 
-ui::Window* WindowTest::window() const
-{
-    return dynamic_cast<ui::Window*>(plugin->window.get());
-}
+ui::Window* WindowTest::window() const { return dynamic_cast<ui::Window*>(plugin->window.get()); }
 
-FakeView& WindowTest::view() const
-{
-    return *fake;
-}
+FakeView& WindowTest::view() const { return *fake; }
 
 void WindowTest::tick()
 {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "vel/clap/clap.h"
-#include "vel/shell/plugin.h"
 #include "vel/platform/headless_gl.h"
 #include "vel/platform/native_view.h"
+#include "vel/shell/plugin.h"
 #include "vel/ui/window.h"
 
 namespace vel::testing {
@@ -42,8 +42,8 @@ struct GuiHost {
     bool offerTimers = true;
     bool acceptResize = true;
     std::vector<std::pair<uint32_t, uint32_t>> resizeRequests;
-    std::vector<uint32_t> periods;      // of every registration
-    std::vector<clap_id> liveTimers;    // registered and not yet unregistered
+    std::vector<uint32_t> periods;   // of every registration
+    std::vector<clap_id> liveTimers; // registered and not yet unregistered
     clap_id nextTimer = 7;
 };
 
@@ -61,9 +61,17 @@ public:
     int height() const override { return h; }
     void redraw() override;
     void pumpEvents() override {}
-    void grabFocus() override { focused = true; ++focusGrabs; }
+    void grabFocus() override
+    {
+        focused = true;
+        ++focusGrabs;
+    }
     bool hasFocus() const override { return focused; }
-    void returnFocus() override { focused = false; ++focusReturns; }
+    void returnFocus() override
+    {
+        focused = false;
+        ++focusReturns;
+    }
     double clock() const override
     {
         double t = now;

@@ -16,10 +16,10 @@ namespace vel::testing {
 namespace {
 
 using platform::Button;
-using platform::Key;
-using platform::ViewEventType;
 using platform::kCtrl;
+using platform::Key;
 using platform::kShift;
+using platform::ViewEventType;
 
 TEST_F(WindowTest, GuiOffersOnlyTheEmbeddedApiOfThisSystem)
 {
@@ -30,8 +30,10 @@ TEST_F(WindowTest, GuiOffersOnlyTheEmbeddedApiOfThisSystem)
         bool supported;
     };
     const ApiCase cases[] = {
-        {CLAP_WINDOW_API_X11, false, true},  {CLAP_WINDOW_API_X11, true, false},
-        {CLAP_WINDOW_API_WIN32, false, false}, {CLAP_WINDOW_API_COCOA, false, false},
+        {CLAP_WINDOW_API_X11, false, true},
+        {CLAP_WINDOW_API_X11, true, false},
+        {CLAP_WINDOW_API_WIN32, false, false},
+        {CLAP_WINDOW_API_COCOA, false, false},
         {nullptr, false, false},
     };
     for (const ApiCase& c : cases) {
@@ -103,8 +105,8 @@ TEST_F(WindowTest, HostSetSizeTakesOnlyTheZoomedEditorSize)
         uint32_t w, h;
         bool taken;
     };
-    for (SizeCase c : {SizeCase{656, 360, true}, SizeCase{800, 360, false}, SizeCase{656, 359, false},
-                       SizeCase{1, 1, false}}) {
+    for (SizeCase c :
+         {SizeCase{656, 360, true}, SizeCase{800, 360, false}, SizeCase{656, 359, false}, SizeCase{1, 1, false}}) {
         EXPECT_EQ(gui()->set_size(p, c.w, c.h), c.taken) << c.w << "x" << c.h;
         ASSERT_TRUE(gui()->get_size(p, &w, &h));
         EXPECT_EQ(w, 656u);
@@ -322,9 +324,8 @@ TEST_F(WindowTest, KnobDragIsOneUndoStepAndCtrlShortcutsUndoAndRedo)
         double expected;
     };
     const ShortcutCase cases[] = {
-        {'z', kCtrl, before},         {'y', kCtrl, after},
-        {'Z', kCtrl, before},         {'z', kCtrl | kShift, after},
-        {'q', kCtrl, after},          {'z', 0, after},
+        {'z', kCtrl, before},         {'y', kCtrl, after}, {'Z', kCtrl, before},
+        {'z', kCtrl | kShift, after}, {'q', kCtrl, after}, {'z', 0, after},
     };
     for (const ShortcutCase& c : cases) {
         view().key(Key::Character, c.character, c.modifiers);
@@ -377,7 +378,8 @@ TEST_F(WindowTest, DoubleClickOnTheValueBoxTypesAValueAndShortcutsWaitWhileTypin
 TEST_F(WindowTest, CtrlVPastesOnlyIntoAnActiveEntry)
 {
     open();
-    view().clipboard = "-1\xC3\xA9" "2";
+    view().clipboard = "-1\xC3\xA9"
+                       "2";
     view().key(Key::Character, 'v', kCtrl);
     EXPECT_FALSE(window()->editor.host.textEntryActive());
     EXPECT_EQ(plugin->params().value(0), 0.0);

@@ -32,7 +32,7 @@ std::vector<AbiEntry> collectVst3Abi()
 #define VEL_ADD_IID(I) out.push_back({AbiKind::String, #I "::iid", {}, 0, 16, 0, 0, std::string(VEL_IID(I), 16)});
 #define VEL_ADD_METHOD(I, M) out.push_back({AbiKind::Constant, #I "::" #M, #I, 0, 0, 0, vtableSlot(&I::M), {}});
 #define VEL_ADD_STRUCT(T) out.push_back({AbiKind::Struct, #T, {}, 0, sizeof(T), alignof(T), 0, {}});
-#define VEL_ADD_FIELD(T, F) \
+#define VEL_ADD_FIELD(T, F)                                                                                            \
     out.push_back({AbiKind::Field, #T "." #F, #T, offsetof(T, F), sizeof(T::F), alignof(decltype(T::F)), 0, {}});
 #define VEL_ADD_CONSTANT(C) out.push_back({AbiKind::Constant, #C, {}, 0, 0, 0, static_cast<long long>(C), {}});
 #define VEL_ADD_STRING(S) out.push_back({AbiKind::String, #S, {}, 0, 0, 0, 0, std::string(S)});

@@ -28,8 +28,8 @@ TEST(Vst3Abi, EveryEntryMatchesTheSdk)
     const std::vector<AbiEntry> ours = vst3OurAbi();
     ASSERT_EQ(reference.size(), ours.size());
     for (size_t i = 0; i < reference.size(); ++i)
-        EXPECT_EQ(ours[i], reference[i]) << "ours:      " << describe(ours[i]) << "\nreference: "
-                                         << describe(reference[i]);
+        EXPECT_EQ(ours[i], reference[i]) << "ours:      " << describe(ours[i])
+                                         << "\nreference: " << describe(reference[i]);
 }
 
 // Slots must be real virtual slots, one after another within each interface, so that a

@@ -8,10 +8,10 @@
 #include <X11/extensions/XTest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -167,7 +167,8 @@ TEST(Vst3EditCommand, OpensTheBundlesEditorAndSavesWhatWasEdited)
     const std::string dir = vel::testing::scratchFolder("vst3_edit", true).string();
     const std::string state = dir + "/edited.state", out = dir + "/out.txt";
     const std::string command = std::string("\"") + VEL_HOST_PATH + "\" edit \"" + IVRA_VST3_PATH +
-                                "\" --seconds 0.3 --set \"Width=50 %\" --save-state \"" + state + "\" >\"" + out + "\" 2>&1";
+                                "\" --seconds 0.3 --set \"Width=50 %\" --save-state \"" + state + "\" >\"" + out +
+                                "\" 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << slurp(out);
     EXPECT_NE(slurp(out).find("edit: the editor ran for"), std::string::npos) << slurp(out);
     const std::string saved = slurp(state);

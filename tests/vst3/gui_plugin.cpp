@@ -16,8 +16,8 @@
 namespace {
 
 const char* const kFeatures[] = {CLAP_PLUGIN_FEATURE_AUDIO_EFFECT, CLAP_PLUGIN_FEATURE_ANALYZER, nullptr};
-const clap_plugin_descriptor kDescriptor = {CLAP_VERSION_INIT, "org.vel.test.gui", "Gui Test", "vel", "", "", "",
-                                            "0.1", "", kFeatures};
+const clap_plugin_descriptor kDescriptor = {
+    CLAP_VERSION_INIT, "org.vel.test.gui", "Gui Test", "vel", "", "", "", "0.1", "", kFeatures};
 
 #ifdef _WIN32
 const char* const kApi = CLAP_WINDOW_API_WIN32;
@@ -233,9 +233,9 @@ bool CLAP_ABI guiHide(const clap_plugin* p)
     self(p)->shown = false;
     return true;
 }
-const clap_plugin_gui kGui = {guiSupported, guiPreferred, guiCreate,    guiDestroy,      guiSetScale,
-                              guiGetSize,   guiCanResize, guiHints,     guiAdjust,       guiSetSize,
-                              guiSetParent, guiSetTransient, guiSuggestTitle, guiShow, guiHide};
+const clap_plugin_gui kGui = {guiSupported, guiPreferred,    guiCreate,       guiDestroy, guiSetScale,
+                              guiGetSize,   guiCanResize,    guiHints,        guiAdjust,  guiSetSize,
+                              guiSetParent, guiSetTransient, guiSuggestTitle, guiShow,    guiHide};
 
 void CLAP_ABI onTimer(const clap_plugin* p, clap_id)
 {
@@ -273,7 +273,8 @@ clap_process_status CLAP_ABI process(const clap_plugin* p, const clap_process* c
     Plugin* s = self(p);
     if (const clap_event_transport* t = call->transport) {
         s->tempo = (t->flags & CLAP_TRANSPORT_HAS_TEMPO) ? t->tempo : 0.0;
-        s->beats = (t->flags & CLAP_TRANSPORT_HAS_BEATS_TIMELINE) ? double(t->song_pos_beats) / CLAP_BEATTIME_FACTOR : -1.0;
+        s->beats =
+            (t->flags & CLAP_TRANSPORT_HAS_BEATS_TIMELINE) ? double(t->song_pos_beats) / CLAP_BEATTIME_FACTOR : -1.0;
         s->playing = (t->flags & CLAP_TRANSPORT_IS_PLAYING) != 0;
     }
     s->flushEdits(call->out_events);
@@ -311,8 +312,8 @@ const clap_plugin* CLAP_ABI create(const clap_plugin_factory*, const clap_host* 
         return nullptr;
     auto* s = new Plugin;
     s->host = host;
-    s->clap = {&kDescriptor, s, init, destroy, activate, deactivate, startProcessing, stopProcessing,
-               reset, process, getExtension, onMainThread};
+    s->clap = {&kDescriptor,   s,     init,    destroy,      activate,    deactivate, startProcessing,
+               stopProcessing, reset, process, getExtension, onMainThread};
     return &s->clap;
 }
 const clap_plugin_factory kFactory = {count, descriptor, create};

@@ -2,8 +2,8 @@
 // declarations), checked against the CLAP build of the same library where the two must agree.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -261,8 +261,8 @@ std::vector<float> renderClap(int32 frames, const std::vector<Automation>& point
 
 TEST_F(IvraVst3, RendersTheClapBuildsSamplesForTheSameAutomation)
 {
-    const std::vector<Automation> points = {
-        {0, 0, 0.5}, {0, 100, 0.9}, {0, 200, 0.2}, {2, 30, 0.0}, {6, 150, 1.0}, {1, 255, 0.25}};
+    const std::vector<Automation> points = {{0, 0, 0.5},  {0, 100, 0.9}, {0, 200, 0.2},
+                                            {2, 30, 0.0}, {6, 150, 1.0}, {1, 255, 0.25}};
     const std::vector<float> clap = renderClap(kBlock, points);
     const std::vector<float> whole = renderVst3(*plugin, kBlock, kBlock, points);
     EXPECT_EQ(whole, clap);
@@ -332,14 +332,14 @@ TEST_F(IvraVst3, BadStateStreamsAreRefusedAndChangeNothing)
     for (int i = 0; i < 4096; ++i)
         binary.push_back(static_cast<char>((i * 7919) & 0xFF));
     const std::string cases[] = {
-        "",                                                        // empty
-        before.substr(0, before.size() - 7),                       // truncated
-        binary,                                                    // binary
-        "vel-vst3-state 1073741824\n" + text,                      // claims to be huge
-        "vel-vst3-state 99999999999999999999999\n",                // a length that overflows
-        text,                                                      // the text without its header
-        "vel-vst3-state 4\nabcd",                                  // whole but not a state the plug-in takes
-        "vel-vst3-state 0\n",                                      // nothing inside
+        "",                                         // empty
+        before.substr(0, before.size() - 7),        // truncated
+        binary,                                     // binary
+        "vel-vst3-state 1073741824\n" + text,       // claims to be huge
+        "vel-vst3-state 99999999999999999999999\n", // a length that overflows
+        text,                                       // the text without its header
+        "vel-vst3-state 4\nabcd",                   // whole but not a state the plug-in takes
+        "vel-vst3-state 0\n",                       // nothing inside
     };
     for (const std::string& bytes : cases) {
         MemoryStream stream(bytes);

@@ -73,7 +73,8 @@ TEST_F(Vst3View, SizesAndPlatformComeFromTheGuiExtension)
     EXPECT_NE(view->onSize(&other), kResultOk);
     EXPECT_EQ(view->onSize(&size), kResultOk);
     IPlugViewContentScaleSupport* scale = nullptr;
-    ASSERT_EQ(view->queryInterface(IPlugViewContentScaleSupport::iid.bytes, reinterpret_cast<void**>(&scale)), kResultOk);
+    ASSERT_EQ(view->queryInterface(IPlugViewContentScaleSupport::iid.bytes, reinterpret_cast<void**>(&scale)),
+              kResultOk);
     EXPECT_EQ(scale->setContentScaleFactor(2.0f), kResultOk);
     scale->release();
     EXPECT_NE(view->attached(nullptr, kType), kResultOk);

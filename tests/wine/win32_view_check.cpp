@@ -47,7 +47,8 @@ void putClipboard(HWND owner, const wchar_t* text)
 // names, each ending in a NUL, and one more NUL.
 HGLOBAL dropOf(POINT at, const std::wstring& names)
 {
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + (names.size() + 1) * sizeof(wchar_t));
+    HGLOBAL memory =
+        GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + (names.size() + 1) * sizeof(wchar_t));
     auto* header = static_cast<DROPFILES*>(GlobalLock(memory));
     header->pFiles = sizeof(DROPFILES);
     header->pt = at;
@@ -106,8 +107,12 @@ int main()
     };
     view->acceptFiles(&routes);
     HWND child = reinterpret_cast<HWND>(view->handle());
-    SendMessageW(child, WM_DROPFILES, reinterpret_cast<WPARAM>(dropOf({12, 34}, std::wstring(L"C:\\a b.wav") + L'\0' + L"C:\\\u00e9.txt" + L'\0')), 0);
-    check(dropped == std::vector<std::string>{"C:\\a b.wav", "C:\\\xC3\xA9.txt"}, "WM_DROPFILES gives the paths in order");
+    SendMessageW(
+        child, WM_DROPFILES,
+        reinterpret_cast<WPARAM>(dropOf({12, 34}, std::wstring(L"C:\\a b.wav") + L'\0' + L"C:\\\u00e9.txt" + L'\0')),
+        0);
+    check(dropped == std::vector<std::string>{"C:\\a b.wav", "C:\\\xC3\xA9.txt"},
+          "WM_DROPFILES gives the paths in order");
     check(dropX == 12 && dropY == 34, "at the drop point");
     view->acceptFiles(nullptr);
     dropped.clear();

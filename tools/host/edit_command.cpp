@@ -10,9 +10,9 @@
 #include "tools/host/commands.h"
 #include "tools/host/demo_signal.h"
 #include "tools/host/session.h"
+#include "tools/host/state_file.h"
 #include "tools/host/vst3_plugin.h"
 #include "vel/hosting/hosted_plugin.h"
-#include "tools/host/state_file.h"
 #include "vel/platform/host_window.h"
 
 namespace vel::host {
@@ -132,7 +132,8 @@ int runVst3Edit(PluginSession& session, hosting::Vst3Plugin& plugin, const Optio
             platform::HostWindow::create(size.getWidth(), size.getHeight(), title.c_str());
         if (!window || view->attached(reinterpret_cast<void*>(window->handle()), type) != vst3::kResultOk) {
             closeView();
-            return fail(window ? "the editor did not attach to the window" : "no window can be opened (is a display there?)");
+            return fail(window ? "the editor did not attach to the window"
+                               : "no window can be opened (is a display there?)");
         }
         const auto tick = std::chrono::milliseconds(16);
         const auto start = Clock::now();
@@ -227,8 +228,7 @@ int runEdit(const Options& options)
         auto next = start;
         size_t resizesSeen = 0;
         while (window->pump() && !interrupted()) {
-            if (options.secondsGiven &&
-                std::chrono::duration<double>(Clock::now() - start).count() >= options.seconds)
+            if (options.secondsGiven && std::chrono::duration<double>(Clock::now() - start).count() >= options.seconds)
                 break;
             // The plug-in asked for a new size and was told yes: the window follows.
             for (; resizesSeen < record.resizeRequests.size(); ++resizesSeen) {

@@ -8,8 +8,8 @@
 #include "tools/host/demo_signal.h"
 #include "tools/host/pending_file.h"
 #include "tools/host/session.h"
-#include "vel/hosting/hosted_plugin.h"
 #include "vel/gfx/png_file.h"
+#include "vel/hosting/hosted_plugin.h"
 #include "vel/platform/headless_gl.h"
 #include "vel/ui/editor_snapshot.h"
 
@@ -126,7 +126,7 @@ int runEditor(const Options& options)
     if (!options.menuOf.empty()) {
         if (!snapshot.ext().open_menu(plugin->plugin(), options.menuOf.c_str()))
             return fail("no control of the editor shows a parameter named \"" + options.menuOf + "\"");
-        snapshot.draw(kFrameSeconds);  // a menu lays its panel out when first drawn
+        snapshot.draw(kFrameSeconds); // a menu lays its panel out when first drawn
     }
     if (!snapshot.draw(kFrameSeconds))
         return fail("the plug-in could not draw its editor");

@@ -145,8 +145,8 @@ std::string infoReport(const hosting::HostedPlugin& plugin)
         features += (features.empty() ? "" : ", ") + std::string(*f);
     out += "  features      " + (features.empty() ? std::string("(none)") : features) + "\n";
 
-    static constexpr const char* kExtensions[] = {CLAP_EXT_AUDIO_PORTS, CLAP_EXT_NOTE_PORTS, CLAP_EXT_PARAMS,
-                                                  CLAP_EXT_STATE,       CLAP_EXT_LATENCY,    CLAP_EXT_RENDER,
+    static constexpr const char* kExtensions[] = {CLAP_EXT_AUDIO_PORTS, CLAP_EXT_NOTE_PORTS,   CLAP_EXT_PARAMS,
+                                                  CLAP_EXT_STATE,       CLAP_EXT_LATENCY,      CLAP_EXT_RENDER,
                                                   CLAP_EXT_GUI,         CLAP_EXT_TIMER_SUPPORT};
     std::string offered;
     for (const char* id : kExtensions)

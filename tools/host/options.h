@@ -7,22 +7,22 @@ namespace vel::host {
 
 // One vel-host command line, read but not yet checked against any plug-in or file.
 struct Options {
-    std::string command;                  // "info", "render", "render-test", "demo", "edit", "editor" or "help"
-    std::vector<std::string> arguments;   // the command's positional arguments, in order
-    uint32_t block = 512;                 // frames per process call
-    std::vector<std::string> settings;    // NAME=VALUE, applied in this order
-    std::string loadState;                // empty: none
-    std::string saveState;                // empty: none
-    bool acceptShort = false;             // render a WAV file cut shorter than its header says
-    uint64_t frames = 48000;              // render-test length
-    double rate = 48000.0;                // render-test and demo sample rate
-    double seconds = 4.0;                 // demo length; edit: how long the editor stays open
-    bool secondsGiven = false;            // edit: without --seconds it runs until closed
-    double zoom = 1.0;                    // editor: the editor's zoom
-    bool helpOver = false;                // editor: help mode on
-    std::string helpTarget;               // editor: the control under the pointer; empty: none
-    std::string menuOf;                   // editor: the control whose menu is open; empty: none
-    double signalSeconds = 0.0;           // editor: seconds of the demo signal fed before the picture
+    std::string command;                // "info", "render", "render-test", "demo", "edit", "editor" or "help"
+    std::vector<std::string> arguments; // the command's positional arguments, in order
+    uint32_t block = 512;               // frames per process call
+    std::vector<std::string> settings;  // NAME=VALUE, applied in this order
+    std::string loadState;              // empty: none
+    std::string saveState;              // empty: none
+    bool acceptShort = false;           // render a WAV file cut shorter than its header says
+    uint64_t frames = 48000;            // render-test length
+    double rate = 48000.0;              // render-test and demo sample rate
+    double seconds = 4.0;               // demo length; edit: how long the editor stays open
+    bool secondsGiven = false;          // edit: without --seconds it runs until closed
+    double zoom = 1.0;                  // editor: the editor's zoom
+    bool helpOver = false;              // editor: help mode on
+    std::string helpTarget;             // editor: the control under the pointer; empty: none
+    std::string menuOf;                 // editor: the control whose menu is open; empty: none
+    double signalSeconds = 0.0;         // editor: seconds of the demo signal fed before the picture
 };
 
 // Reads argv into options; false with a one-line reason on a wrong command line (an unknown

@@ -29,8 +29,7 @@ std::optional<double> plainNumber(std::string_view text)
 
 } // namespace
 
-std::optional<ParamSetting> resolveSetting(const PluginSession& plugin, std::string_view assignment,
-                                           std::string& error)
+std::optional<ParamSetting> resolveSetting(const PluginSession& plugin, std::string_view assignment, std::string& error)
 {
     size_t equals = assignment.find('=');
     std::string_view name = trimmed(assignment.substr(0, equals));
@@ -53,6 +52,9 @@ std::optional<ParamSetting> resolveSetting(const PluginSession& plugin, std::str
     return std::nullopt;
 }
 
-bool applySetting(PluginSession& plugin, const ParamSetting& setting) { return plugin.setValue(setting.id, setting.value); }
+bool applySetting(PluginSession& plugin, const ParamSetting& setting)
+{
+    return plugin.setValue(setting.id, setting.value);
+}
 
 } // namespace vel::host

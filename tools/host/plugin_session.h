@@ -10,7 +10,7 @@
 namespace vel::hosting {
 class HostedPlugin;
 class Vst3Plugin;
-}
+} // namespace vel::hosting
 
 namespace vel::host {
 

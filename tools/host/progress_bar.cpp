@@ -15,10 +15,12 @@ constexpr int kWidth = 32;
 } // namespace
 
 ProgressBar::ProgressBar(uint64_t total, double framesPerSecond)
-    : total_(total), rate_(framesPerSecond), enabled_(total > 0 && platform::standardErrorIsTerminal()),
-      start_(Clock::now()), lastDraw_(start_)
-{
-}
+    : total_(total),
+      rate_(framesPerSecond),
+      enabled_(total > 0 && platform::standardErrorIsTerminal()),
+      start_(Clock::now()),
+      lastDraw_(start_)
+{}
 
 void ProgressBar::update(uint64_t done)
 {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/host/plugin_session.h"
 #include "tools/host/options.h"
+#include "tools/host/plugin_session.h"
 
 namespace vel::host {
 

@@ -24,7 +24,8 @@ int64_t announcedWavFrames(const std::string& path)
     int64_t frames = 0;
     unsigned char riff[12];
     uint32_t blockAlign = 0;
-    if (std::fread(riff, 1, 12, in) == 12 && std::memcmp(riff, "RIFF", 4) == 0 && std::memcmp(riff + 8, "WAVE", 4) == 0) {
+    if (std::fread(riff, 1, 12, in) == 12 && std::memcmp(riff, "RIFF", 4) == 0 &&
+        std::memcmp(riff + 8, "WAVE", 4) == 0) {
         unsigned char chunk[8];
         while (std::fread(chunk, 1, 8, in) == 8) {
             uint32_t size = littleEndian32(chunk + 4);

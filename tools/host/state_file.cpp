@@ -49,8 +49,7 @@ std::optional<std::string> captureState(PluginSession& plugin, std::string& erro
     return bytes;
 }
 
-std::unique_ptr<PendingFile> prepareStateFile(PluginSession& plugin, const std::string& path,
-                                              std::string& error)
+std::unique_ptr<PendingFile> prepareStateFile(PluginSession& plugin, const std::string& path, std::string& error)
 {
     std::optional<std::string> state = captureState(plugin, error);
     if (!state)

@@ -22,8 +22,7 @@ std::optional<std::string> captureState(PluginSession& plugin, std::string& erro
 
 // [main-thread] The plug-in's state now, written beside path and not yet under its name, so that
 // it can be committed together with other output; none with a reason.
-std::unique_ptr<PendingFile> prepareStateFile(PluginSession& plugin, const std::string& path,
-                                              std::string& error);
+std::unique_ptr<PendingFile> prepareStateFile(PluginSession& plugin, const std::string& path, std::string& error);
 
 // [main-thread] Writes the plug-in's state now to path, whole or not at all; false with a reason.
 bool saveStateFile(PluginSession& plugin, const std::string& path, std::string& error);

@@ -45,8 +45,8 @@ tresult MemoryStream::write(void* buffer, int32 numBytes, int32* numBytesWritten
         return kInvalidArgument;
     if (pos_ > bytes_.size())
         bytes_.resize(pos_);
-    bytes_.replace(pos_, std::min(bytes_.size() - pos_, static_cast<size_t>(numBytes)), static_cast<const char*>(buffer),
-                   static_cast<size_t>(numBytes));
+    bytes_.replace(pos_, std::min(bytes_.size() - pos_, static_cast<size_t>(numBytes)),
+                   static_cast<const char*>(buffer), static_cast<size_t>(numBytes));
     pos_ += static_cast<size_t>(numBytes);
     if (numBytesWritten)
         *numBytesWritten = numBytes;
@@ -55,7 +55,7 @@ tresult MemoryStream::write(void* buffer, int32 numBytes, int32* numBytesWritten
 
 tresult MemoryStream::seek(int64 pos, int32 mode, int64* result)
 {
-    int64 base = mode == IBStream::kIBSeekSet ? 0
+    int64 base = mode == IBStream::kIBSeekSet   ? 0
                  : mode == IBStream::kIBSeekCur ? static_cast<int64>(pos_)
                  : mode == IBStream::kIBSeekEnd ? static_cast<int64>(bytes_.size())
                                                 : -1;
@@ -93,7 +93,10 @@ tresult ParamValueQueue::addPoint(int32 sampleOffset, ParamValue value, int32& i
     return kResultOk;
 }
 
-tresult ParameterChanges::queryInterface(const TUID iid, void** obj) { return answer<IParameterChanges>(this, iid, obj); }
+tresult ParameterChanges::queryInterface(const TUID iid, void** obj)
+{
+    return answer<IParameterChanges>(this, iid, obj);
+}
 
 IParamValueQueue* ParameterChanges::getParameterData(int32 index)
 {

@@ -59,9 +59,8 @@ public:
     void deactivate();
 
     // One 32-bit process call over the main buses; the result of process().
-    vst3::tresult process(float* const* in, int32_t inChannels, float* const* out, int32_t outChannels,
-                          int32_t frames, vst3::IParameterChanges* changes = nullptr,
-                          vst3::ProcessContext* context = nullptr);
+    vst3::tresult process(float* const* in, int32_t inChannels, float* const* out, int32_t outChannels, int32_t frames,
+                          vst3::IParameterChanges* changes = nullptr, vst3::ProcessContext* context = nullptr);
 
     std::vector<vst3::ParameterInfo> paramInfos() const;
     std::string valueText(vst3::ParamID id, double normalized) const;

@@ -1,11 +1,11 @@
 // vel-icons PREFIX: writes PREFIX.svg, PREFIX.png and PREFIX-dark.png, the icon of the plug-in in
 // its theme's accent, exactly as the editor's VEL_SHOT_LOGO export does, but with no window.
 #include "ivra/factory.h"
-#include "vel/shell/plugin.h"
 #include "vel/gfx/gl_backend.h"
 #include "vel/gfx/icon_export.h"
 #include "vel/gfx/theme.h"
 #include "vel/platform/headless_gl.h"
+#include "vel/shell/plugin.h"
 
 #include <cstdio>
 #include <string>
@@ -20,7 +20,7 @@ const clap_host quietHost = {
     CLAP_VERSION_INIT, nullptr, "vel-icons", "Kavlo", "", "1.0.0", noExtension, noRequest, noRequest, noRequest,
 };
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

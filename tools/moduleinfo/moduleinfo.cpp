@@ -2,8 +2,8 @@
 // does, and writes the moduleinfo.json that hosts read instead of loading the module: the
 // factory's information and every class with its id, category, names and flags.
 #include <cstdio>
-#include <fstream>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "tools/host/vst3_plugin.h"
@@ -89,17 +89,15 @@ int main(int argc, char** argv)
             moduleName = name;
             moduleVersion = version;
         }
-        classes += std::string(classes.empty() ? "" : ",\n") + "    {\n" +
-                   "      \"CID\": " + quoted(uidText(c.cid)) + ",\n" +
-                   "      \"Category\": " + quoted(bounded(c.category, sizeof c.category)) + ",\n" +
+        classes += std::string(classes.empty() ? "" : ",\n") + "    {\n" + "      \"CID\": " + quoted(uidText(c.cid)) +
+                   ",\n" + "      \"Category\": " + quoted(bounded(c.category, sizeof c.category)) + ",\n" +
                    "      \"Name\": " + quoted(name) + ",\n" +
                    "      \"Vendor\": " + quoted(bounded(c.vendor, sizeof c.vendor)) + ",\n" +
                    "      \"Version\": " + quoted(version) + ",\n" +
                    "      \"SDKVersion\": " + quoted(bounded(c.sdkVersion, sizeof c.sdkVersion)) + ",\n" +
                    "      \"Sub Categories\": " + subCategoryArray(bounded(c.subCategories, sizeof c.subCategories)) +
                    ",\n" + "      \"Class Flags\": " + std::to_string(c.classFlags) + ",\n" +
-                   "      \"Cardinality\": " + std::to_string(c.cardinality) + ",\n" +
-                   "      \"Snapshots\": []\n    }";
+                   "      \"Cardinality\": " + std::to_string(c.cardinality) + ",\n" + "      \"Snapshots\": []\n    }";
     }
     auto flag = [&](int32 bit) { return (info.flags & bit) ? "true" : "false"; };
     const std::string json =

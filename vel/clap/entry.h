@@ -8,19 +8,19 @@ extern "C" {
 #endif
 
 typedef struct clap_plugin_entry {
-  clap_version_t clap_version; // the version the binary was built with
+    clap_version_t clap_version; // the version the binary was built with
 
-  // Called once after loading, before anything else; plugin_path is the binary's path.
-  // [main-thread]
-  bool(CLAP_ABI *init)(const char *plugin_path);
+    // Called once after loading, before anything else; plugin_path is the binary's path.
+    // [main-thread]
+    bool(CLAP_ABI* init)(const char* plugin_path);
 
-  // Called once before unloading; undoes init.
-  // [main-thread]
-  void(CLAP_ABI *deinit)(void);
+    // Called once before unloading; undoes init.
+    // [main-thread]
+    void(CLAP_ABI* deinit)(void);
 
-  // Returns the factory for factory_id (e.g. CLAP_PLUGIN_FACTORY_ID), or null.
-  // [thread-safe]
-  const void *(CLAP_ABI *get_factory)(const char *factory_id);
+    // Returns the factory for factory_id (e.g. CLAP_PLUGIN_FACTORY_ID), or null.
+    // [thread-safe]
+    const void*(CLAP_ABI* get_factory)(const char* factory_id);
 } clap_plugin_entry_t;
 
 CLAP_EXPORT extern const clap_plugin_entry_t clap_entry;

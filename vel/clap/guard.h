@@ -23,8 +23,7 @@ template <typename... Args, void (*Body)(Args...)> struct Guarded<Body> {
     {
         try {
             Body(args...);
-        } catch (...) {
-        }
+        } catch (...) {}
     }
 };
 

@@ -6,8 +6,8 @@ extern "C" {
 #endif
 
 enum {
-  CLAP_NAME_SIZE = 256,  // names shown to the user
-  CLAP_PATH_SIZE = 1024, // module paths and file paths
+    CLAP_NAME_SIZE = 256,  // names shown to the user
+    CLAP_PATH_SIZE = 1024, // module paths and file paths
 };
 
 #ifdef __cplusplus

@@ -5,7 +5,8 @@
 namespace vel {
 
 Params::Params(std::span<const ParamDef> defs)
-    : defs_(defs), values_(new std::atomic<double>[defs.size()]),
+    : defs_(defs),
+      values_(new std::atomic<double>[defs.size()]),
       changedWords_(static_cast<uint32_t>((defs.size() + 63) / 64)),
       changed_(new std::atomic<uint64_t>[changedWords_])
 {

@@ -17,4 +17,4 @@ extern const FontData spaceGroteskBold;
 extern const FontData jetBrainsMonoRegular;
 extern const FontData jetBrainsMonoMedium;
 
-}  // namespace vel::fonts
+} // namespace vel::fonts

@@ -13,4 +13,4 @@ struct Rect {
     bool contains(float px, float py) const { return px >= x && px < x + w && py >= y && py < y + h; }
 };
 
-}  // namespace vel
+} // namespace vel

@@ -16,9 +16,6 @@ inline NVGcolor rgbColour(uint32_t rgb)
 }
 
 // The role's colour in the current theme.
-inline NVGcolor themeColour(ThemeRole role)
-{
-    return rgbColour(themeRgb(role));
-}
+inline NVGcolor themeColour(ThemeRole role) { return rgbColour(themeRgb(role)); }
 
-}  // namespace vel
+} // namespace vel

@@ -25,9 +25,9 @@ const Face faces[] = {
     {"mono-medium", fonts::jetBrainsMonoMedium, "fallback-medium"},
 };
 
-}  // namespace
+} // namespace
 
-bool registerFonts(NVGcontext* context)  // [main-thread]
+bool registerFonts(NVGcontext* context) // [main-thread]
 {
     if (!context)
         return false;
@@ -45,4 +45,4 @@ bool registerFonts(NVGcontext* context)  // [main-thread]
     return all;
 }
 
-}  // namespace vel
+} // namespace vel

@@ -9,4 +9,4 @@ namespace vel {
 // right after the context is created. False when a face could not be registered. [main-thread]
 bool registerFonts(NVGcontext* context);
 
-}  // namespace vel
+} // namespace vel

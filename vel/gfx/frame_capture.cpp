@@ -25,8 +25,7 @@ void streak(uint32_t& counter, bool on, const char* name, std::vector<std::strin
 }
 
 // An armed counter runs on after its captures; only re-arming captures again.
-void armed(int32_t& counter, std::initializer_list<int32_t> moments, const char* name,
-           std::vector<std::string>& paths)
+void armed(int32_t& counter, std::initializer_list<int32_t> moments, const char* name, std::vector<std::string>& paths)
 {
     if (counter < 0)
         return;
@@ -38,7 +37,7 @@ void armed(int32_t& counter, std::initializer_list<int32_t> moments, const char*
                 paths.push_back(*path);
 }
 
-}  // namespace
+} // namespace
 
 FrameCapture::FrameCapture() : framesFolder(variable("VEL_SHOT_FRAMES")) {}
 
@@ -65,10 +64,7 @@ std::vector<std::string> FrameCapture::afterFrame(uint32_t& frameNumber, const F
     return paths;
 }
 
-bool FrameCapture::statisticsWanted()
-{
-    return std::getenv("VEL_SHOT") != nullptr;
-}
+bool FrameCapture::statisticsWanted() { return std::getenv("VEL_SHOT") != nullptr; }
 
 std::string FrameCapture::statisticsLine(uint32_t busiestSecond, uint32_t frameDivider, double frameCostSeconds)
 {
@@ -78,4 +74,4 @@ std::string FrameCapture::statisticsLine(uint32_t busiestSecond, uint32_t frameD
     return line;
 }
 
-}  // namespace vel
+} // namespace vel

@@ -49,4 +49,4 @@ public:
     std::optional<std::string> framesFolder;
 };
 
-}  // namespace vel
+} // namespace vel

@@ -2,7 +2,7 @@
 
 namespace vel {
 
-NVGcontext* createNanoVg()  // [main-thread]
+NVGcontext* createNanoVg() // [main-thread]
 {
     if (!platform::loadGlFunctions())
         return nullptr;
@@ -13,7 +13,7 @@ NVGcontext* createNanoVg()  // [main-thread]
     return nvgCreateGL3(NVG_ANTIALIAS | NVG_STENCIL_STROKES);
 }
 
-void deleteNanoVg(NVGcontext* context)  // [main-thread]
+void deleteNanoVg(NVGcontext* context) // [main-thread]
 {
     if (context)
         nvgDeleteGL3(context);
@@ -34,4 +34,4 @@ void bindFramebuffer(uint32_t framebuffer)
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
 }
 
-}  // namespace vel
+} // namespace vel

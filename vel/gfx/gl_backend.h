@@ -16,10 +16,10 @@ namespace vel {
 // A NanoVG context with antialiasing and stencil strokes on the OpenGL context current on this
 // thread; null when the GL entry points cannot be loaded or the back end fails. [main-thread]
 NVGcontext* createNanoVg();
-void deleteNanoVg(NVGcontext* context);  // [main-thread]
+void deleteNanoVg(NVGcontext* context); // [main-thread]
 
 // The framebuffer bound now, to bind again after drawing offscreen.
 uint32_t boundFramebuffer();
 void bindFramebuffer(uint32_t framebuffer);
 
-}  // namespace vel
+} // namespace vel

@@ -32,7 +32,7 @@ void appendHex6(std::string& out, uint32_t colour)
         out += digits[(colour >> shift) & 15];
 }
 
-}  // namespace
+} // namespace
 
 std::array<IconStroke, 17> iconStrokeStack()
 {
@@ -81,8 +81,8 @@ void unpremultiply(std::span<uint8_t> rgba)
     }
 }
 
-bool renderIconPng(NVGcontext* context, NVGLUframebuffer* framebuffer, glyph::Glyph icon, uint32_t accent,
-                   bool dark, const std::string& path)  // [main-thread]
+bool renderIconPng(NVGcontext* context, NVGLUframebuffer* framebuffer, glyph::Glyph icon, uint32_t accent, bool dark,
+                   const std::string& path) // [main-thread]
 {
     if (!context || !framebuffer)
         return false;
@@ -124,7 +124,7 @@ bool renderIconPng(NVGcontext* context, NVGLUframebuffer* framebuffer, glyph::Gl
     return writePngFile(path, imageSize, imageSize, pixels.data(), true);
 }
 
-void exportIcons(NVGcontext* context, glyph::Glyph icon, uint32_t accent, const std::string& prefix)  // [main-thread]
+void exportIcons(NVGcontext* context, glyph::Glyph icon, uint32_t accent, const std::string& prefix) // [main-thread]
 {
     if (icon.empty())
         return;
@@ -144,4 +144,4 @@ void exportIcons(NVGcontext* context, glyph::Glyph icon, uint32_t accent, const 
     nvgluDeleteFramebuffer(framebuffer);
 }
 
-}  // namespace vel
+} // namespace vel

@@ -29,11 +29,11 @@ void unpremultiply(std::span<uint8_t> rgba);
 
 // Draws the icon into the 256 by 256 framebuffer, reads it back and writes it as PNG to `path`.
 // Binds the framebuffer that was bound before again. False when nothing was written. [main-thread]
-bool renderIconPng(NVGcontext* context, NVGLUframebuffer* framebuffer, glyph::Glyph icon, uint32_t accent,
-                   bool dark, const std::string& path);
+bool renderIconPng(NVGcontext* context, NVGLUframebuffer* framebuffer, glyph::Glyph icon, uint32_t accent, bool dark,
+                   const std::string& path);
 
 // Writes prefix + ".svg", prefix + ".png" and prefix + "-dark.png"; nothing for an empty icon.
 // Failures are silent. [main-thread]
 void exportIcons(NVGcontext* context, glyph::Glyph icon, uint32_t accent, const std::string& prefix);
 
-}  // namespace vel
+} // namespace vel

@@ -28,4 +28,4 @@ inline float snapToLevel(const std::array<float, 3>& levels, double value)
     return levels.back();
 }
 
-}  // namespace vel::look
+} // namespace vel::look

@@ -14,4 +14,4 @@ bool writePngFile(const std::string& path, int width, int height, const uint8_t*
     return stbi_write_png(path.c_str(), width, height, 4, rgba, width * 4) != 0;
 }
 
-}  // namespace vel
+} // namespace vel

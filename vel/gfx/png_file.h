@@ -8,4 +8,4 @@ namespace vel {
 // is written first (OpenGL reads pixels bottom-up). False when the file could not be written.
 bool writePngFile(const std::string& path, int width, int height, const uint8_t* rgba, bool flipRows);
 
-}  // namespace vel
+} // namespace vel

@@ -31,7 +31,7 @@ void drawBoxBody(NVGcontext* context, const Rect& r, NVGcolor face)
     nvgFill(context);
 }
 
-}  // namespace
+} // namespace
 
 std::string upperCase(std::string_view text)
 {
@@ -42,10 +42,7 @@ std::string upperCase(std::string_view text)
     return out;
 }
 
-Rect faceRect(const Rect& r)
-{
-    return {r.x, r.y, r.w, r.h - 2.0f};
-}
+Rect faceRect(const Rect& r) { return {r.x, r.y, r.w, r.h - 2.0f}; }
 
 void roundedRectPath(NVGcontext* context, const Rect& r, float radius)
 {
@@ -92,11 +89,11 @@ void drawButtonBox(NVGcontext* context, const Rect& r, std::string_view caption,
 {
     if (!context)
         return;
-    const NVGcolor face = active ? themeColour(ThemeRole::Accent)
-                                 : rgbColour(raised ? palette::faceRaised : palette::face);
+    const NVGcolor face =
+        active ? themeColour(ThemeRole::Accent) : rgbColour(raised ? palette::faceRaised : palette::face);
     drawBoxBody(context, r, face);
-    const NVGcolor text = active ? themeColour(ThemeRole::OnAccent)
-                                 : rgbColour(raised ? palette::primaryText : palette::secondaryText);
+    const NVGcolor text =
+        active ? themeColour(ThemeRole::OnAccent) : rgbColour(raised ? palette::primaryText : palette::secondaryText);
     drawCaption(context, r.x + r.w / 2.0f, r.y + (r.h - 2.0f) / 2.0f, caption, text,
                 NVG_ALIGN_CENTER | NVG_ALIGN_MIDDLE);
 }
@@ -157,4 +154,4 @@ void drawFallbackMark(NVGcontext* context, float x, float y, float size)
     nvgFill(context);
 }
 
-}  // namespace vel
+} // namespace vel

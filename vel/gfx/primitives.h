@@ -42,4 +42,4 @@ void drawLamp(NVGcontext* context, float cx, float cy, bool lit);
 // The mark drawn where a plug-in has no icon, filling the square (x, y, size, size).
 void drawFallbackMark(NVGcontext* context, float x, float y, float size);
 
-}  // namespace vel
+} // namespace vel

@@ -19,4 +19,4 @@ void saveScreenshot(const std::string& path, int width, int height)
     writePngFile(path, width, height, pixels.data(), true);
 }
 
-}  // namespace vel
+} // namespace vel

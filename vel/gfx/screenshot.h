@@ -8,4 +8,4 @@ namespace vel {
 // tool and an unwritable path simply yields no file. [main-thread]
 void saveScreenshot(const std::string& path, int width, int height);
 
-}  // namespace vel
+} // namespace vel

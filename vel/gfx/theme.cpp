@@ -23,12 +23,9 @@ constexpr std::array<ThemeRow, 11> rows = {{
 
 const ThemeRow* current = &rows[0];
 
-}  // namespace
+} // namespace
 
-std::span<const ThemeRow> themeTable()
-{
-    return rows;
-}
+std::span<const ThemeRow> themeTable() { return rows; }
 
 const ThemeRow* findTheme(std::string_view key)
 {
@@ -38,22 +35,16 @@ const ThemeRow* findTheme(std::string_view key)
     return nullptr;
 }
 
-const ThemeRow& greyTheme()
-{
-    return rows[0];
-}
+const ThemeRow& greyTheme() { return rows[0]; }
 
-const ThemeRow& tealTheme()
-{
-    return rows[1];
-}
+const ThemeRow& tealTheme() { return rows[1]; }
 
-const ThemeRow& currentTheme()  // [main-thread]
+const ThemeRow& currentTheme() // [main-thread]
 {
     return *current;
 }
 
-void setCurrentTheme(const ThemeRow* row)  // [main-thread]
+void setCurrentTheme(const ThemeRow* row) // [main-thread]
 {
     current = row ? row : &rows[0];
 }
@@ -61,13 +52,18 @@ void setCurrentTheme(const ThemeRow* row)  // [main-thread]
 uint32_t roleRgb(const ThemeRow& row, ThemeRole role)
 {
     switch (role) {
-    case ThemeRole::Accent: return row.accent;
-    case ThemeRole::BrightAccent: return row.brightAccent;
-    case ThemeRole::DimAccent: return row.dimAccent;
-    case ThemeRole::ValueText: return row.valueTextColour;
-    case ThemeRole::OnAccent: return row.onAccent;
+    case ThemeRole::Accent:
+        return row.accent;
+    case ThemeRole::BrightAccent:
+        return row.brightAccent;
+    case ThemeRole::DimAccent:
+        return row.dimAccent;
+    case ThemeRole::ValueText:
+        return row.valueTextColour;
+    case ThemeRole::OnAccent:
+        return row.onAccent;
     }
     return row.accent;
 }
 
-}  // namespace vel
+} // namespace vel

@@ -35,4 +35,4 @@ void drawIcon(NVGcontext* context, Glyph glyph, const Rect& box, NVGcolor colour
     nvgRestore(context);
 }
 
-}  // namespace vel::glyph
+} // namespace vel::glyph

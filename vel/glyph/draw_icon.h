@@ -13,4 +13,4 @@ void glowStroke(NVGcontext* context, NVGcolor colour, float width, float glow);
 // Draws a glyph into `box` with round caps and joins, a line 0.08 of the box wide and its glow.
 void drawIcon(NVGcontext* context, Glyph glyph, const Rect& box, NVGcolor colour, float glow);
 
-}  // namespace vel::glyph
+} // namespace vel::glyph

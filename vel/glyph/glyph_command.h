@@ -15,9 +15,9 @@ struct GlyphCommand {
     enum Kind : uint8_t { Move = 0, Line = 1, Quad = 2, Cubic = 3 };
 
     uint8_t kind = Move;
-    Point point;     // end point
-    Point control1;  // control point of Quad and Cubic
-    Point control2;  // second control point of Cubic
+    Point point;    // end point
+    Point control1; // control point of Quad and Cubic
+    Point control2; // second control point of Cubic
 };
 
-}  // namespace vel::glyph
+} // namespace vel::glyph

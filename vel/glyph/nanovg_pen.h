@@ -18,4 +18,4 @@ private:
     NVGcontext* context;
 };
 
-}  // namespace vel::glyph
+} // namespace vel::glyph

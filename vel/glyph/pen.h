@@ -13,4 +13,4 @@ public:
     virtual void cubicTo(Point control1, Point control2, Point point) = 0;
 };
 
-}  // namespace vel::glyph
+} // namespace vel::glyph

@@ -11,12 +11,12 @@ void appendNumber(std::string& out, float value)
 {
     char buffer[64];
     buffer[0] = ' ';
-    const auto result = std::to_chars(buffer + 1, buffer + sizeof buffer, static_cast<double>(value),
-                                      std::chars_format::fixed, 2);
+    const auto result =
+        std::to_chars(buffer + 1, buffer + sizeof buffer, static_cast<double>(value), std::chars_format::fixed, 2);
     out.append(buffer, result.ptr);
 }
 
-}  // namespace
+} // namespace
 
 void SvgPen::command(char letter)
 {
@@ -58,4 +58,4 @@ void SvgPen::cubicTo(Point control1, Point control2, Point p)
     point(p);
 }
 
-}  // namespace vel::glyph
+} // namespace vel::glyph

@@ -24,4 +24,4 @@ private:
     std::string data;
 };
 
-}  // namespace vel::glyph
+} // namespace vel::glyph

@@ -14,4 +14,4 @@ using Glyph = std::span<const GlyphCommand>;
 // the pen; a command of an unknown kind is skipped.
 void traceGlyph(Glyph glyph, const Rect& box, Pen& pen);
 
-}  // namespace vel::glyph
+} // namespace vel::glyph

@@ -189,8 +189,16 @@ std::string lowered(std::string_view text)
 
 HostRecord::HostRecord()
 {
-    host = {CLAP_VERSION_INIT, this, "vel-host", "Kavlo", "", "1.0.0",
-            hostGetExtension, hostRequestRestart, hostRequestProcess, hostRequestCallback};
+    host = {CLAP_VERSION_INIT,
+            this,
+            "vel-host",
+            "Kavlo",
+            "",
+            "1.0.0",
+            hostGetExtension,
+            hostRequestRestart,
+            hostRequestProcess,
+            hostRequestCallback};
     params = {paramsRescan, paramsClear, paramsRequestFlush};
     latency = {latencyChanged};
     state = {stateMarkDirty};
@@ -333,7 +341,8 @@ std::optional<clap_param_info> findParamIn(const std::vector<clap_param_info>& i
         if (key == wanted)
             return info;
     }
-    if (!nameOrId.empty() && std::all_of(nameOrId.begin(), nameOrId.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    if (!nameOrId.empty() &&
+        std::all_of(nameOrId.begin(), nameOrId.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         // from_chars, not stoul: an id too long for 32 bits is simply no id, not an exception.
         clap_id id = CLAP_INVALID_ID;
         auto [end, problem] = std::from_chars(nameOrId.data(), nameOrId.data() + nameOrId.size(), id);

@@ -54,8 +54,8 @@ bool windowsDeviceName(std::string_view name)
     for (std::string_view device : kDevices)
         if (word == device)
             return true;
-    return word.size() == 4 && (word.compare(0, 3, "COM") == 0 || word.compare(0, 3, "LPT") == 0) &&
-           word[3] >= '0' && word[3] <= '9';
+    return word.size() == 4 && (word.compare(0, 3, "COM") == 0 || word.compare(0, 3, "LPT") == 0) && word[3] >= '0' &&
+           word[3] <= '9';
 }
 
 } // namespace vel::platform

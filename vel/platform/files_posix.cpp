@@ -165,14 +165,13 @@ std::vector<std::string> listPlainFiles(const std::string& folder)
             if (entry->d_type == DT_UNKNOWN) {
                 // Some file systems leave the type open; a file gone by now is passed over.
                 struct stat info;
-                plain = ::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-                        S_ISREG(info.st_mode);
+                plain =
+                    ::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode);
             }
             if (plain)
                 names.emplace_back(entry->d_name);
         }
-    } catch (const std::bad_alloc&) {
-    }
+    } catch (const std::bad_alloc&) {}
     ::closedir(dir);
     return names;
 }

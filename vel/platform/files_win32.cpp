@@ -105,7 +105,8 @@ bool replaceFile(const std::string& path, std::string_view bytes)
         HANDLE file = INVALID_HANDLE_VALUE;
         for (int attempt = 0; attempt < 8 && file == INVALID_HANDLE_VALUE; ++attempt) {
             temporary = temporaryBeside(path, GetCurrentProcessId());
-            file = CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+            file =
+                CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
             if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
                 return false;
         }
@@ -121,7 +122,8 @@ bool replaceFile(const std::string& path, std::string_view bytes)
         }
         ok = ok && FlushFileBuffers(file) != 0;
         ok = CloseHandle(file) != 0 && ok;
-        ok = ok && MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+        ok =
+            ok && MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
         if (!ok)
             DeleteFileA(temporary.c_str());
         return ok;
@@ -144,8 +146,7 @@ std::vector<std::string> listPlainFiles(const std::string& folder)
             if (!(entry.dwFileAttributes & kNotPlain))
                 names.emplace_back(entry.cFileName);
         } while (FindNextFileA(find, &entry));
-    } catch (const std::bad_alloc&) {
-    }
+    } catch (const std::bad_alloc&) {}
     FindClose(find);
     return names;
 }

@@ -22,8 +22,7 @@ std::string userDataFolder()
     // XDG_DATA_HOME counts only as an absolute path; a relative one is to be ignored.
     if (auto xdg = environmentValue("XDG_DATA_HOME"); xdg && !xdg->empty() && (*xdg)[0] == '/')
         return withoutTrailingSeparator(*xdg);
-    if (auto home = environmentValue("HOME"); home && !home->empty() && (*home)[0] == '/')
-    {
+    if (auto home = environmentValue("HOME"); home && !home->empty() && (*home)[0] == '/') {
         std::string base = withoutTrailingSeparator(*home);
         if (base == "/")
             base.clear();

@@ -40,14 +40,14 @@ AnyFunction findFunction(const char* name)
 }
 #endif
 
-}  // namespace
+} // namespace
 
-bool loadGlFunctions()  // [main-thread]
+bool loadGlFunctions() // [main-thread]
 {
     GlFunctions table;
     bool complete = true;
-#define VEL_GL_LOAD(type, name)                                                                \
-    table.name = reinterpret_cast<type>(findFunction("gl" #name));                             \
+#define VEL_GL_LOAD(type, name)                                                                                        \
+    table.name = reinterpret_cast<type>(findFunction("gl" #name));                                                     \
     complete = complete && table.name != nullptr;
     VEL_GL_FUNCTIONS(VEL_GL_LOAD)
 #undef VEL_GL_LOAD
@@ -56,9 +56,6 @@ bool loadGlFunctions()  // [main-thread]
     return complete;
 }
 
-bool glFunctionsLoaded()
-{
-    return loaded;
-}
+bool glFunctionsLoaded() { return loaded; }
 
-}  // namespace vel::platform
+} // namespace vel::platform

@@ -5,77 +5,77 @@
 #include "vel/platform/windows_api.h"
 #include <GL/glcorearb.h>
 
-#define VEL_GL_FUNCTIONS(X) \
-    X(PFNGLACTIVETEXTUREPROC, ActiveTexture) \
-    X(PFNGLATTACHSHADERPROC, AttachShader) \
-    X(PFNGLBINDATTRIBLOCATIONPROC, BindAttribLocation) \
-    X(PFNGLBINDBUFFERPROC, BindBuffer) \
-    X(PFNGLBINDBUFFERRANGEPROC, BindBufferRange) \
-    X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer) \
-    X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer) \
-    X(PFNGLBINDTEXTUREPROC, BindTexture) \
-    X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray) \
-    X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate) \
-    X(PFNGLBUFFERDATAPROC, BufferData) \
-    X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus) \
-    X(PFNGLCLEARPROC, Clear) \
-    X(PFNGLCLEARCOLORPROC, ClearColor) \
-    X(PFNGLCLEARSTENCILPROC, ClearStencil) \
-    X(PFNGLCOLORMASKPROC, ColorMask) \
-    X(PFNGLCOMPILESHADERPROC, CompileShader) \
-    X(PFNGLCREATEPROGRAMPROC, CreateProgram) \
-    X(PFNGLCREATESHADERPROC, CreateShader) \
-    X(PFNGLCULLFACEPROC, CullFace) \
-    X(PFNGLDELETEBUFFERSPROC, DeleteBuffers) \
-    X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers) \
-    X(PFNGLDELETEPROGRAMPROC, DeleteProgram) \
-    X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers) \
-    X(PFNGLDELETESHADERPROC, DeleteShader) \
-    X(PFNGLDELETETEXTURESPROC, DeleteTextures) \
-    X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays) \
-    X(PFNGLDISABLEPROC, Disable) \
-    X(PFNGLDISABLEVERTEXATTRIBARRAYPROC, DisableVertexAttribArray) \
-    X(PFNGLDRAWARRAYSPROC, DrawArrays) \
-    X(PFNGLENABLEPROC, Enable) \
-    X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray) \
-    X(PFNGLFINISHPROC, Finish) \
-    X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer) \
-    X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D) \
-    X(PFNGLFRONTFACEPROC, FrontFace) \
-    X(PFNGLGENBUFFERSPROC, GenBuffers) \
-    X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers) \
-    X(PFNGLGENRENDERBUFFERSPROC, GenRenderbuffers) \
-    X(PFNGLGENTEXTURESPROC, GenTextures) \
-    X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays) \
-    X(PFNGLGENERATEMIPMAPPROC, GenerateMipmap) \
-    X(PFNGLGETERRORPROC, GetError) \
-    X(PFNGLGETINTEGERVPROC, GetIntegerv) \
-    X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog) \
-    X(PFNGLGETPROGRAMIVPROC, GetProgramiv) \
-    X(PFNGLGETSHADERINFOLOGPROC, GetShaderInfoLog) \
-    X(PFNGLGETSHADERIVPROC, GetShaderiv) \
-    X(PFNGLGETSTRINGPROC, GetString) \
-    X(PFNGLGETUNIFORMBLOCKINDEXPROC, GetUniformBlockIndex) \
-    X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation) \
-    X(PFNGLLINKPROGRAMPROC, LinkProgram) \
-    X(PFNGLPIXELSTOREIPROC, PixelStorei) \
-    X(PFNGLREADPIXELSPROC, ReadPixels) \
-    X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage) \
-    X(PFNGLSHADERSOURCEPROC, ShaderSource) \
-    X(PFNGLSTENCILFUNCPROC, StencilFunc) \
-    X(PFNGLSTENCILMASKPROC, StencilMask) \
-    X(PFNGLSTENCILOPPROC, StencilOp) \
-    X(PFNGLSTENCILOPSEPARATEPROC, StencilOpSeparate) \
-    X(PFNGLTEXIMAGE2DPROC, TexImage2D) \
-    X(PFNGLTEXPARAMETERIPROC, TexParameteri) \
-    X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D) \
-    X(PFNGLUNIFORM1IPROC, Uniform1i) \
-    X(PFNGLUNIFORM2FVPROC, Uniform2fv) \
-    X(PFNGLUNIFORM4FVPROC, Uniform4fv) \
-    X(PFNGLUNIFORMBLOCKBINDINGPROC, UniformBlockBinding) \
-    X(PFNGLUSEPROGRAMPROC, UseProgram) \
-    X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer) \
-    X(PFNGLVIEWPORTPROC, Viewport) \
+#define VEL_GL_FUNCTIONS(X)                                                                                            \
+    X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                                                                           \
+    X(PFNGLATTACHSHADERPROC, AttachShader)                                                                             \
+    X(PFNGLBINDATTRIBLOCATIONPROC, BindAttribLocation)                                                                 \
+    X(PFNGLBINDBUFFERPROC, BindBuffer)                                                                                 \
+    X(PFNGLBINDBUFFERRANGEPROC, BindBufferRange)                                                                       \
+    X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                                                                       \
+    X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer)                                                                     \
+    X(PFNGLBINDTEXTUREPROC, BindTexture)                                                                               \
+    X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                                                                       \
+    X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate)                                                                   \
+    X(PFNGLBUFFERDATAPROC, BufferData)                                                                                 \
+    X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)                                                         \
+    X(PFNGLCLEARPROC, Clear)                                                                                           \
+    X(PFNGLCLEARCOLORPROC, ClearColor)                                                                                 \
+    X(PFNGLCLEARSTENCILPROC, ClearStencil)                                                                             \
+    X(PFNGLCOLORMASKPROC, ColorMask)                                                                                   \
+    X(PFNGLCOMPILESHADERPROC, CompileShader)                                                                           \
+    X(PFNGLCREATEPROGRAMPROC, CreateProgram)                                                                           \
+    X(PFNGLCREATESHADERPROC, CreateShader)                                                                             \
+    X(PFNGLCULLFACEPROC, CullFace)                                                                                     \
+    X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                                                                           \
+    X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers)                                                                 \
+    X(PFNGLDELETEPROGRAMPROC, DeleteProgram)                                                                           \
+    X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers)                                                               \
+    X(PFNGLDELETESHADERPROC, DeleteShader)                                                                             \
+    X(PFNGLDELETETEXTURESPROC, DeleteTextures)                                                                         \
+    X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)                                                                 \
+    X(PFNGLDISABLEPROC, Disable)                                                                                       \
+    X(PFNGLDISABLEVERTEXATTRIBARRAYPROC, DisableVertexAttribArray)                                                     \
+    X(PFNGLDRAWARRAYSPROC, DrawArrays)                                                                                 \
+    X(PFNGLENABLEPROC, Enable)                                                                                         \
+    X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)                                                       \
+    X(PFNGLFINISHPROC, Finish)                                                                                         \
+    X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer)                                                       \
+    X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)                                                             \
+    X(PFNGLFRONTFACEPROC, FrontFace)                                                                                   \
+    X(PFNGLGENBUFFERSPROC, GenBuffers)                                                                                 \
+    X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                                                                       \
+    X(PFNGLGENRENDERBUFFERSPROC, GenRenderbuffers)                                                                     \
+    X(PFNGLGENTEXTURESPROC, GenTextures)                                                                               \
+    X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                                                                       \
+    X(PFNGLGENERATEMIPMAPPROC, GenerateMipmap)                                                                         \
+    X(PFNGLGETERRORPROC, GetError)                                                                                     \
+    X(PFNGLGETINTEGERVPROC, GetIntegerv)                                                                               \
+    X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog)                                                                   \
+    X(PFNGLGETPROGRAMIVPROC, GetProgramiv)                                                                             \
+    X(PFNGLGETSHADERINFOLOGPROC, GetShaderInfoLog)                                                                     \
+    X(PFNGLGETSHADERIVPROC, GetShaderiv)                                                                               \
+    X(PFNGLGETSTRINGPROC, GetString)                                                                                   \
+    X(PFNGLGETUNIFORMBLOCKINDEXPROC, GetUniformBlockIndex)                                                             \
+    X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation)                                                                 \
+    X(PFNGLLINKPROGRAMPROC, LinkProgram)                                                                               \
+    X(PFNGLPIXELSTOREIPROC, PixelStorei)                                                                               \
+    X(PFNGLREADPIXELSPROC, ReadPixels)                                                                                 \
+    X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage)                                                               \
+    X(PFNGLSHADERSOURCEPROC, ShaderSource)                                                                             \
+    X(PFNGLSTENCILFUNCPROC, StencilFunc)                                                                               \
+    X(PFNGLSTENCILMASKPROC, StencilMask)                                                                               \
+    X(PFNGLSTENCILOPPROC, StencilOp)                                                                                   \
+    X(PFNGLSTENCILOPSEPARATEPROC, StencilOpSeparate)                                                                   \
+    X(PFNGLTEXIMAGE2DPROC, TexImage2D)                                                                                 \
+    X(PFNGLTEXPARAMETERIPROC, TexParameteri)                                                                           \
+    X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D)                                                                           \
+    X(PFNGLUNIFORM1IPROC, Uniform1i)                                                                                   \
+    X(PFNGLUNIFORM2FVPROC, Uniform2fv)                                                                                 \
+    X(PFNGLUNIFORM4FVPROC, Uniform4fv)                                                                                 \
+    X(PFNGLUNIFORMBLOCKBINDINGPROC, UniformBlockBinding)                                                               \
+    X(PFNGLUSEPROGRAMPROC, UseProgram)                                                                                 \
+    X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)                                                               \
+    X(PFNGLVIEWPORTPROC, Viewport)
 
 namespace vel::platform {
 
@@ -95,7 +95,7 @@ bool loadGlFunctions();
 // Whether the last load succeeded.
 bool glFunctionsLoaded();
 
-}  // namespace vel::platform
+} // namespace vel::platform
 
 #define glActiveTexture ::vel::platform::glFunctions.ActiveTexture
 #define glAttachShader ::vel::platform::glFunctions.AttachShader

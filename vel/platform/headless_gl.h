@@ -40,4 +40,4 @@ private:
     int h = 0;
 };
 
-}  // namespace vel::platform
+} // namespace vel::platform

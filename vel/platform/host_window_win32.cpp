@@ -54,10 +54,7 @@ private:
 
 } // namespace
 
-const char* HostWindow::windowApi()
-{
-    return "win32";
-}
+const char* HostWindow::windowApi() { return "win32"; }
 
 std::unique_ptr<HostWindow> HostWindow::create(int width, int height, const char* title)
 {

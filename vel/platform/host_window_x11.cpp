@@ -10,8 +10,7 @@ class X11HostWindow final : public HostWindow {
 public:
     X11HostWindow(Display* display, Window window, Atom deleteWindow)
         : display_(display), window_(window), deleteWindow_(deleteWindow)
-    {
-    }
+    {}
     ~X11HostWindow() override
     {
         XDestroyWindow(display_, window_);
@@ -45,18 +44,16 @@ private:
 
 } // namespace
 
-const char* HostWindow::windowApi()
-{
-    return "x11";
-}
+const char* HostWindow::windowApi() { return "x11"; }
 
 std::unique_ptr<HostWindow> HostWindow::create(int width, int height, const char* title)
 {
     Display* display = XOpenDisplay(nullptr);
     if (!display)
         return nullptr;
-    Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, static_cast<unsigned>(width),
-                                        static_cast<unsigned>(height), 0, 0, BlackPixel(display, DefaultScreen(display)));
+    Window window =
+        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, static_cast<unsigned>(width),
+                            static_cast<unsigned>(height), 0, 0, BlackPixel(display, DefaultScreen(display)));
     XStoreName(display, window, title);
     // Closing the window by the window manager's button ends the program instead of killing it.
     Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);

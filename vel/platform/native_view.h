@@ -12,12 +12,12 @@
 namespace vel::platform {
 
 enum class ViewEventType : uint8_t {
-    Realize,       // the context exists and is current: create what draws into it
-    Unrealize,     // the context is current for the last time: release what draws into it
-    Draw,          // the window is exposed: draw a frame; the buffers are swapped afterwards
-    FocusLost,     // the view lost the keyboard focus
+    Realize,   // the context exists and is current: create what draws into it
+    Unrealize, // the context is current for the last time: release what draws into it
+    Draw,      // the window is exposed: draw a frame; the buffers are swapped afterwards
+    FocusLost, // the view lost the keyboard focus
     KeyDown,
-    Text,          // UTF-8 text typed on the keyboard
+    Text, // UTF-8 text typed on the keyboard
     PointerEnter,
     PointerLeave,
     ButtonDown,
@@ -34,11 +34,11 @@ enum class Button : uint8_t { Other, Primary, Secondary, Middle };
 
 struct ViewEvent {
     ViewEventType type = ViewEventType::Draw;
-    double x = 0.0;  // pixels from the view's top-left corner, pointer events only
+    double x = 0.0; // pixels from the view's top-left corner, pointer events only
     double y = 0.0;
     uint32_t modifiers = 0;
     Button button = Button::Other;
-    double scroll = 0.0;    // vertical notches, positive away from the user
+    double scroll = 0.0; // vertical notches, positive away from the user
     Key key = Key::Other;
     uint32_t character = 0; // for Key::Character: the key's Unicode character without Shift
     std::string_view text;  // for Text: the typed UTF-8 bytes

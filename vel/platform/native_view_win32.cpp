@@ -25,10 +25,7 @@ double monotonicSeconds()
     return static_cast<double>(now.QuadPart) * period;
 }
 
-const char* NativeView::windowApi()
-{
-    return "win32";
-}
+const char* NativeView::windowApi() { return "win32"; }
 
 namespace {
 
@@ -98,10 +95,13 @@ Button buttonOf(UINT message)
 {
     switch (message) {
     case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP: return Button::Secondary;
+    case WM_RBUTTONUP:
+        return Button::Secondary;
     case WM_MBUTTONDOWN:
-    case WM_MBUTTONUP: return Button::Middle;
-    default: return Button::Primary;
+    case WM_MBUTTONUP:
+        return Button::Middle;
+    default:
+        return Button::Primary;
     }
 }
 
@@ -288,8 +288,8 @@ bool Win32View::realize(uintptr_t parent, int width, int height, const char* tit
             MultiByteToWideChar(CP_UTF8, 0, title, -1, wideTitle.data(), n);
     }
     parent_ = reinterpret_cast<HWND>(parent);
-    window_ = CreateWindowExW(0, windowClass(), wideTitle.c_str(), WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0,
-                              0, width, height, parent_, nullptr, thisModule(), nullptr);
+    window_ = CreateWindowExW(0, windowClass(), wideTitle.c_str(), WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0,
+                              width, height, parent_, nullptr, thisModule(), nullptr);
     if (!window_)
         return false;
     SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
@@ -323,8 +323,7 @@ bool Win32View::createContext()
 
     // The extension entry points exist only once some context is current, and a window's pixel
     // format is set once, so a hidden helper window carries the first, legacy context.
-    HWND helper = CreateWindowExW(0, windowClass(), L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, thisModule(),
-                                  nullptr);
+    HWND helper = CreateWindowExW(0, windowClass(), L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, thisModule(), nullptr);
     if (!helper)
         return false;
     HDC helperDc = GetDC(helper);
@@ -343,9 +342,23 @@ bool Win32View::createContext()
 
     int format = 0;
     if (chooseFormat) {
-        const int attributes[] = {kWglDrawToWindow, 1, kWglSupportOpenGl, 1, kWglDoubleBuffer, 1,
-                                  kWglPixelType, kWglTypeRgba, kWglAcceleration, kWglFullAcceleration,
-                                  kWglColorBits, 32, kWglAlphaBits, 8, kWglStencilBits, 8, 0};
+        const int attributes[] = {kWglDrawToWindow,
+                                  1,
+                                  kWglSupportOpenGl,
+                                  1,
+                                  kWglDoubleBuffer,
+                                  1,
+                                  kWglPixelType,
+                                  kWglTypeRgba,
+                                  kWglAcceleration,
+                                  kWglFullAcceleration,
+                                  kWglColorBits,
+                                  32,
+                                  kWglAlphaBits,
+                                  8,
+                                  kWglStencilBits,
+                                  8,
+                                  0};
         UINT found = 0;
         if (!chooseFormat(dc_, attributes, nullptr, 1, &format, &found) || found == 0)
             format = 0;
@@ -356,7 +369,7 @@ bool Win32View::createContext()
     DescribePixelFormat(dc_, format, sizeof chosen, &chosen);
     bool ok = format != 0 && SetPixelFormat(dc_, format, &chosen) && createAttribs;
     if (ok) {
-        const int attributes[] = {kWglContextMajorVersion, 3, kWglContextMinorVersion, 3, kWglContextProfileMask,
+        const int attributes[] = {kWglContextMajorVersion,   3, kWglContextMinorVersion, 3, kWglContextProfileMask,
                                   kWglContextCoreProfileBit, 0};
         context_ = createAttribs(dc_, nullptr, attributes);
     }
@@ -372,7 +385,8 @@ bool Win32View::createContext()
         return false;
     }
     // The host's timer paces the frames, so a swap must never wait for the display.
-    if (auto interval = reinterpret_cast<SwapInterval>(reinterpret_cast<void*>(wglGetProcAddress("wglSwapIntervalEXT"))))
+    if (auto interval =
+            reinterpret_cast<SwapInterval>(reinterpret_cast<void*>(wglGetProcAddress("wglSwapIntervalEXT"))))
         interval(0);
     return true;
 }
@@ -535,12 +549,24 @@ void Win32View::key(WPARAM w, LPARAM l)
     event.type = ViewEventType::KeyDown;
     event.modifiers = currentModifiers();
     switch (w) {
-    case VK_BACK: event.key = Key::Backspace; break;
-    case VK_TAB: event.key = Key::Tab; break;
-    case VK_RETURN: event.key = (l & (1 << 24)) ? Key::KeypadEnter : Key::Enter; break;
-    case VK_ESCAPE: event.key = Key::Escape; break;
-    case VK_UP: event.key = Key::Up; break;
-    case VK_DOWN: event.key = Key::Down; break;
+    case VK_BACK:
+        event.key = Key::Backspace;
+        break;
+    case VK_TAB:
+        event.key = Key::Tab;
+        break;
+    case VK_RETURN:
+        event.key = (l & (1 << 24)) ? Key::KeypadEnter : Key::Enter;
+        break;
+    case VK_ESCAPE:
+        event.key = Key::Escape;
+        break;
+    case VK_UP:
+        event.key = Key::Up;
+        break;
+    case VK_DOWN:
+        event.key = Key::Down;
+        break;
     default: {
         // The unshifted character of the key, lower case, as the shortcuts compare it.
         UINT c = MapVirtualKeyW(static_cast<UINT>(w), MAPVK_VK_TO_CHAR) & 0x7fffffff;

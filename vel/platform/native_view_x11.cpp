@@ -5,11 +5,11 @@
 
 #include "vel/platform/file_uri.h"
 
+#include <GL/glx.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
-#include <GL/glx.h>
 
 #include <poll.h>
 #include <time.h>
@@ -25,10 +25,7 @@ double monotonicSeconds()
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-const char* NativeView::windowApi()
-{
-    return "x11";
-}
+const char* NativeView::windowApi() { return "x11"; }
 
 namespace {
 
@@ -204,10 +201,27 @@ bool X11View::realize(uintptr_t parent, int width, int height, const char* title
         return false;
     int screen = DefaultScreen(display_);
 
-    const int attributes[] = {GLX_X_RENDERABLE, True, GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT, GLX_RENDER_TYPE,
-                              GLX_RGBA_BIT, GLX_X_VISUAL_TYPE, GLX_TRUE_COLOR, GLX_DOUBLEBUFFER, True,
-                              GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8, GLX_ALPHA_SIZE, 8,
-                              GLX_STENCIL_SIZE, 8, None};
+    const int attributes[] = {GLX_X_RENDERABLE,
+                              True,
+                              GLX_DRAWABLE_TYPE,
+                              GLX_WINDOW_BIT,
+                              GLX_RENDER_TYPE,
+                              GLX_RGBA_BIT,
+                              GLX_X_VISUAL_TYPE,
+                              GLX_TRUE_COLOR,
+                              GLX_DOUBLEBUFFER,
+                              True,
+                              GLX_RED_SIZE,
+                              8,
+                              GLX_GREEN_SIZE,
+                              8,
+                              GLX_BLUE_SIZE,
+                              8,
+                              GLX_ALPHA_SIZE,
+                              8,
+                              GLX_STENCIL_SIZE,
+                              8,
+                              None};
     int count = 0;
     GLXFBConfig* configs = glXChooseFBConfig(display_, screen, attributes, &count);
     XVisualInfo* visual = count > 0 ? glXGetVisualFromFBConfig(display_, configs[0]) : nullptr;
@@ -239,10 +253,10 @@ bool X11View::realize(uintptr_t parent, int width, int height, const char* title
         XStoreName(display_, window_, title);
 
     auto atom = [this](const char* name) { return XInternAtom(display_, name, False); };
-    atoms_ = {atom("CLIPBOARD"), atom("UTF8_STRING"), atom("TARGETS"), atom("INCR"), atom("VEL_SELECTION"),
-              atom("XdndAware"), atom("XdndEnter"), atom("XdndPosition"), atom("XdndStatus"), atom("XdndLeave"),
-              atom("XdndDrop"), atom("XdndFinished"), atom("XdndSelection"), atom("XdndTypeList"),
-              atom("XdndActionCopy"), atom("text/uri-list")};
+    atoms_ = {atom("CLIPBOARD"),     atom("UTF8_STRING"),  atom("TARGETS"),        atom("INCR"),
+              atom("VEL_SELECTION"), atom("XdndAware"),    atom("XdndEnter"),      atom("XdndPosition"),
+              atom("XdndStatus"),    atom("XdndLeave"),    atom("XdndDrop"),       atom("XdndFinished"),
+              atom("XdndSelection"), atom("XdndTypeList"), atom("XdndActionCopy"), atom("text/uri-list")};
 
     if (!createContext(config)) {
         XDestroyWindow(display_, window_);
@@ -265,8 +279,9 @@ bool X11View::createContext(GLXFBConfig config)
         glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXCreateContextAttribsARB")));
     if (!create)
         return false;
-    const int attributes[] = {GLX_CONTEXT_MAJOR_VERSION_ARB, 3, GLX_CONTEXT_MINOR_VERSION_ARB, 3,
-                              GLX_CONTEXT_PROFILE_MASK_ARB, GLX_CONTEXT_CORE_PROFILE_BIT_ARB, None};
+    const int attributes[] = {
+        GLX_CONTEXT_MAJOR_VERSION_ARB,    3,   GLX_CONTEXT_MINOR_VERSION_ARB, 3, GLX_CONTEXT_PROFILE_MASK_ARB,
+        GLX_CONTEXT_CORE_PROFILE_BIT_ARB, None};
     ErrorTrap trap(display_);
     context_ = create(display_, config, nullptr, True, attributes);
     if (trap.failed() || !context_) {
@@ -431,9 +446,10 @@ void X11View::dispatch(XEvent& event)
             deliver(out);
             return;
         }
-        out.button = b == Button1 ? Button::Primary : b == Button3 ? Button::Secondary
-                                                  : b == Button2   ? Button::Middle
-                                                                   : Button::Other;
+        out.button = b == Button1   ? Button::Primary
+                     : b == Button3 ? Button::Secondary
+                     : b == Button2 ? Button::Middle
+                                    : Button::Other;
         if (out.button == Button::Other)
             return;
         out.type = event.type == ButtonPress ? ViewEventType::ButtonDown : ViewEventType::ButtonUp;
@@ -466,14 +482,28 @@ void X11View::onKey(XKeyEvent& key)
     out.modifiers = modifiersOf(key.state);
     KeySym plain = XLookupKeysym(&key, 0);
     switch (plain) {
-    case XK_BackSpace: out.key = Key::Backspace; break;
+    case XK_BackSpace:
+        out.key = Key::Backspace;
+        break;
     case XK_Tab:
-    case XK_ISO_Left_Tab: out.key = Key::Tab; break;
-    case XK_Return: out.key = Key::Enter; break;
-    case XK_KP_Enter: out.key = Key::KeypadEnter; break;
-    case XK_Escape: out.key = Key::Escape; break;
-    case XK_Up: out.key = Key::Up; break;
-    case XK_Down: out.key = Key::Down; break;
+    case XK_ISO_Left_Tab:
+        out.key = Key::Tab;
+        break;
+    case XK_Return:
+        out.key = Key::Enter;
+        break;
+    case XK_KP_Enter:
+        out.key = Key::KeypadEnter;
+        break;
+    case XK_Escape:
+        out.key = Key::Escape;
+        break;
+    case XK_Up:
+        out.key = Key::Up;
+        break;
+    case XK_Down:
+        out.key = Key::Down;
+        break;
     default:
         out.character = keysymCharacter(plain);
         out.key = out.character ? Key::Character : Key::Other;
@@ -659,8 +689,7 @@ void X11View::onClientMessage(const XClientMessageEvent& message)
         if (dragOffersFiles_ && !dragDataAsked_) {
             // The paths decide whether a widget takes them, so they are fetched at once.
             dragDataAsked_ = true;
-            XConvertSelection(display_, atoms_.xdndSelection, atoms_.uriList, atoms_.selectionData, window_,
-                              dragTime_);
+            XConvertSelection(display_, atoms_.xdndSelection, atoms_.uriList, atoms_.selectionData, window_, dragTime_);
             XFlush(display_);
         }
         if (dragDataKnown_ && routes_ && routes_->over && !dragPaths_.empty())
@@ -690,8 +719,7 @@ void X11View::onClientMessage(const XClientMessageEvent& message)
         dropPending_ = true;
         if (!dragDataAsked_) {
             dragDataAsked_ = true;
-            XConvertSelection(display_, atoms_.xdndSelection, atoms_.uriList, atoms_.selectionData, window_,
-                              dragTime_);
+            XConvertSelection(display_, atoms_.xdndSelection, atoms_.uriList, atoms_.selectionData, window_, dragTime_);
             XFlush(display_);
         }
     }

@@ -11,7 +11,6 @@
 namespace vel {
 namespace {
 
-
 Plugin* self(const clap_plugin* plugin) { return Plugin::from(plugin); }
 using shell::copyName;
 
@@ -90,8 +89,8 @@ void CLAP_ABI paramsFlush(const clap_plugin* plugin, const clap_input_events* in
 }
 
 const clap_plugin_params kParams = {guard<paramsCount, 0u>,          guard<paramsGetInfo, false>,
-                                    guard<paramsGetValue, false>,      guard<paramsValueToText, false>,
-                                    guard<paramsTextToValue, false>,   guard<paramsFlush>};
+                                    guard<paramsGetValue, false>,    guard<paramsValueToText, false>,
+                                    guard<paramsTextToValue, false>, guard<paramsFlush>};
 
 } // namespace
 
@@ -192,7 +191,8 @@ void Plugin::flushEdits(const clap_output_events* out)
             out->try_push(out, &event.header);
         } else {
             clap_event_param_gesture event{};
-            uint16_t type = edit.kind == EditEvent::GestureBegin ? CLAP_EVENT_PARAM_GESTURE_BEGIN : CLAP_EVENT_PARAM_GESTURE_END;
+            uint16_t type =
+                edit.kind == EditEvent::GestureBegin ? CLAP_EVENT_PARAM_GESTURE_BEGIN : CLAP_EVENT_PARAM_GESTURE_END;
             event.header = {sizeof event, 0, CLAP_CORE_EVENT_SPACE_ID, type, 0};
             event.param_id = edit.paramId;
             out->try_push(out, &event.header);

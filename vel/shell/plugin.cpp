@@ -24,10 +24,10 @@ bool CLAP_ABI pluginActivate(const clap_plugin* plugin, double sampleRate, uint3
     return self(plugin)->activate(sampleRate);
 }
 
-void CLAP_ABI pluginDeactivate(const clap_plugin*) {}                // [main-thread]
-bool CLAP_ABI pluginStartProcessing(const clap_plugin*) { return true; } // [audio-thread]
-void CLAP_ABI pluginStopProcessing(const clap_plugin*) {}            // [audio-thread]
-void CLAP_ABI pluginReset(const clap_plugin* plugin) { self(plugin)->requestFreshStart(); } // [audio-thread]
+void CLAP_ABI pluginDeactivate(const clap_plugin*) {}                                         // [main-thread]
+bool CLAP_ABI pluginStartProcessing(const clap_plugin*) { return true; }                      // [audio-thread]
+void CLAP_ABI pluginStopProcessing(const clap_plugin*) {}                                     // [audio-thread]
+void CLAP_ABI pluginReset(const clap_plugin* plugin) { self(plugin)->requestFreshStart(); }   // [audio-thread]
 void CLAP_ABI pluginOnMainThread(const clap_plugin* plugin) { self(plugin)->onMainThread(); } // [main-thread]
 
 // [audio-thread]

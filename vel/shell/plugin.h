@@ -83,30 +83,30 @@ public:
     // --- what an effect supplies ---
     // The thread each one is called on; [any-thread] ones run on the audio thread too, so they
     // must not allocate, lock or block.
-    virtual void prepareAudio(double sampleRate) = 0;      // [main-thread] from activate
+    virtual void prepareAudio(double sampleRate) = 0; // [main-thread] from activate
     // [audio-thread] At the start of the first process call after activate or reset: the
     // effect clears its history and starts from the values the store holds at that moment.
     virtual void resetAudio() {}
-    virtual void process(const ProcessBlock& block) = 0;   // [audio-thread] one stretch
-    virtual std::pair<float, float> editorSize() const = 0; // [main-thread]
-    virtual void buildEditor(ui::WidgetHost& host) = 0;     // [main-thread]
-    virtual bool canResize() const { return false; }        // [main-thread]
+    virtual void process(const ProcessBlock& block) = 0;                           // [audio-thread] one stretch
+    virtual std::pair<float, float> editorSize() const = 0;                        // [main-thread]
+    virtual void buildEditor(ui::WidgetHost& host) = 0;                            // [main-thread]
+    virtual bool canResize() const { return false; }                               // [main-thread]
     virtual std::pair<float, float> minEditorSize() const { return editorSize(); } // [main-thread]
     // [any-thread] activate reads it, and process compares it with the reported one.
     virtual uint32_t latency() const { return 0; }
-    virtual int editorVariant() const { return 0; }                              // [main-thread]
-    virtual void saveExtras(std::vector<StateExtra>& extras) { (void)extras; }   // [main-thread]
+    virtual int editorVariant() const { return 0; }                                  // [main-thread]
+    virtual void saveExtras(std::vector<StateExtra>& extras) { (void)extras; }       // [main-thread]
     virtual void loadExtras(const std::vector<StateExtra>& extras) { (void)extras; } // [main-thread]
-    virtual std::string_view description() const;                                // [main-thread]
+    virtual std::string_view description() const;                                    // [main-thread]
     // [any-thread] the audio-ports extension and process both ask.
     virtual bool hasSidechain() const { return false; }
-    virtual const Modulation* modulation() const { return nullptr; }             // [main-thread]
-    virtual void saveTextItems(std::vector<TextItem>& items) { (void)items; }    // [main-thread]
+    virtual const Modulation* modulation() const { return nullptr; }                // [main-thread]
+    virtual void saveTextItems(std::vector<TextItem>& items) { (void)items; }       // [main-thread]
     virtual void loadTextItems(const std::vector<TextItem>& items) { (void)items; } // [main-thread]
-    virtual std::span<const FactoryPreset> factoryPresets() const { return {}; } // [main-thread]
-    virtual bool canRandomize() const { return false; }                         // [main-thread]
-    virtual void diceParams(uint64_t seed) { (void)seed; }                       // [main-thread]
-    virtual void mutateParams(uint64_t seed) { (void)seed; }                     // [main-thread]
+    virtual std::span<const FactoryPreset> factoryPresets() const { return {}; }    // [main-thread]
+    virtual bool canRandomize() const { return false; }                             // [main-thread]
+    virtual void diceParams(uint64_t seed) { (void)seed; }                          // [main-thread]
+    virtual void mutateParams(uint64_t seed) { (void)seed; }                        // [main-thread]
     // [any-thread] value texts on the main thread, the effect's own targets on the audio thread.
     virtual ParamDef displayDef(const ParamDef& def) const { return def; }
 
@@ -155,7 +155,6 @@ public:
     bool savePreset(std::string_view name);
     std::vector<std::string> presetNames() const;
     std::vector<PresetEntry> browserEntries() const;
-
 
     // Where a changed zoom or saved size reaches the open editor window and the host.
     void zoomChanged();
@@ -274,7 +273,7 @@ private:
     uint32_t timerId_ = UINT32_MAX;
     double sampleRate_ = 48000.0;
     LatencyBookkeeping latency_;
-    bool startPending_ = false; // resetAudio is due at the next process call
+    bool startPending_ = false;           // resetAudio is due at the next process call
     std::atomic<bool> textsStale_{false}; // a text rescan waits for the main thread
     bool hostLoading_ = false;            // inside the host's state load call
     bool valuesStale_ = false;            // a value rescan waits for on_main_thread

@@ -1,6 +1,6 @@
 // Snapshots, the change bracket, undo and redo, the A/B slots, dice and mutate.
-#include "vel/shell/plugin.h"
 #include "vel/platform/random_device.h"
+#include "vel/shell/plugin.h"
 #include "vel/state/state_text.h"
 
 namespace vel {

@@ -78,7 +78,7 @@ const clap_plugin_note_ports kNotePorts = {guard<notePortsCount, 0u>, guard<note
 uint32_t CLAP_ABI latencyGet(const clap_plugin* plugin) { return self(plugin)->reportedLatency(); } // [main-thread]
 const clap_plugin_latency kLatency = {guard<latencyGet, 0u>};
 
-bool CLAP_ABI renderHasHardRealtimeRequirement(const clap_plugin*) { return false; } // [main-thread]
+bool CLAP_ABI renderHasHardRealtimeRequirement(const clap_plugin*) { return false; }  // [main-thread]
 bool CLAP_ABI renderSet(const clap_plugin*, clap_plugin_render_mode) { return true; } // [main-thread]
 const clap_plugin_render kRender = {guard<renderHasHardRealtimeRequirement, false>, guard<renderSet, false>};
 

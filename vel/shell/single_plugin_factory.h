@@ -17,9 +17,9 @@ struct SinglePluginFactory {
 
     constexpr SinglePluginFactory(const clap_plugin_descriptor& descriptor, Make make)
         : clap{guard<pluginCount, 0u>, guard<pluginDescriptor, nullptr>, guard<createPlugin, nullptr>},
-          descriptor(&descriptor), make(make)
-    {
-    }
+          descriptor(&descriptor),
+          make(make)
+    {}
 
     // What clap_entry's get_factory answers: this factory for "clap.plugin-factory", null for
     // every other id.
@@ -32,9 +32,9 @@ struct SinglePluginFactory {
 
 private:
     // The host calls these through the guard, which turns an exception into the failure value.
-    static uint32_t pluginCount(const clap_plugin_factory* factory);  // [thread-safe]
+    static uint32_t pluginCount(const clap_plugin_factory* factory); // [thread-safe]
     static const clap_plugin_descriptor* pluginDescriptor(const clap_plugin_factory* factory,
-                                                          uint32_t index);  // [thread-safe]
+                                                          uint32_t index); // [thread-safe]
     // [thread-safe] Null for an id that differs from the descriptor's in any byte.
     static const clap_plugin* createPlugin(const clap_plugin_factory* factory, const clap_host* host,
                                            const char* pluginId);

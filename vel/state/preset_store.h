@@ -78,7 +78,7 @@ private:
 
     std::string folder_;
     std::set<std::string, std::less<>> favourites_; // byte order, no duplicates
-    bool favouritesCut_ = false; // favourites.list is longer than what was read
+    bool favouritesCut_ = false;                    // favourites.list is longer than what was read
 };
 
 } // namespace vel

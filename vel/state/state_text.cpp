@@ -110,8 +110,7 @@ std::string writeStateText(const Params& params, const std::vector<StateExtra>& 
     return out;
 }
 
-bool readStateText(std::string_view text, Params& params, std::vector<StateExtra>& extras,
-                   std::vector<TextItem>* items)
+bool readStateText(std::string_view text, Params& params, std::vector<StateExtra>& extras, std::vector<TextItem>* items)
 {
     if (text.substr(0, kStateHeader.size()) != kStateHeader)
         return false;

@@ -8,10 +8,10 @@ namespace vel::ui {
 // search and the filters survive a rebuild of the widgets. The preset bar toggles `open`.
 struct BrowserState {
     bool open = false;
-    std::string search;      // the committed search text
-    std::string category;    // empty: every category
+    std::string search;   // the committed search text
+    std::string category; // empty: every category
     bool favouritesOnly = false;
-    int32_t scroll = 0;      // the first visible column
+    int32_t scroll = 0; // the first visible column
 };
 
-}  // namespace vel::ui
+} // namespace vel::ui

@@ -8,4 +8,4 @@ namespace vel::ui {
 inline constexpr std::string_view makerCredit = "Made by hox";
 inline constexpr std::string_view authorHandle = "hox";
 
-}  // namespace vel::ui
+} // namespace vel::ui

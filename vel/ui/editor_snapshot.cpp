@@ -1,9 +1,9 @@
 #include "vel/ui/editor_snapshot.h"
 
-#include "vel/shell/plugin.h"
 #include "vel/gfx/fonts.h"
 #include "vel/gfx/gl_backend.h"
 #include "vel/gfx/primitives.h"
+#include "vel/shell/plugin.h"
 #include "vel/ui/editor_view.h"
 
 #include <algorithm>
@@ -24,7 +24,7 @@ struct Snapshot {
     NVGcontext* context = nullptr;
 };
 
-std::map<const clap_plugin*, std::unique_ptr<Snapshot>>& snapshots()  // [main-thread]
+std::map<const clap_plugin*, std::unique_ptr<Snapshot>>& snapshots() // [main-thread]
 {
     static std::map<const clap_plugin*, std::unique_ptr<Snapshot>> open;
     return open;
@@ -36,10 +36,7 @@ Snapshot* find(const clap_plugin* plugin)
     return it == snapshots().end() ? nullptr : it->second.get();
 }
 
-bool sameTitle(std::string_view a, std::string_view b)
-{
-    return upperCase(a) == upperCase(b);
-}
+bool sameTitle(std::string_view a, std::string_view b) { return upperCase(a) == upperCase(b); }
 
 // Moves the pointer over the editor and returns the middle of the points where `matches` holds
 // (so a key of a row is met at its centre), or nothing.
@@ -63,8 +60,7 @@ void CLAP_ABI closeSnapshot(const clap_plugin* plugin)
 {
     try {
         snapshots().erase(plugin);
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 bool CLAP_ABI openSnapshot(const clap_plugin* plugin, double zoom)
@@ -108,12 +104,11 @@ bool CLAP_ABI showHelp(const clap_plugin* plugin, const char* control)
         host.closeMenu();
         host.helpMode = true;
         if (!*control) {
-            host.pointerMove({-1.0f, -1.0f}, false);  // over nothing: the plug-in's own text
+            host.pointerMove({-1.0f, -1.0f}, false); // over nothing: the plug-in's own text
             return true;
         }
-        const std::optional<Point> spot = findSpot(host, [&](Point) {
-            return host.helpTarget && sameTitle(host.helpTarget->help()->first, control);
-        });
+        const std::optional<Point> spot = findSpot(
+            host, [&](Point) { return host.helpTarget && sameTitle(host.helpTarget->help()->first, control); });
         if (spot)
             host.pointerMove(*spot, false);
         else
@@ -163,7 +158,7 @@ bool CLAP_ABI drawSnapshot(const clap_plugin* plugin, double dt)
 
 const vel_editor_snapshot kSnapshot = {openSnapshot, snapshotSize, showHelp, openMenu, drawSnapshot, closeSnapshot};
 
-}  // namespace
+} // namespace
 
 const void* editorExtension(const char* id)
 {
@@ -172,4 +167,4 @@ const void* editorExtension(const char* id)
     return nullptr;
 }
 
-}  // namespace vel::ui
+} // namespace vel::ui

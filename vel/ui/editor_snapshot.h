@@ -39,4 +39,4 @@ namespace vel::ui {
 // The editor layer's extensions beyond the window's: what a plug-in answers for `id`, or null.
 const void* editorExtension(const char* id);
 
-}  // namespace vel::ui
+} // namespace vel::ui

@@ -1,10 +1,10 @@
 #include "vel/ui/editor_view.h"
 
-#include "vel/shell/plugin.h"
 #include "vel/gfx/colour.h"
 #include "vel/gfx/gl_backend.h"
 #include "vel/gfx/palette.h"
 #include "vel/gfx/theme.h"
+#include "vel/shell/plugin.h"
 #include "vel/ui/credit.h"
 #include "vel/ui/param_menu.h"
 #include "vel/ui/preset_bar.h"
@@ -26,12 +26,9 @@ std::string descriptorText(const Plugin& plugin, const char* clap_plugin_descrip
     return desc && desc->*field ? std::string(desc->*field) : std::string();
 }
 
-int toPixels(float logical, double zoom)
-{
-    return static_cast<int>(std::lround(static_cast<double>(logical) * zoom));
-}
+int toPixels(float logical, double zoom) { return static_cast<int>(std::lround(static_cast<double>(logical) * zoom)); }
 
-}  // namespace
+} // namespace
 
 EditorView::EditorView(Plugin& plugin) : plugin(plugin), zoom(plugin.editorSettings().zoom)
 {
@@ -56,15 +53,9 @@ void EditorView::rebuild(float width, float height)
         host.add<PresetBrowser>(&plugin, &host, &browser, Rect{16.0f, 48.0f, width - 32.0f, height - 64.0f});
 }
 
-int EditorView::pixelWidth() const
-{
-    return toPixels(host.width, zoom);
-}
+int EditorView::pixelWidth() const { return toPixels(host.width, zoom); }
 
-int EditorView::pixelHeight() const
-{
-    return toPixels(host.height, zoom);
-}
+int EditorView::pixelHeight() const { return toPixels(host.height, zoom); }
 
 void EditorView::drawFrame(NVGcontext* context, double dt)
 {
@@ -131,4 +122,4 @@ void EditorView::feed(const Input& input)
     host.feed(input);
 }
 
-}  // namespace vel::ui
+} // namespace vel::ui

@@ -53,8 +53,8 @@ public:
 
     Plugin& plugin;
     WidgetHost host;
-    BrowserState browser;  // outlives the widgets, so search and filters survive a rebuild
-    double zoom;  // the plug-in's zoom when created; the window keeps it current
+    BrowserState browser; // outlives the widgets, so search and filters survive a rebuild
+    double zoom;          // the plug-in's zoom when created; the window keeps it current
 };
 
-}  // namespace vel::ui
+} // namespace vel::ui

@@ -19,10 +19,7 @@ Window::ViewFactory& viewFactory()
 
 Plugin& self(const clap_plugin* plugin) { return *Plugin::from(plugin); }
 
-Window* windowOf(const clap_plugin* plugin)
-{
-    return dynamic_cast<Window*>(self(plugin).window.get());
-}
+Window* windowOf(const clap_plugin* plugin) { return dynamic_cast<Window*>(self(plugin).window.get()); }
 
 const char* ourApi()
 {
@@ -70,10 +67,7 @@ bool guiCreate(const clap_plugin* plugin, const char* api, bool floating)
 }
 
 // [main-thread]
-void guiDestroy(const clap_plugin* plugin)
-{
-    self(plugin).closeEditor();
-}
+void guiDestroy(const clap_plugin* plugin) { self(plugin).closeEditor(); }
 
 // [main-thread] The editor has its own zoom.
 bool guiSetScale(const clap_plugin*, double) { return false; }
@@ -124,9 +118,8 @@ bool guiSetParent(const clap_plugin* plugin, const clap_window* parent)
     Window* window = windowOf(plugin);
     if (!window || !parent || !parent->api || std::strcmp(parent->api, ourApi()) != 0)
         return false;
-    uintptr_t handle = std::strcmp(ourApi(), CLAP_WINDOW_API_WIN32) == 0
-                           ? reinterpret_cast<uintptr_t>(parent->win32)
-                           : static_cast<uintptr_t>(parent->x11);
+    uintptr_t handle = std::strcmp(ourApi(), CLAP_WINDOW_API_WIN32) == 0 ? reinterpret_cast<uintptr_t>(parent->win32)
+                                                                         : static_cast<uintptr_t>(parent->x11);
     return window->setParent(handle);
 }
 
@@ -159,12 +152,14 @@ void onTimer(const clap_plugin* plugin, clap_id)
 
 // Every entry goes through the shared guard: an exception (out of memory while building the
 // editor) becomes the failure value instead of unwinding into the host.
-const clap_plugin_gui kGui = {
-    guard<isApiSupported, false>, guard<getPreferredApi, false>, guard<guiCreate, false>,
-    guard<guiDestroy>,           guard<guiSetScale, false>,     guard<guiGetSize, false>,
-    guard<guiCanResize, false>,  guard<guiGetResizeHints, false>, guard<guiAdjustSize, false>,
-    guard<guiSetSize, false>,    guard<guiSetParent, false>,    guard<guiSetTransient, false>,
-    guard<guiSuggestTitle>,      guard<guiShow, false>,         guard<guiHide, false>};
+const clap_plugin_gui kGui = {guard<isApiSupported, false>, guard<getPreferredApi, false>,
+                              guard<guiCreate, false>,      guard<guiDestroy>,
+                              guard<guiSetScale, false>,    guard<guiGetSize, false>,
+                              guard<guiCanResize, false>,   guard<guiGetResizeHints, false>,
+                              guard<guiAdjustSize, false>,  guard<guiSetSize, false>,
+                              guard<guiSetParent, false>,   guard<guiSetTransient, false>,
+                              guard<guiSuggestTitle>,       guard<guiShow, false>,
+                              guard<guiHide, false>};
 const clap_plugin_timer_support kTimerSupport = {guard<onTimer>};
 const EditorLink kLink = {&kGui, &kTimerSupport, &editorExtension};
 

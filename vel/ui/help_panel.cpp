@@ -15,7 +15,7 @@ namespace vel::ui {
 
 namespace {
 
-constexpr float bodyTop = 31.0f;  // below the title row
+constexpr float bodyTop = 31.0f; // below the title row
 constexpr float hintGap = 10.0f;
 
 struct Content {
@@ -75,7 +75,7 @@ void drawWrapped(NVGcontext* vg, float x, float y, const std::string& text, uint
     nvgTextBox(vg, x, y, help_panel::wrapWidth, text.data(), text.data() + text.size());
 }
 
-}  // namespace
+} // namespace
 
 Rect helpPanelRect(float W, float H, float P, const std::optional<Rect>& target)
 {
@@ -154,4 +154,4 @@ void drawHelpPanel(NVGcontext* vg, const WidgetHost& host)
         drawWrapped(vg, left, r.y + bodyTop + l.body + hintGap, help_panel::hint, palette::secondaryText);
 }
 
-}  // namespace vel::ui
+} // namespace vel::ui

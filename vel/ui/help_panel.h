@@ -15,9 +15,9 @@ namespace help_panel {
 inline constexpr float width = 270.0f;
 inline constexpr float wrapWidth = 246.0f;
 inline constexpr float margin = 12.0f;
-inline constexpr float headerBand = 48.0f;  // the header stays undimmed so its "?" can be seen and pressed
+inline constexpr float headerBand = 48.0f; // the header stays undimmed so its "?" can be seen and pressed
 inline constexpr const char* hint = "Point at a control to see what it does.";
-}  // namespace help_panel
+} // namespace help_panel
 
 // Draws only in help mode. [main-thread]
 void drawHelpPanel(NVGcontext* context, const WidgetHost& host);
@@ -31,4 +31,4 @@ Rect helpPanelBox(NVGcontext* context, const WidgetHost& host);
 // Always 8 inside the left, right and bottom edges, and below the header when it fits.
 Rect helpPanelRect(float editorWidth, float editorHeight, float panelHeight, const std::optional<Rect>& target);
 
-}  // namespace vel::ui
+} // namespace vel::ui

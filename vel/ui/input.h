@@ -15,7 +15,7 @@ struct Point {
 
 // The keys a text entry or a modal widget may need; every other key stays with the window.
 enum class KeyKind : uint8_t {
-    Enter = 0,  // main or keypad
+    Enter = 0, // main or keypad
     Tab = 1,
     Escape = 2,
     Backspace = 3,
@@ -30,7 +30,7 @@ struct PointerInput {
     Action action = Action::Move;
     Point at;
     bool fine = false;
-    bool isDouble = false;  // only for Press
+    bool isDouble = false; // only for Press
 };
 
 // Vertical scroll: positive away from the user, one notch is 1.
@@ -63,33 +63,15 @@ inline Input press(float x, float y, bool fine = false)
 {
     return PointerInput{PointerInput::Action::Press, {x, y}, fine, false};
 }
-inline Input doublePress(float x, float y)
-{
-    return PointerInput{PointerInput::Action::Press, {x, y}, false, true};
-}
-inline Input release()
-{
-    return PointerInput{PointerInput::Action::Release, {}, false, false};
-}
-inline Input leave()
-{
-    return PointerInput{PointerInput::Action::Leave, {}, false, false};
-}
+inline Input doublePress(float x, float y) { return PointerInput{PointerInput::Action::Press, {x, y}, false, true}; }
+inline Input release() { return PointerInput{PointerInput::Action::Release, {}, false, false}; }
+inline Input leave() { return PointerInput{PointerInput::Action::Leave, {}, false, false}; }
 inline Input secondaryRelease(float x, float y)
 {
     return PointerInput{PointerInput::Action::SecondaryRelease, {x, y}, false, false};
 }
-inline Input wheel(float x, float y, float delta, bool fine = false)
-{
-    return WheelInput{{x, y}, delta, fine};
-}
-inline Input key(KeyKind kind)
-{
-    return KeyInput{kind};
-}
-inline Input text(std::string bytes)
-{
-    return TextInput{std::move(bytes)};
-}
+inline Input wheel(float x, float y, float delta, bool fine = false) { return WheelInput{{x, y}, delta, fine}; }
+inline Input key(KeyKind kind) { return KeyInput{kind}; }
+inline Input text(std::string bytes) { return TextInput{std::move(bytes)}; }
 
-}  // namespace vel::ui
+} // namespace vel::ui

@@ -11,10 +11,10 @@ namespace vel::ui {
 struct MenuItem {
     enum Kind : int32_t { Action = 0, Check = 1, Separator = 2, Title = 3, Submenu = 4 };
     int32_t kind = Action;
-    std::string label;  // empty for separators
-    bool enabled = true;  // false greys the item and makes it inert; titles are built disabled
-    bool checked = false;  // only for Check; the host owns this state
-    std::function<void()> action;  // may be empty
+    std::string label;            // empty for separators
+    bool enabled = true;          // false greys the item and makes it inert; titles are built disabled
+    bool checked = false;         // only for Check; the host owns this state
+    std::function<void()> action; // may be empty
     std::vector<MenuItem> children;
 
     static MenuItem makeAction(std::string label, std::function<void()> action, bool enabled = true)
@@ -33,4 +33,4 @@ struct MenuItem {
     }
 };
 
-}  // namespace vel::ui
+} // namespace vel::ui

@@ -1,10 +1,10 @@
 #pragma once
 // The dark floating box that the help panel, the popup menu and the preset browser share: a
 // well with an outline drawn on the pixel grid, quiet unless the caller asks for another.
+#include "vel/geom/rect.h"
 #include "vel/gfx/colour.h"
 #include "vel/gfx/palette.h"
 #include "vel/gfx/primitives.h"
-#include "vel/geom/rect.h"
 
 #include <nanovg.h>
 
@@ -23,4 +23,4 @@ inline void drawPanelBox(NVGcontext* vg, const Rect& r, uint32_t outline = palet
     nvgStroke(vg);
 }
 
-}  // namespace vel::ui
+} // namespace vel::ui

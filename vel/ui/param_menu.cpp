@@ -1,8 +1,8 @@
 #include "vel/ui/param_menu.h"
 
 #include "vel/clap/ext/context_menu.h"
-#include "vel/shell/plugin.h"
 #include "vel/core/value_text.h"
+#include "vel/shell/plugin.h"
 
 #include <string>
 #include <utility>
@@ -21,17 +21,15 @@ const clap_host_context_menu* hostContextMenu(const clap_host* host)
     return static_cast<const clap_host_context_menu*>(host->get_extension(host, CLAP_EXT_CONTEXT_MENU_COMPAT));
 }
 
-std::string labelOf(const char* text)
-{
-    return text ? std::string(text) : std::string();
-}
+std::string labelOf(const char* text) { return text ? std::string(text) : std::string(); }
 
 // Collects what the host adds during one populate call. The stack holds the list that items go
 // to: the builder's own root list, then the children of each open submenu. A pointer into a
 // parent's last item stays valid because the parent list only grows after its child is popped.
 class MenuBuilder {
 public:
-    MenuBuilder(const clap_host* host, uint32_t paramId) : host(host), target{CLAP_CONTEXT_MENU_TARGET_KIND_PARAM, paramId}
+    MenuBuilder(const clap_host* host, uint32_t paramId)
+        : host(host), target{CLAP_CONTEXT_MENU_TARGET_KIND_PARAM, paramId}
     {
         stack.push_back(&root);
         builder.ctx = this;
@@ -115,7 +113,7 @@ private:
             return false;
         try {
             return self(b)->add(kind, data);
-        } catch (...) {  // out of memory: nothing may cross into the host
+        } catch (...) { // out of memory: nothing may cross into the host
             return false;
         }
     }
@@ -133,7 +131,7 @@ private:
     std::vector<std::vector<MenuItem>*> stack;
 };
 
-}  // namespace
+} // namespace
 
 std::vector<MenuItem> paramMenu(Plugin& plugin, uint32_t id)
 {
@@ -161,4 +159,4 @@ std::vector<MenuItem> paramMenu(Plugin& plugin, uint32_t id)
     return items;
 }
 
-}  // namespace vel::ui
+} // namespace vel::ui

@@ -16,4 +16,4 @@ namespace vel::ui {
 // with their action id; the reset item is one gesture to the default value.
 std::vector<MenuItem> paramMenu(Plugin& plugin, uint32_t id);
 
-}  // namespace vel::ui
+} // namespace vel::ui

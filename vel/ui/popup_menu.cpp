@@ -14,8 +14,8 @@ namespace vel::ui {
 
 namespace {
 
-constexpr float panelMargin = 5.0f;  // between the box and its items
-constexpr float edgeGap = 4.0f;      // what a panel keeps from the editor's edges
+constexpr float panelMargin = 5.0f; // between the box and its items
+constexpr float edgeGap = 4.0f;     // what a panel keeps from the editor's edges
 
 float itemHeight(const MenuItem& item)
 {
@@ -34,7 +34,7 @@ bool hasCheck(const std::vector<MenuItem>& items)
     return std::any_of(items.begin(), items.end(), [](const MenuItem& i) { return i.kind == MenuItem::Check; });
 }
 
-}  // namespace
+} // namespace
 
 PopupMenu::PopupMenu(std::vector<MenuItem> items, Point anchor, float editorWidth, float editorHeight)
     : root(std::move(items)), width(editorWidth), height(editorHeight)
@@ -44,10 +44,7 @@ PopupMenu::PopupMenu(std::vector<MenuItem> items, Point anchor, float editorWidt
 
 PopupMenu::~PopupMenu() = default;
 
-Rect PopupMenu::panelRect(size_t panel) const
-{
-    return panel < panels.size() ? panels[panel].rect : Rect{};
-}
+Rect PopupMenu::panelRect(size_t panel) const { return panel < panels.size() ? panels[panel].rect : Rect{}; }
 
 Rect PopupMenu::itemRect(size_t panel, size_t item) const
 {
@@ -56,10 +53,7 @@ Rect PopupMenu::itemRect(size_t panel, size_t item) const
     return panels[panel].itemRects[item];
 }
 
-int PopupMenu::hoveredItem(size_t panel) const
-{
-    return panel < panels.size() ? panels[panel].hovered : -1;
-}
+int PopupMenu::hoveredItem(size_t panel) const { return panel < panels.size() ? panels[panel].hovered : -1; }
 
 void PopupMenu::layout(NVGcontext* vg, Panel& panel, bool isRoot) const
 {
@@ -112,7 +106,8 @@ void PopupMenu::drawPanel(NVGcontext* vg, const Panel& panel) const
             continue;
         }
         if (item.kind == MenuItem::Title) {
-            drawCaption(vg, textX, cy, item.label, rgbColour(palette::secondaryText), NVG_ALIGN_LEFT | NVG_ALIGN_MIDDLE);
+            drawCaption(vg, textX, cy, item.label, rgbColour(palette::secondaryText),
+                        NVG_ALIGN_LEFT | NVG_ALIGN_MIDDLE);
             continue;
         }
         const bool highlighted = item.enabled && panel.hovered == static_cast<int>(i);
@@ -188,12 +183,13 @@ void PopupMenu::pointerMove(Point p)
     const Rect rect = panel.rect;
     const std::vector<MenuItem>* items = panel.items;
     const float itemTop = i >= 0 ? panel.itemRects[static_cast<size_t>(i)].y : 0.0f;
-    panels.resize(static_cast<size_t>(k) + 1);  // `panel` may dangle from here on
+    panels.resize(static_cast<size_t>(k) + 1); // `panel` may dangle from here on
     if (i < 0)
         return;
     const MenuItem& item = (*items)[static_cast<size_t>(i)];
     if (item.kind == MenuItem::Submenu && item.enabled && !item.children.empty())
-        panels.push_back(Panel{&item.children, {rect.x + rect.w - 2.0f, itemTop - panelMargin}, rect.x + 2.0f, {}, {}, -1});
+        panels.push_back(
+            Panel{&item.children, {rect.x + rect.w - 2.0f, itemTop - panelMargin}, rect.x + 2.0f, {}, {}, -1});
 }
 
 bool PopupMenu::press(Point p)
@@ -215,4 +211,4 @@ bool PopupMenu::press(Point p)
     return true;
 }
 
-}  // namespace vel::ui
+} // namespace vel::ui

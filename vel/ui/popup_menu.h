@@ -18,10 +18,10 @@ public:
     PopupMenu(std::vector<MenuItem> items, Point anchor, float editorWidth, float editorHeight);
     ~PopupMenu();
 
-    void draw(NVGcontext* context);  // [main-thread]
+    void draw(NVGcontext* context); // [main-thread]
     void pointerMove(Point p);      // [main-thread]
     // True when the menu is finished (an item ran or the press fell outside) and is to go.
-    bool press(Point p);            // [main-thread]
+    bool press(Point p); // [main-thread]
 
     // What is open, root first, for tests and tools. A panel's rectangle is empty until it has
     // been drawn once, since its width comes from measured text.
@@ -34,8 +34,8 @@ private:
     struct Panel {
         const std::vector<MenuItem>* items;
         Point anchor;
-        float fallbackLeft;  // the left edge it opens against when there is no room to the right
-        Rect rect;           // w = 0 until laid out
+        float fallbackLeft; // the left edge it opens against when there is no room to the right
+        Rect rect;          // w = 0 until laid out
         std::vector<Rect> itemRects;
         int hovered = -1;
     };
@@ -52,4 +52,4 @@ private:
     std::vector<Panel> panels;
 };
 
-}  // namespace vel::ui
+} // namespace vel::ui

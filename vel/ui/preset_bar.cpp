@@ -1,9 +1,9 @@
 #include "vel/ui/preset_bar.h"
 
-#include "vel/shell/plugin.h"
 #include "vel/gfx/colour.h"
 #include "vel/gfx/palette.h"
 #include "vel/gfx/primitives.h"
+#include "vel/shell/plugin.h"
 #include "vel/ui/widget_host.h"
 
 #include <nanovg.h>
@@ -23,7 +23,7 @@ constexpr const char* helpText =
     "through every change. A/B switches between two settings to compare, Copy puts the one playing into the other.";
 constexpr const char* diceHelp = " Dice makes a new setting, Mutate changes the one playing a little.";
 
-}  // namespace
+} // namespace
 
 PresetBar::Layout PresetBar::layout(const Rect& bounds, bool randomize)
 {
@@ -59,23 +59,13 @@ std::optional<size_t> PresetBar::stepIndex(const std::vector<std::string>& names
 
 PresetBar::PresetBar(Plugin* plugin, WidgetHost* host, bool* browserOpen, Rect bounds)
     : Widget(bounds), plugin(plugin), host(host), browserOpen(browserOpen)
-{
-}
+{}
 
-bool PresetBar::randomize() const
-{
-    return plugin && plugin->canRandomize();
-}
+bool PresetBar::randomize() const { return plugin && plugin->canRandomize(); }
 
-PresetBar::Layout PresetBar::layout() const
-{
-    return layout(bounds, randomize());
-}
+PresetBar::Layout PresetBar::layout() const { return layout(bounds, randomize()); }
 
-std::string PresetBar::copyCaption() const
-{
-    return plugin && plugin->onB() ? "B>A" : "A>B";
-}
+std::string PresetBar::copyCaption() const { return plugin && plugin->onB() ? "B>A" : "A>B"; }
 
 std::optional<Help> PresetBar::help() const
 {
@@ -85,20 +75,14 @@ std::optional<Help> PresetBar::help() const
     return Help{"Presets", std::move(text)};
 }
 
-bool PresetBar::editAreaContains(Point p) const
-{
-    return textEntry && layout().name.contains(p.x, p.y);
-}
+bool PresetBar::editAreaContains(Point p) const { return textEntry && layout().name.contains(p.x, p.y); }
 
-std::string PresetBar::editText() const
-{
-    return plugin ? plugin->currentPreset() : std::string();
-}
+std::string PresetBar::editText() const { return plugin ? plugin->currentPreset() : std::string(); }
 
 void PresetBar::commitEdit(const std::string& text)
 {
     if (plugin)
-        plugin->savePreset(text);  // a refused name leaves the old one showing
+        plugin->savePreset(text); // a refused name leaves the old one showing
 }
 
 void PresetBar::step(int direction)
@@ -129,7 +113,7 @@ void PresetBar::press(Point p, bool)
         plugin->switchAB();
     else if (in(Copy))
         plugin->copyToOther();
-    else if (in(Dice))  // empty, so never hit, without randomising
+    else if (in(Dice)) // empty, so never hit, without randomising
         plugin->dice();
     else if (in(Mutate))
         plugin->mutate();
@@ -207,4 +191,4 @@ void PresetBar::drawNameField(NVGcontext* context, const Rect& field)
     nvgRestore(context);
 }
 
-}  // namespace vel::ui
+} // namespace vel::ui

@@ -20,7 +20,7 @@ public:
     enum Item { Previous, Next, Save, Undo, Redo, AB, Copy, Dice, Mutate, ItemCount };
 
     struct Layout {
-        std::array<Rect, ItemCount> items{};  // an item that does not exist is (0, 0, 0, 0)
+        std::array<Rect, ItemCount> items{}; // an item that does not exist is (0, 0, 0, 0)
         Rect name;
     };
     // The items from the right edge leftwards; the name field takes what is left.
@@ -57,4 +57,4 @@ private:
     void drawNameField(NVGcontext* context, const Rect& field);
 };
 
-}  // namespace vel::ui
+} // namespace vel::ui

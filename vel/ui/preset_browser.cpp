@@ -1,9 +1,9 @@
 #include "vel/ui/preset_browser.h"
 
-#include "vel/shell/plugin.h"
 #include "vel/gfx/colour.h"
 #include "vel/gfx/palette.h"
 #include "vel/gfx/primitives.h"
+#include "vel/shell/plugin.h"
 #include "vel/ui/panel_box.h"
 #include "vel/ui/widget_host.h"
 
@@ -20,7 +20,7 @@ constexpr const char* helpText =
     "A click loads a preset at once, the star beside it makes it a favourite. Search finds names and categories, "
     "the chips show one category or the favourites. The wheel scrolls, Up and Down step through, Escape closes.";
 
-constexpr float starWidth = 24.0f;  // the part of a row that a click stars instead of loading
+constexpr float starWidth = 24.0f; // the part of a row that a click stars instead of loading
 
 NVGcolor withAlpha(NVGcolor c, float alpha)
 {
@@ -28,7 +28,7 @@ NVGcolor withAlpha(NVGcolor c, float alpha)
     return c;
 }
 
-}  // namespace
+} // namespace
 
 void drawStar(NVGcontext* context, float cx, float cy, NVGcolor colour, bool filled)
 {
@@ -58,8 +58,7 @@ void drawStar(NVGcontext* context, float cx, float cy, NVGcolor colour, bool fil
 
 PresetBrowser::PresetBrowser(Plugin* plugin, WidgetHost* host, BrowserState* state, Rect bounds)
     : Widget(bounds), plugin(plugin), host(host), state(state)
-{
-}
+{}
 
 std::optional<Help> PresetBrowser::help() const
 {
@@ -68,10 +67,7 @@ std::optional<Help> PresetBrowser::help() const
     return Help{"Preset browser", helpText};
 }
 
-void PresetBrowser::reloadEntries()
-{
-    entries = plugin ? plugin->browserEntries() : std::vector<PresetEntry>();
-}
+void PresetBrowser::reloadEntries() { entries = plugin ? plugin->browserEntries() : std::vector<PresetEntry>(); }
 
 void PresetBrowser::refresh()
 {
@@ -81,20 +77,14 @@ void PresetBrowser::refresh()
     wasOpen = state->open;
 }
 
-void PresetBrowser::tick(double)
-{
-    refresh();
-}
+void PresetBrowser::tick(double) { refresh(); }
 
 std::string_view PresetBrowser::search() const
 {
     return textEntry ? std::string_view(textEntry->text) : std::string_view(state->search);
 }
 
-BrowserGeometry PresetBrowser::geometry() const
-{
-    return {bounds, chipsBottomOf(bounds, chips)};
-}
+BrowserGeometry PresetBrowser::geometry() const { return {bounds, chipsBottomOf(bounds, chips)}; }
 
 std::vector<const PresetEntry*> PresetBrowser::shown() const
 {
@@ -145,7 +135,7 @@ void PresetBrowser::press(Point p, bool)
         const Rect r = g.rowRect(i, state->scroll);
         if (!list[i].entry || !r.contains(p.x, p.y) || !g.rowWhollyInside(r))
             continue;
-        const std::string name = list[i].entry->name;  // the entries are rebuilt below
+        const std::string name = list[i].entry->name; // the entries are rebuilt below
         if (p.x < r.x + starWidth) {
             if (plugin) {
                 plugin->presets().setFavourite(name, !list[i].entry->favourite);
@@ -197,7 +187,7 @@ void PresetBrowser::draw(NVGcontext* context)
     }
     if (!context)
         return;
-    drawPanelBox(context, bounds, palette::faintText);  // brighter than a menu's, as it covers the editor
+    drawPanelBox(context, bounds, palette::faintText); // brighter than a menu's, as it covers the editor
 
     drawChips(context);
     const BrowserGeometry g = geometry();
@@ -304,4 +294,4 @@ void PresetBrowser::drawRows(NVGcontext* context, const BrowserGeometry& g, cons
     nvgRestore(context);
 }
 
-}  // namespace vel::ui
+} // namespace vel::ui

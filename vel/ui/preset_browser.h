@@ -41,9 +41,9 @@ public:
     Plugin* plugin;
     WidgetHost* host;
     BrowserState* state;
-    std::vector<PresetEntry> entries;  // read from the plug-in when the browser opens
+    std::vector<PresetEntry> entries; // read from the plug-in when the browser opens
     bool wasOpen = false;
-    std::vector<Chip> chips;           // laid out by each draw, hit by the next press
+    std::vector<Chip> chips; // laid out by each draw, hit by the next press
     Point pointer;
 
 private:
@@ -61,4 +61,4 @@ private:
 // The browser's star, centred at (cx, cy): a ten-point outline, filled and glowing when `filled`.
 void drawStar(NVGcontext* context, float cx, float cy, NVGcolor colour, bool filled);
 
-}  // namespace vel::ui
+} // namespace vel::ui

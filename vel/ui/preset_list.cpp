@@ -10,37 +10,19 @@ constexpr float inset = 16.0f;
 constexpr float rowHeight = 24.0f;
 constexpr float minColumnWidth = 184.0f;
 
-char lowerAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-}  // namespace
+} // namespace
 
-float BrowserGeometry::searchWidth() const
-{
-    return std::min((bounds.w - 2 * inset) / 2.0f, 320.0f);
-}
+float BrowserGeometry::searchWidth() const { return std::min((bounds.w - 2 * inset) / 2.0f, 320.0f); }
 
-Rect BrowserGeometry::searchBox() const
-{
-    return {bounds.x + inset, bounds.y + inset, searchWidth(), 32.0f};
-}
+Rect BrowserGeometry::searchBox() const { return {bounds.x + inset, bounds.y + inset, searchWidth(), 32.0f}; }
 
-float BrowserGeometry::countX() const
-{
-    return bounds.x + 2 * inset + searchWidth();
-}
+float BrowserGeometry::countX() const { return bounds.x + 2 * inset + searchWidth(); }
 
-Rect BrowserGeometry::closeButton() const
-{
-    return {bounds.x + bounds.w - 80.0f, bounds.y + inset, 64.0f, 32.0f};
-}
+Rect BrowserGeometry::closeButton() const { return {bounds.x + bounds.w - 80.0f, bounds.y + inset, 64.0f, 32.0f}; }
 
-Rect BrowserGeometry::divider() const
-{
-    return {bounds.x + inset, chipsBottom + 8.0f, bounds.w - 2 * inset, 1.0f};
-}
+Rect BrowserGeometry::divider() const { return {bounds.x + inset, chipsBottom + 8.0f, bounds.w - 2 * inset, 1.0f}; }
 
 Rect BrowserGeometry::listArea() const
 {
@@ -48,20 +30,14 @@ Rect BrowserGeometry::listArea() const
     return {bounds.x + inset, top, bounds.w - 2 * inset, bounds.y + bounds.h - inset - top};
 }
 
-int32_t BrowserGeometry::rowsPerColumn() const
-{
-    return std::max(1, static_cast<int32_t>(listArea().h / rowHeight));
-}
+int32_t BrowserGeometry::rowsPerColumn() const { return std::max(1, static_cast<int32_t>(listArea().h / rowHeight)); }
 
 int32_t BrowserGeometry::visibleColumns() const
 {
     return std::max(1, static_cast<int32_t>((bounds.w - 2 * inset) / minColumnWidth));
 }
 
-float BrowserGeometry::columnWidth() const
-{
-    return (bounds.w - 2 * inset) / static_cast<float>(visibleColumns());
-}
+float BrowserGeometry::columnWidth() const { return (bounds.w - 2 * inset) / static_cast<float>(visibleColumns()); }
 
 Rect BrowserGeometry::rowRect(size_t index, int32_t scroll) const
 {
@@ -142,8 +118,7 @@ std::vector<const PresetEntry*> shownEntries(const std::vector<PresetEntry>& ent
     return shown;
 }
 
-std::vector<BrowserRow> browserRows(const std::vector<const PresetEntry*>& shown, bool headings,
-                                    int32_t rowsPerColumn)
+std::vector<BrowserRow> browserRows(const std::vector<const PresetEntry*>& shown, bool headings, int32_t rowsPerColumn)
 {
     std::vector<BrowserRow> rows;
     const auto perColumn = static_cast<size_t>(std::max(1, rowsPerColumn));
@@ -163,7 +138,7 @@ std::vector<BrowserRow> browserRows(const std::vector<const PresetEntry*>& shown
 std::optional<size_t> steppedRow(const std::vector<BrowserRow>& rows, std::string_view current, int direction)
 {
     std::vector<size_t> presetRows;
-    std::optional<size_t> currentAt;  // position in presetRows
+    std::optional<size_t> currentAt; // position in presetRows
     for (size_t i = 0; i < rows.size(); ++i)
         if (rows[i].entry) {
             if (rows[i].entry->name == current)
@@ -202,9 +177,6 @@ int32_t scrollAfterWheel(int32_t scroll, float delta, size_t rowCount, int32_t r
     return std::clamp(next, 0, maxScroll(rowCount, rowsPerColumn, visibleColumns));
 }
 
-std::string countText(size_t shown)
-{
-    return std::to_string(shown) + (shown == 1 ? " preset" : " presets");
-}
+std::string countText(size_t shown) { return std::to_string(shown) + (shown == 1 ? " preset" : " presets"); }
 
-}  // namespace vel::ui
+} // namespace vel::ui

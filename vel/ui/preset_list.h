@@ -19,9 +19,9 @@ struct BrowserGeometry {
     Rect bounds;
     float chipsBottom = 0.0f;
 
-    float searchWidth() const;  // the smaller of (W - 32) / 2 and 320
+    float searchWidth() const; // the smaller of (W - 32) / 2 and 320
     Rect searchBox() const;
-    float countX() const;       // the count's left edge; it is centred on the search box's line
+    float countX() const; // the count's left edge; it is centred on the search box's line
     Rect closeButton() const;
     Rect divider() const;
     Rect listArea() const;
@@ -70,8 +70,7 @@ struct BrowserRow {
 
 // The shown entries as rows down the columns. With headings, each new category starts with its
 // heading, pushed to the next column by a blank row when it would end a column.
-std::vector<BrowserRow> browserRows(const std::vector<const PresetEntry*>& shown, bool headings,
-                                    int32_t rowsPerColumn);
+std::vector<BrowserRow> browserRows(const std::vector<const PresetEntry*>& shown, bool headings, int32_t rowsPerColumn);
 
 // The row Up (-1) or Down (+1) moves to from the row of the current preset, clamped at both
 // ends; from no current row, Up goes to the last preset row and Down to the first. None when
@@ -91,4 +90,4 @@ int32_t scrollAfterWheel(int32_t scroll, float delta, size_t rowCount, int32_t r
 // "1 preset", "0 presets", "12 presets".
 std::string countText(size_t shown);
 
-}  // namespace vel::ui
+} // namespace vel::ui

@@ -37,4 +37,4 @@ void TextEntry::backspace()
     }
 }
 
-}  // namespace vel::ui
+} // namespace vel::ui

@@ -7,9 +7,9 @@ namespace vel::ui {
 
 // How a widget wants its text typed.
 struct EditOptions {
-    uint64_t maxLength = 16;   // bytes
-    bool decimalComma = true;  // a typed "," is stored as "."
-    bool multiline = false;    // a typed line feed is accepted
+    uint64_t maxLength = 16;  // bytes
+    bool decimalComma = true; // a typed "," is stored as "."
+    bool multiline = false;   // a typed line feed is accepted
 };
 
 // The host's one line of typing. It starts with the widget's text shown selected, so the first
@@ -28,4 +28,4 @@ struct TextEntry {
     void backspace();
 };
 
-}  // namespace vel::ui
+} // namespace vel::ui

@@ -29,4 +29,4 @@ std::optional<Help> Control::help() const
     return Help{std::string(def->name), std::string(def->help)};
 }
 
-}  // namespace vel::ui
+} // namespace vel::ui

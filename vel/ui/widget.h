@@ -16,7 +16,7 @@ struct NVGcontext;
 namespace vel {
 class Plugin;
 struct ParamDef;
-}  // namespace vel
+} // namespace vel
 
 namespace vel::ui {
 
@@ -70,7 +70,7 @@ public:
     bool pressed = false;
     bool fileTarget = false;
     bool payloadTarget = false;
-    TextEntry* textEntry = nullptr;  // non-null exactly while this widget is typed into
+    TextEntry* textEntry = nullptr; // non-null exactly while this widget is typed into
 };
 
 // A widget bound to one parameter of the plug-in.
@@ -88,4 +88,4 @@ protected:
     const ParamDef* def;
 };
 
-}  // namespace vel::ui
+} // namespace vel::ui

@@ -97,12 +97,9 @@ void moveFlag(Widget*& slot, Widget* next, bool Widget::*flag)
         slot->*flag = true;
 }
 
-}  // namespace
+} // namespace
 
-void WidgetHost::setHovered(Widget* widget)
-{
-    moveFlag(hovered, widget, &Widget::hovered);
-}
+void WidgetHost::setHovered(Widget* widget) { moveFlag(hovered, widget, &Widget::hovered); }
 
 void WidgetHost::pointerMove(Point p, bool fine)
 {
@@ -261,10 +258,7 @@ void WidgetHost::openMenu(std::vector<MenuItem> items, Point p)
     menu = std::make_unique<PopupMenu>(std::move(items), p, width, height);
 }
 
-void WidgetHost::closeMenu()
-{
-    menu.reset();
-}
+void WidgetHost::closeMenu() { menu.reset(); }
 
 std::optional<uint32_t> WidgetHost::paramAt(Point p) const
 {
@@ -314,10 +308,7 @@ Widget* WidgetHost::filesTargetAt(Point p, const std::vector<std::string>& paths
     return nullptr;
 }
 
-void WidgetHost::setFilesTarget(Widget* widget)
-{
-    moveFlag(filesTarget, widget, &Widget::fileTarget);
-}
+void WidgetHost::setFilesTarget(Widget* widget) { moveFlag(filesTarget, widget, &Widget::fileTarget); }
 
 bool WidgetHost::filesOver(Point p, const std::vector<std::string>& paths)
 {
@@ -325,10 +316,7 @@ bool WidgetHost::filesOver(Point p, const std::vector<std::string>& paths)
     return filesTarget != nullptr;
 }
 
-void WidgetHost::filesLeave()
-{
-    setFilesTarget(nullptr);
-}
+void WidgetHost::filesLeave() { setFilesTarget(nullptr); }
 
 bool WidgetHost::filesDrop(Point p, const std::vector<std::string>& paths)
 {
@@ -345,19 +333,28 @@ template <class... F> struct Overloaded : F... {
     using F::operator()...;
 };
 template <class... F> Overloaded(F...) -> Overloaded<F...>;
-}  // namespace
+} // namespace
 
 void WidgetHost::feed(const Input& input)
 {
     std::visit(Overloaded{
                    [this](const PointerInput& in) {
                        switch (in.action) {
-                       case PointerInput::Action::Move: pointerMove(in.at, in.fine); break;
-                       case PointerInput::Action::Press: pointerPress(in.at, in.fine, in.isDouble); break;
-                       case PointerInput::Action::Release: pointerRelease(); break;
-                       case PointerInput::Action::Leave: pointerLeave(); break;
+                       case PointerInput::Action::Move:
+                           pointerMove(in.at, in.fine);
+                           break;
+                       case PointerInput::Action::Press:
+                           pointerPress(in.at, in.fine, in.isDouble);
+                           break;
+                       case PointerInput::Action::Release:
+                           pointerRelease();
+                           break;
+                       case PointerInput::Action::Leave:
+                           pointerLeave();
+                           break;
                        // The parameter's menu needs the plug-in: the editor view opens it.
-                       case PointerInput::Action::SecondaryRelease: break;
+                       case PointerInput::Action::SecondaryRelease:
+                           break;
                        }
                    },
                    [this](const WheelInput& in) { wheel(in.at, in.delta, in.fine); },
@@ -368,4 +365,4 @@ void WidgetHost::feed(const Input& input)
                input);
 }
 
-}  // namespace vel::ui
+} // namespace vel::ui

@@ -59,7 +59,7 @@ public:
     Widget* modalWidget() const;
     bool animating() const;
     void closeHelp();
-    void toggleHelp();  // the header's help button: also closes any menu
+    void toggleHelp(); // the header's help button: also closes any menu
 
     bool filesOver(Point p, const std::vector<std::string>& paths);
     void filesLeave();
@@ -97,4 +97,4 @@ private:
     void releaseCaptured();
 };
 
-}  // namespace vel::ui
+} // namespace vel::ui

@@ -1,11 +1,11 @@
 #include "vel/ui/window.h"
 
-#include "vel/shell/plugin.h"
 #include "vel/gfx/fonts.h"
 #include "vel/gfx/gl_backend.h"
 #include "vel/gfx/icon_export.h"
 #include "vel/gfx/screenshot.h"
 #include "vel/gfx/theme.h"
+#include "vel/shell/plugin.h"
 #include "vel/ui/param_menu.h"
 
 #include <algorithm>
@@ -35,21 +35,28 @@ std::optional<KeyKind> keyKindOf(Key key)
 {
     switch (key) {
     case Key::Enter:
-    case Key::KeypadEnter: return KeyKind::Enter;
-    case Key::Tab: return KeyKind::Tab;
-    case Key::Escape: return KeyKind::Escape;
-    case Key::Backspace: return KeyKind::Backspace;
-    case Key::Up: return KeyKind::Up;
-    case Key::Down: return KeyKind::Down;
-    default: return std::nullopt;
+    case Key::KeypadEnter:
+        return KeyKind::Enter;
+    case Key::Tab:
+        return KeyKind::Tab;
+    case Key::Escape:
+        return KeyKind::Escape;
+    case Key::Backspace:
+        return KeyKind::Backspace;
+    case Key::Up:
+        return KeyKind::Up;
+    case Key::Down:
+        return KeyKind::Down;
+    default:
+        return std::nullopt;
     }
 }
 
 bool isPointerEvent(ViewEventType type)
 {
     return type == ViewEventType::PointerEnter || type == ViewEventType::PointerLeave ||
-           type == ViewEventType::ButtonDown || type == ViewEventType::ButtonUp ||
-           type == ViewEventType::PointerMove || type == ViewEventType::Scroll;
+           type == ViewEventType::ButtonDown || type == ViewEventType::ButtonUp || type == ViewEventType::PointerMove ||
+           type == ViewEventType::Scroll;
 }
 
 } // namespace
@@ -176,7 +183,8 @@ void Window::savedSizeChanged()
 {
     if (plugin.editorSettings().savedWidth <= 0.0f || plugin.editorSettings().savedHeight <= 0.0f)
         return;
-    requestEditorSize(toPixels(plugin.editorSettings().savedWidth, zoom()), toPixels(plugin.editorSettings().savedHeight, zoom()));
+    requestEditorSize(toPixels(plugin.editorSettings().savedWidth, zoom()),
+                      toPixels(plugin.editorSettings().savedHeight, zoom()));
 }
 
 void Window::rebuild()
@@ -185,10 +193,7 @@ void Window::rebuild()
     editor.rebuild();
 }
 
-void Window::acceptFiles()
-{
-    view->acceptFiles(&dropRoutes);
-}
+void Window::acceptFiles() { view->acceptFiles(&dropRoutes); }
 
 bool Window::valuesChanged() const
 {

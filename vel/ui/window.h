@@ -5,8 +5,8 @@
 // something changed.
 #include "vel/gfx/frame_capture.h"
 #include "vel/platform/native_view.h"
-#include "vel/ui/editor_view.h"
 #include "vel/shell/editor_link.h"
+#include "vel/ui/editor_view.h"
 
 #include <cstdint>
 #include <functional>

@@ -39,7 +39,8 @@ std::string wordsText(const std::array<uint32, 4>& w)
 
 uint32 bigEndian(const unsigned char* b)
 {
-    return (static_cast<uint32>(b[0]) << 24) | (static_cast<uint32>(b[1]) << 16) | (static_cast<uint32>(b[2]) << 8) | b[3];
+    return (static_cast<uint32>(b[0]) << 24) | (static_cast<uint32>(b[1]) << 16) | (static_cast<uint32>(b[2]) << 8) |
+           b[3];
 }
 
 } // namespace

@@ -18,15 +18,33 @@ struct FeatureCategory {
     const char* category;
 };
 constexpr FeatureCategory kCategories[] = {
-    {"audio-effect", "Fx"},        {"instrument", "Instrument"},   {"note-effect", "Fx"},
-    {"analyzer", "Analyzer"},      {"utility", "Tools"},           {"delay", "Delay"},
-    {"reverb", "Reverb"},          {"distortion", "Distortion"},   {"equalizer", "EQ"},
-    {"filter", "Filter"},          {"compressor", "Dynamics"},     {"limiter", "Dynamics"},
-    {"expander", "Dynamics"},      {"gate", "Dynamics"},           {"transient-shaper", "Dynamics"},
-    {"chorus", "Modulation"},      {"flanger", "Modulation"},      {"phaser", "Modulation"},
-    {"tremolo", "Modulation"},     {"pitch-correction", "Pitch Shift"}, {"pitch-shifter", "Pitch Shift"},
-    {"restoration", "Restoration"}, {"synthesizer", "Synth"},      {"sampler", "Sampler"},
-    {"drum", "Drum"},              {"surround", "Spatial"},        {"ambisonic", "Spatial"},
+    {"audio-effect", "Fx"},
+    {"instrument", "Instrument"},
+    {"note-effect", "Fx"},
+    {"analyzer", "Analyzer"},
+    {"utility", "Tools"},
+    {"delay", "Delay"},
+    {"reverb", "Reverb"},
+    {"distortion", "Distortion"},
+    {"equalizer", "EQ"},
+    {"filter", "Filter"},
+    {"compressor", "Dynamics"},
+    {"limiter", "Dynamics"},
+    {"expander", "Dynamics"},
+    {"gate", "Dynamics"},
+    {"transient-shaper", "Dynamics"},
+    {"chorus", "Modulation"},
+    {"flanger", "Modulation"},
+    {"phaser", "Modulation"},
+    {"tremolo", "Modulation"},
+    {"pitch-correction", "Pitch Shift"},
+    {"pitch-shifter", "Pitch Shift"},
+    {"restoration", "Restoration"},
+    {"synthesizer", "Synth"},
+    {"sampler", "Sampler"},
+    {"drum", "Drum"},
+    {"surround", "Spatial"},
+    {"ambisonic", "Spatial"},
 };
 
 } // namespace
@@ -101,8 +119,7 @@ template <typename Info> void fillClassInfo(Info& info, const clap_plugin_descri
     copyText(kVstAudioEffectClass, info.category, sizeof info.category);
 }
 
-template <typename Info, typename Fill>
-tresult Factory::classInfo(int32 index, Info* info, Fill fill) const
+template <typename Info, typename Fill> tresult Factory::classInfo(int32 index, Info* info, Fill fill) const
 {
     return guarded<tresult>(kInternalError, [&] {
         const clap_plugin_descriptor* d = descriptor(index);
@@ -116,9 +133,8 @@ tresult Factory::classInfo(int32 index, Info* info, Fill fill) const
 
 tresult Factory::getClassInfo(int32 index, PClassInfo* info)
 {
-    return classInfo(index, info, [](PClassInfo& i, const clap_plugin_descriptor& d) {
-        copyText(d.name, i.name, sizeof i.name);
-    });
+    return classInfo(index, info,
+                     [](PClassInfo& i, const clap_plugin_descriptor& d) { copyText(d.name, i.name, sizeof i.name); });
 }
 
 tresult Factory::getClassInfo2(int32 index, PClassInfo2* info)

@@ -168,8 +168,8 @@ struct ProcessData {
 
 class IAudioProcessor : public FUnknown {
 public:
-    virtual tresult VST3_API setBusArrangements(SpeakerArrangement* inputs, int32 numIns,
-                                                SpeakerArrangement* outputs, int32 numOuts) = 0;
+    virtual tresult VST3_API setBusArrangements(SpeakerArrangement* inputs, int32 numIns, SpeakerArrangement* outputs,
+                                                int32 numOuts) = 0;
     virtual tresult VST3_API getBusArrangement(BusDirection dir, int32 index, SpeakerArrangement& arr) = 0;
     virtual tresult VST3_API canProcessSampleSize(int32 symbolicSampleSize) = 0;
     virtual uint32 VST3_API getLatencySamples() = 0;

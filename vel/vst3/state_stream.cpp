@@ -36,10 +36,7 @@ bool readAll(IBStream* stream, char* data, size_t size)
 
 } // namespace
 
-std::string stateStreamHeader(uint64 payloadBytes)
-{
-    return std::string(kMagic) + std::to_string(payloadBytes) + "\n";
-}
+std::string stateStreamHeader(uint64 payloadBytes) { return std::string(kMagic) + std::to_string(payloadBytes) + "\n"; }
 
 bool writeStateStream(IBStream* stream, std::string_view payload)
 {

@@ -6,9 +6,9 @@
 
 #include "vel/vst3/guard.h"
 #include "vel/vst3/param_mapping.h"
+#include "vel/vst3/plug_view.h"
 #include "vel/vst3/state_stream.h"
 #include "vel/vst3/text16.h"
-#include "vel/vst3/plug_view.h"
 
 namespace vel::vst3 {
 namespace {
@@ -69,8 +69,16 @@ clap_event_param_value valueEvent(const clap_param_info& info, uint32_t time, do
 Wrapper::Wrapper(const clap_plugin_factory* factory, const clap_plugin_descriptor* descriptor)
     : factory_(factory), descriptor_(descriptor)
 {
-    host_ = {CLAP_VERSION_INIT, this, "vel VST3 wrapper", "vel", "", "1.0.0", hostGetExtension,
-             hostRequestRestart, hostRequestProcess, hostRequestCallback};
+    host_ = {CLAP_VERSION_INIT,
+             this,
+             "vel VST3 wrapper",
+             "vel",
+             "",
+             "1.0.0",
+             hostGetExtension,
+             hostRequestRestart,
+             hostRequestProcess,
+             hostRequestCallback};
     hostParams_ = {hostParamsRescan, hostParamsClear, hostParamsRequestFlush};
     hostLatency_ = {hostLatencyChanged};
     hostState_ = {hostStateMarkDirty};
@@ -565,9 +573,11 @@ void Wrapper::fillTransport(const ProcessContext* context)
     }
     if (state & ProcessContext::kProjectTimeMusicValid) {
         transport_.flags |= CLAP_TRANSPORT_HAS_BEATS_TIMELINE;
-        transport_.song_pos_beats = static_cast<clap_beattime>(std::llround(context->projectTimeMusic * CLAP_BEATTIME_FACTOR));
+        transport_.song_pos_beats =
+            static_cast<clap_beattime>(std::llround(context->projectTimeMusic * CLAP_BEATTIME_FACTOR));
         if (state & ProcessContext::kBarPositionValid)
-            transport_.bar_start = static_cast<clap_beattime>(std::llround(context->barPositionMusic * CLAP_BEATTIME_FACTOR));
+            transport_.bar_start =
+                static_cast<clap_beattime>(std::llround(context->barPositionMusic * CLAP_BEATTIME_FACTOR));
     }
     if (context->sampleRate > 0) {
         transport_.flags |= CLAP_TRANSPORT_HAS_SECONDS_TIMELINE;
@@ -581,8 +591,10 @@ void Wrapper::fillTransport(const ProcessContext* context)
     }
     if ((state & ProcessContext::kCycleActive) && (state & ProcessContext::kCycleValid)) {
         transport_.flags |= CLAP_TRANSPORT_IS_LOOP_ACTIVE;
-        transport_.loop_start_beats = static_cast<clap_beattime>(std::llround(context->cycleStartMusic * CLAP_BEATTIME_FACTOR));
-        transport_.loop_end_beats = static_cast<clap_beattime>(std::llround(context->cycleEndMusic * CLAP_BEATTIME_FACTOR));
+        transport_.loop_start_beats =
+            static_cast<clap_beattime>(std::llround(context->cycleStartMusic * CLAP_BEATTIME_FACTOR));
+        transport_.loop_end_beats =
+            static_cast<clap_beattime>(std::llround(context->cycleEndMusic * CLAP_BEATTIME_FACTOR));
     }
 }
 
@@ -607,7 +619,8 @@ tresult Wrapper::processAudio(ProcessData& data)
     fillTransport(data.processContext);
 
     auto busUsable = [frames](const AudioBusBuffers* bus, int32 count) {
-        if (!bus || count < 1 || bus[0].numChannels < 1 || bus[0].numChannels > kMaxChannels || !bus[0].channelBuffers32)
+        if (!bus || count < 1 || bus[0].numChannels < 1 || bus[0].numChannels > kMaxChannels ||
+            !bus[0].channelBuffers32)
             return false;
         for (int32 c = 0; c < bus[0].numChannels; ++c)
             if (!bus[0].channelBuffers32[c])
@@ -626,7 +639,8 @@ tresult Wrapper::processAudio(ProcessData& data)
         if (haveOut) {
             for (int32 c = 0; c < data.outputs[0].numChannels; ++c)
                 std::fill_n(data.outputs[0].channelBuffers32[c], frames, 0.0f);
-            data.outputs[0].silenceFlags = data.outputs[0].numChannels >= 64 ? ~0ull : (1ull << data.outputs[0].numChannels) - 1;
+            data.outputs[0].silenceFlags =
+                data.outputs[0].numChannels >= 64 ? ~0ull : (1ull << data.outputs[0].numChannels) - 1;
         }
         return kResultOk;
     }
@@ -671,8 +685,8 @@ tresult Wrapper::processAudio(ProcessData& data)
         inputCount_ = eventEnd; // the chunk's list ends here
         if (hasTransport_ && pos > 0 && (transport_.flags & CLAP_TRANSPORT_IS_PLAYING) && sampleRate_ > 0)
             transport_.song_pos_beats =
-                startBeats + static_cast<clap_beattime>(std::llround(transport_.tempo * pos / (60.0 * sampleRate_) *
-                                                                     CLAP_BEATTIME_FACTOR));
+                startBeats + static_cast<clap_beattime>(
+                                 std::llround(transport_.tempo * pos / (60.0 * sampleRate_) * CLAP_BEATTIME_FACTOR));
         clap_process call{};
         call.steady_time = steadyTime_;
         call.frames_count = length;

@@ -27,4 +27,4 @@ void Choice::activate(size_t index)
     plugin->endEdit(param->id);
 }
 
-}  // namespace vel::ui
+} // namespace vel::ui

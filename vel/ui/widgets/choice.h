@@ -13,4 +13,4 @@ public:
     bool isMarked(size_t index) const override { return isOn(index); }
 };
 
-}  // namespace vel::ui
+} // namespace vel::ui

@@ -17,4 +17,4 @@ void Display::draw(NVGcontext* context)
     nvgFill(context);
 }
 
-}  // namespace vel::ui
+} // namespace vel::ui

@@ -12,4 +12,4 @@ public:
     void draw(NVGcontext* context) override;
 };
 
-}  // namespace vel::ui
+} // namespace vel::ui

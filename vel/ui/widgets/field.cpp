@@ -31,4 +31,4 @@ void Field::draw(NVGcontext* context)
                 NVG_ALIGN_LEFT | NVG_ALIGN_MIDDLE);
 }
 
-}  // namespace vel::ui
+} // namespace vel::ui

@@ -20,4 +20,4 @@ public:
     std::string number;
 };
 
-}  // namespace vel::ui
+} // namespace vel::ui

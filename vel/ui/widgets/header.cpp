@@ -1,10 +1,10 @@
 #include "vel/ui/widgets/header.h"
 
-#include "vel/shell/plugin.h"
 #include "vel/gfx/colour.h"
 #include "vel/gfx/palette.h"
 #include "vel/gfx/primitives.h"
 #include "vel/glyph/draw_icon.h"
+#include "vel/shell/plugin.h"
 #include "vel/ui/credit.h"
 #include "vel/ui/widget_host.h"
 
@@ -28,12 +28,11 @@ std::string_view descriptorText(const Plugin* plugin, const char* clap_plugin_de
     return text ? std::string_view(text) : std::string_view();
 }
 
-}  // namespace
+} // namespace
 
 Header::Header(Plugin* plugin, WidgetHost* host, Rect bounds)
     : Widget(bounds), plugin(plugin), host(host), title(titleOf(descriptorText(plugin, &clap_plugin_descriptor::name)))
-{
-}
+{}
 
 std::string Header::titleOf(std::string_view name)
 {
@@ -50,10 +49,7 @@ double Header::nextZoom(double zoom)
     return 0.75;
 }
 
-bool Header::vendorIsAuthor() const
-{
-    return descriptorText(plugin, &clap_plugin_descriptor::vendor) == authorHandle;
-}
+bool Header::vendorIsAuthor() const { return descriptorText(plugin, &clap_plugin_descriptor::vendor) == authorHandle; }
 
 Rect Header::helpButton() const
 {
@@ -124,4 +120,4 @@ void Header::draw(NVGcontext* context)
     drawButtonBox(context, zoom, caption, false, raisedAt(zoom));
 }
 
-}  // namespace vel::ui
+} // namespace vel::ui

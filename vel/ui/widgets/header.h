@@ -35,4 +35,4 @@ private:
     bool vendorIsAuthor() const;
 };
 
-}  // namespace vel::ui
+} // namespace vel::ui

@@ -1,9 +1,9 @@
 #include "vel/ui/widgets/key_row.h"
 
-#include "vel/shell/plugin.h"
 #include "vel/gfx/colour.h"
 #include "vel/gfx/palette.h"
 #include "vel/gfx/primitives.h"
+#include "vel/shell/plugin.h"
 
 #include <nanovg.h>
 
@@ -75,10 +75,7 @@ size_t KeyRow::keyAt(Point p) const
     return i;
 }
 
-void KeyRow::hover(Point p)
-{
-    hoverPoint = p;
-}
+void KeyRow::hover(Point p) { hoverPoint = p; }
 
 std::optional<uint32_t> KeyRow::paramAt() const
 {
@@ -139,4 +136,4 @@ void KeyRow::draw(NVGcontext* context)
     }
 }
 
-}  // namespace vel::ui
+} // namespace vel::ui

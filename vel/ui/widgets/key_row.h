@@ -45,4 +45,4 @@ private:
     std::vector<Rect> equalWidths() const;
 };
 
-}  // namespace vel::ui
+} // namespace vel::ui

@@ -1,9 +1,9 @@
 #include "vel/ui/widgets/knob.h"
 
-#include "vel/shell/plugin.h"
 #include "vel/gfx/colour.h"
 #include "vel/gfx/palette.h"
 #include "vel/gfx/primitives.h"
+#include "vel/shell/plugin.h"
 
 #include <nanovg.h>
 
@@ -21,15 +21,11 @@ constexpr float boxHeight = 20.0f;
 constexpr float minBoxWidth = 36.0f;
 constexpr float valueSize = 12.0f;
 
-float angleOf(double n)
-{
-    return startAngle + static_cast<float>(n) * sweepAngle;
-}
+float angleOf(double n) { return startAngle + static_cast<float>(n) * sweepAngle; }
 
 bool isBipolar(const ParamDef& def)
 {
-    return def.kind == ParamKind::Balance ||
-           (def.min < 0.0 && std::fabs(def.max + def.min) < def.max * 1e-9);
+    return def.kind == ParamKind::Balance || (def.min < 0.0 && std::fabs(def.max + def.min) < def.max * 1e-9);
 }
 
 void strokeArc(NVGcontext* context, float cx, float cy, float radius, float from, float to, float width, NVGcolor c)
@@ -42,17 +38,13 @@ void strokeArc(NVGcontext* context, float cx, float cy, float radius, float from
     nvgStroke(context);
 }
 
-}  // namespace
+} // namespace
 
 Knob::Knob(Plugin* plugin, uint32_t paramId, Rect bounds, int32_t small, std::string label)
     : Control(plugin, paramId, bounds), small(small), label(std::move(label)), boxWidth(std::min(minBoxWidth, bounds.w))
-{
-}
+{}
 
-double Knob::value() const
-{
-    return plugin && def ? plugin->params().value(def->id) : 0.0;
-}
+double Knob::value() const { return plugin && def ? plugin->params().value(def->id) : 0.0; }
 
 std::string Knob::caption() const
 {
@@ -126,10 +118,7 @@ bool Knob::editAreaContains(Point p) const
     return box.contains(p.x, p.y);
 }
 
-std::string Knob::editText() const
-{
-    return def ? plugin->valueText(*def, value()) : std::string();
-}
+std::string Knob::editText() const { return def ? plugin->valueText(*def, value()) : std::string(); }
 
 void Knob::commitEdit(const std::string& text)
 {
@@ -139,7 +128,7 @@ void Knob::commitEdit(const std::string& text)
 
 bool Knob::acceptsPayload(const DragPayload&) const
 {
-    return false;  // only a modulation routing takes payloads, and none exists
+    return false; // only a modulation routing takes payloads, and none exists
 }
 
 void Knob::dropPayload(const DragPayload&) {}
@@ -203,7 +192,8 @@ void Knob::draw(NVGcontext* context)
                  NVG_ALIGN_CENTER | NVG_ALIGN_MIDDLE, 0.0f);
 
     lastLabel = caption();
-    drawCaption(context, cx, ty + 24.0f, lastLabel, rgbColour(palette::secondaryText), NVG_ALIGN_CENTER | NVG_ALIGN_TOP);
+    drawCaption(context, cx, ty + 24.0f, lastLabel, rgbColour(palette::secondaryText),
+                NVG_ALIGN_CENTER | NVG_ALIGN_TOP);
 }
 
 void Knob::drawEntry(NVGcontext* context, const Rect& box) const
@@ -234,4 +224,4 @@ void Knob::drawEntry(NVGcontext* context, const Rect& box) const
     nvgResetScissor(context);
 }
 
-}  // namespace vel::ui
+} // namespace vel::ui

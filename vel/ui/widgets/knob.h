@@ -41,10 +41,10 @@ public:
     float boxWidth;
 
 private:
-    bool gestureOpen = false;  // a press began an edit that the release must end
+    bool gestureOpen = false; // a press began an edit that the release must end
 
     double value() const;
     void drawEntry(NVGcontext* context, const Rect& box) const;
 };
 
-}  // namespace vel::ui
+} // namespace vel::ui

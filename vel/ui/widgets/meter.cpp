@@ -14,7 +14,7 @@ namespace vel::ui {
 
 namespace {
 
-constexpr float spanDb = -MeterChannel::floorDb;  // 60 dB from the floor to full scale
+constexpr float spanDb = -MeterChannel::floorDb; // 60 dB from the floor to full scale
 constexpr float columnWidth = 7.0f;
 constexpr float columnPitch = 9.0f;
 
@@ -28,10 +28,7 @@ constexpr Zone zones[3] = {
     {palette::meterRed, palette::meterRedUnlit},
 };
 
-int zoneOf(float centreDb)
-{
-    return centreDb < Meter::greenBelowDb ? 0 : (centreDb < Meter::yellowBelowDb ? 1 : 2);
-}
+int zoneOf(float centreDb) { return centreDb < Meter::greenBelowDb ? 0 : (centreDb < Meter::yellowBelowDb ? 1 : 2); }
 
 // How many segments from the bottom a level reaches: any part of a segment's span lights it.
 int segmentsUpTo(float db, int n)
@@ -40,7 +37,7 @@ int segmentsUpTo(float db, int n)
     return static_cast<int>(std::clamp(steps, 0.0f, static_cast<float>(n)));
 }
 
-}  // namespace
+} // namespace
 
 Meter::Meter(Rect bounds, std::string label, std::atomic<float>* left, std::atomic<float>* right, MeterStyle style)
     : Widget(bounds), label(std::move(label)), style(style)
@@ -55,15 +52,9 @@ void Meter::tick(double dt)
         c.tick(dt);
 }
 
-bool Meter::animating() const
-{
-    return channel[0].animating() || channel[1].animating();
-}
+bool Meter::animating() const { return channel[0].animating() || channel[1].animating(); }
 
-std::optional<Help> Meter::help() const
-{
-    return Help{label, helpText};
-}
+std::optional<Help> Meter::help() const { return Help{label, helpText}; }
 
 std::string Meter::readoutText(float db)
 {
@@ -134,4 +125,4 @@ void Meter::draw(NVGcontext* vg)
                     NVG_ALIGN_CENTER | NVG_ALIGN_MIDDLE);
 }
 
-}  // namespace vel::ui
+} // namespace vel::ui

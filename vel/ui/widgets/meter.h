@@ -40,4 +40,4 @@ public:
     MeterStyle style;
 };
 
-}  // namespace vel::ui
+} // namespace vel::ui

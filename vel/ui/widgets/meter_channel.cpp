@@ -18,7 +18,7 @@ float peakDb(float p)
     return 20.0f * std::log10(std::min(p, FLT_MAX));
 }
 
-}  // namespace
+} // namespace
 
 void MeterChannel::tick(double dt)
 {
@@ -44,4 +44,4 @@ bool MeterChannel::animating() const
     return (source && source->load(std::memory_order_relaxed) > 0.0f) || level > floorDb || hold > floorDb;
 }
 
-}  // namespace vel::ui
+} // namespace vel::ui

@@ -30,4 +30,4 @@ void MeterScale::draw(NVGcontext* vg)
     }
 }
 
-}  // namespace vel::ui
+} // namespace vel::ui

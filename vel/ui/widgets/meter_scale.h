@@ -10,7 +10,7 @@ class MeterScale : public Widget {
 public:
     MeterScale(Rect bounds, MeterStyle style) : Widget(bounds), style(style) {}
 
-    void draw(NVGcontext* context) override;  // [main-thread]
+    void draw(NVGcontext* context) override; // [main-thread]
     bool interactive() const override { return false; }
 
     // Where the figure of a mark (in dB, 0 down to -60) is centred vertically.
@@ -19,4 +19,4 @@ public:
     MeterStyle style;
 };
 
-}  // namespace vel::ui
+} // namespace vel::ui

@@ -7,16 +7,13 @@
 namespace vel::ui {
 
 struct MeterStyle {
-    int32_t segments = 24;       // n
-    float segmentHeight = 6.0f;  // pixels; segments are 2 pixels apart
-    bool compact = false;        // no label; the readout goes under the segments
+    int32_t segments = 24;      // n
+    float segmentHeight = 6.0f; // pixels; segments are 2 pixels apart
+    bool compact = false;       // no label; the readout goes under the segments
 };
 
 // Room above the segments: the readout's row unless the meter is compact.
-inline float meterTop(const MeterStyle& style)
-{
-    return style.compact ? 4.0f : 14.0f;
-}
+inline float meterTop(const MeterStyle& style) { return style.compact ? 4.0f : 14.0f; }
 
 inline float stackHeight(const MeterStyle& style)
 {
@@ -24,15 +21,9 @@ inline float stackHeight(const MeterStyle& style)
 }
 
 // With the label's row below the segments.
-inline float meterHeight(const MeterStyle& style)
-{
-    return stackHeight(style) + meterTop(style) + 4.0f + 14.0f;
-}
+inline float meterHeight(const MeterStyle& style) { return stackHeight(style) + meterTop(style) + 4.0f + 14.0f; }
 
-inline float meterHeightCompact(const MeterStyle& style)
-{
-    return stackHeight(style) + meterTop(style) + 4.0f;
-}
+inline float meterHeightCompact(const MeterStyle& style) { return stackHeight(style) + meterTop(style) + 4.0f; }
 
 // The tallest whole segment height (at least 1) whose meter, without its label row, fits.
 inline MeterStyle& fitSegmentHeight(MeterStyle& style, float availableHeight)
@@ -42,4 +33,4 @@ inline MeterStyle& fitSegmentHeight(MeterStyle& style, float availableHeight)
     return style;
 }
 
-}  // namespace vel::ui
+} // namespace vel::ui

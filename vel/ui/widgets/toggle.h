@@ -9,4 +9,4 @@ public:
     Toggle(Plugin* plugin, uint32_t paramId, Rect bounds);
 };
 
-}  // namespace vel::ui
+} // namespace vel::ui

@@ -30,4 +30,4 @@ void Toggles::activate(size_t index)
     plugin->endEdit(param->id);
 }
 
-}  // namespace vel::ui
+} // namespace vel::ui

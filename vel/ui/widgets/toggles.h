@@ -15,4 +15,4 @@ public:
     void activate(size_t index) override;
 };
 
-}  // namespace vel::ui
+} // namespace vel::ui
