@@ -20,12 +20,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-int fail(const std::string& error)
-{
-    std::fprintf(stderr, "vel-host: %s\n", error.c_str());
-    return kExitFailed;
-}
-
 const char* windowApi()
 {
     return std::strcmp(platform::HostWindow::windowApi(), CLAP_WINDOW_API_WIN32) == 0 ? CLAP_WINDOW_API_WIN32

@@ -18,12 +18,6 @@ namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
 
-int fail(const std::string& error)
-{
-    std::fprintf(stderr, "vel-host: %s\n", error.c_str());
-    return kExitFailed;
-}
-
 // The plug-in's editor, open on a headless context of the editor's pixel size.
 class Snapshot {
 public:

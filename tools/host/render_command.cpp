@@ -10,15 +10,6 @@
 #include "tools/host/state_file.h"
 
 namespace vel::host {
-namespace {
-
-int fail(const std::string& error)
-{
-    std::fprintf(stderr, "vel-host: %s\n", error.c_str());
-    return kExitFailed;
-}
-
-} // namespace
 
 int runRender(const Options& options)
 {

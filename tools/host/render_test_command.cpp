@@ -12,12 +12,6 @@
 namespace vel::host {
 namespace {
 
-int fail(const std::string& error)
-{
-    std::fprintf(stderr, "vel-host: %s\n", error.c_str());
-    return kExitFailed;
-}
-
 double decibels(double level) { return level > 0.0 ? 20.0 * std::log10(level) : -INFINITY; }
 
 void printLevels(const char* side, const char* channel, const ChannelLevels& levels)

@@ -108,6 +108,12 @@ void noteChannelMismatch(const PluginSession& plugin, int channels, const std::s
                      what.c_str(), channels, channels == 1 ? "" : "s", *inputChannels);
 }
 
+int fail(const std::string& error)
+{
+    std::fprintf(stderr, "vel-host: %s\n", error.c_str());
+    return kExitFailed;
+}
+
 void catchInterrupt()
 {
 #ifdef SIGHUP

@@ -13,6 +13,9 @@ constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
+// Says what went wrong on standard error, in one line, and gives the failure status.
+int fail(const std::string& error);
+
 // [main-thread] Loads a plug-in file as a host does, by its absolute path (a bare file name
 // would send the system loader searching its library folders): a .vst3 bundle or binary as
 // VST3, anything else as CLAP. None with a reason.
