@@ -158,7 +158,8 @@ do_view_check() {
 
 # The editor of both builds at zoom 1.5, one after the other on one private X server, each
 # capturing its 75th frame (the meters follow the audio thread, so frames keep coming):
-# shot-windows.png and shot-native.png.
+# shot-windows.png and shot-native.png. vel-host keeps each editor open until its capture is
+# written, however long a busy machine takes to draw 75 frames.
 do_edit_shot() {
   [ -n "${VEL_NATIVE_HOST:-}" ] || fail "edit-shot needs VEL_NATIVE_HOST and VEL_NATIVE_PLUGIN"
   [ -f "$build/vel-host.exe" ] || fail "no Windows build in $build (run the build step)"
@@ -166,7 +167,7 @@ do_edit_shot() {
   local display
   display=$(start_xvfb)
   printf 'vel-state 1\nui.zoom=1.5\n' >"$build/shot.state"
-  local settings=(--seconds 5 --load-state shot.state --set "Width=150 %" --set "Balance=L30" --set "Mono=Bass"
+  local settings=(--seconds 1 --load-state shot.state --set "Width=150 %" --set "Balance=L30" --set "Mono=Bass"
     --set "Gain=-6 dB")
   rm -f "$build/shot-native.png" "$build/shot-windows.png" "$build/shot-windows-vst3.png"
   (cd "$build" && DISPLAY=":$display" VEL_SHOT="$build/shot-native.png" \
@@ -174,11 +175,9 @@ do_edit_shot() {
   (cd "$build" && VEL_WINE_DISPLAY=":$display" VEL_SHOT="shot-windows.png" \
     "$OLDPWD/scripts/wine-run.sh" "$build/wine-prefix" vel-host.exe edit Ivra.clap "${settings[@]}") | tr -d '\r' \
     || fail "vel-host.exe edit failed"
-  # The same editor through the VST3 view, its timer a window timer of the thread, whose
-  # messages come less evenly under load: more time for the 75th frame.
+  # The same editor through the VST3 view, its timer a window timer of the thread.
   (cd "$build" && VEL_WINE_DISPLAY=":$display" VEL_SHOT="shot-windows-vst3.png" \
-    "$OLDPWD/scripts/wine-run.sh" "$build/wine-prefix" vel-host.exe edit Ivra.vst3 "${settings[@]}" --seconds 12) \
-    | tr -d '\r' \
+    "$OLDPWD/scripts/wine-run.sh" "$build/wine-prefix" vel-host.exe edit Ivra.vst3 "${settings[@]}") | tr -d '\r' \
     || fail "vel-host.exe edit Ivra.vst3 failed"
   [ -s "$build/shot-native.png" ] || fail "the native editor captured no frame"
   [ -s "$build/shot-windows.png" ] || fail "the Windows editor under Wine captured no frame"

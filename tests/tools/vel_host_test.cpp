@@ -624,9 +624,9 @@ INSTANTIATE_TEST_SUITE_P(
 #ifdef VEL_HOST_EDIT_TESTS
 namespace edit {
 
-// The editor in vel-host's own window on a private Xvfb, closed after a few seconds: the meters
-// follow the audio thread, so frames keep coming and VEL_SHOT gets its 75th; the statistics line
-// comes once, and what was set is in the saved state.
+// The editor in vel-host's own window on a private Xvfb, closed once its capture is written: the
+// meters follow the audio thread, so frames keep coming and VEL_SHOT gets its 75th however slowly
+// this machine draws; the statistics line comes once, and what was set is in the saved state.
 TEST(Edit, RunsTheEditorWithAudioAndKeepsTheState)
 {
     ASSERT_TRUE(vel::testing::startXServer());
@@ -634,7 +634,7 @@ TEST(Edit, RunsTheEditorWithAudioAndKeepsTheState)
     const fs::path shot = dir / "shot.png";
     const fs::path state = dir / "edited.state";
     setenv("VEL_SHOT", shot.string().c_str(), 1);
-    HostRun run = velHost(dir, {"edit", vel::testing::pluginPath(), "--seconds", "5", "--set", "Width=150 %",
+    HostRun run = velHost(dir, {"edit", vel::testing::pluginPath(), "--seconds", "0.5", "--set", "Width=150 %",
                                 "--save-state", state.string()});
     unsetenv("VEL_SHOT");
     ASSERT_EQ(run.status, 0) << run.err;

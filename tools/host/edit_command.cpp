@@ -4,7 +4,10 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <optional>
 #include <thread>
 
 #include "tools/host/commands.h"
@@ -19,6 +22,67 @@ namespace vel::host {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+// With VEL_SHOT set the editor is open to be photographed: it stays open past --seconds until
+// its capture is written, however slowly this machine draws, so that a busy machine gives the
+// same picture later instead of none. Only an editor that draws nothing for minutes gives up.
+class ShotWait {
+public:
+    static constexpr double kPatienceSeconds = 300.0;
+
+    ShotWait()
+    {
+        if (const char* path = std::getenv("VEL_SHOT")) {
+            path_ = path;
+            std::error_code error;
+            if (fs::exists(*path_, error))
+                before_ = fs::last_write_time(*path_, error);
+        }
+    }
+    // [main-thread] Asked between ticks; the editor writes its capture within a tick.
+    bool pending() const
+    {
+        if (!path_ || done_)
+            return false;
+        std::error_code error;
+        if (!fs::exists(*path_, error))
+            return true;
+        done_ = !before_ || fs::last_write_time(*path_, error) != *before_;
+        return !done_;
+    }
+
+private:
+    std::optional<fs::path> path_;
+    std::optional<fs::file_time_type> before_;
+    mutable bool done_ = false;
+};
+
+// The host's main loop: the window's events, then the editor's tick every 16 ms, until the
+// window closes, Ctrl+C, or --seconds have passed and a capture asked for is written. Counts
+// the ticks; returns why it gave up, or an empty text.
+template <typename Tick> std::string runEditorLoop(platform::HostWindow& window, const Options& options,
+                                                   uint64_t& ticks, Tick tick)
+{
+    const ShotWait shot;
+    const auto start = Clock::now();
+    auto next = start;
+    while (window.pump() && !interrupted()) {
+        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        if (options.secondsGiven && elapsed >= options.seconds) {
+            if (!shot.pending())
+                break;
+            if (elapsed >= options.seconds + ShotWait::kPatienceSeconds)
+                return "the editor drew no frame to capture for VEL_SHOT in " +
+                       std::to_string(static_cast<int>(ShotWait::kPatienceSeconds)) + " s";
+        }
+        tick();
+        ++ticks;
+        next += std::chrono::milliseconds(16);
+        std::this_thread::sleep_until(next);
+    }
+    return {};
+}
 
 const char* windowApi()
 {
@@ -129,20 +193,14 @@ int runVst3Edit(PluginSession& session, hosting::Vst3Plugin& plugin, const Optio
             return fail(window ? "the editor did not attach to the window"
                                : "no window can be opened (is a display there?)");
         }
-        const auto tick = std::chrono::milliseconds(16);
-        const auto start = Clock::now();
-        auto next = start;
         size_t resizesSeen = 0;
-        while (window->pump() && !interrupted()) {
-            if (options.secondsGiven && std::chrono::duration<double>(Clock::now() - start).count() >= options.seconds)
-                break;
+        std::string gaveUp = runEditorLoop(*window, options, ticks, [&] {
             for (; resizesSeen < frame.resizes().size(); ++resizesSeen)
                 window->resize(frame.resizes()[resizesSeen].getWidth(), frame.resizes()[resizesSeen].getHeight());
             loop.fireTimers();
-            ++ticks;
-            next += tick;
-            std::this_thread::sleep_until(next);
-        }
+        });
+        if (!gaveUp.empty())
+            status = fail(gaveUp);
         view->removed();
         if (!loop.timers().empty())
             status = fail("the editor left a timer registered after it was removed");
@@ -216,28 +274,22 @@ int runEdit(const Options& options)
         }
         gui->show(plugin);
 
-        // The host's timer: every registered timer once per period of 16 ms.
-        const auto tick = std::chrono::milliseconds(16);
-        const auto start = Clock::now();
-        auto next = start;
         size_t resizesSeen = 0;
-        while (window->pump() && !interrupted()) {
-            if (options.secondsGiven && std::chrono::duration<double>(Clock::now() - start).count() >= options.seconds)
-                break;
+        std::string gaveUp = runEditorLoop(*window, options, ticks, [&] {
             // The plug-in asked for a new size and was told yes: the window follows.
             for (; resizesSeen < record.resizeRequests.size(); ++resizesSeen) {
                 auto [w, h] = record.resizeRequests[resizesSeen];
                 window->resize(static_cast<int>(w), static_cast<int>(h));
             }
+            // The host's timer: every registered timer once a tick.
             if (const auto* timers = hosted->extension<clap_plugin_timer_support>(CLAP_EXT_TIMER_SUPPORT)) {
                 std::vector<hosting::HostRecord::Timer> due = record.timers;
                 for (const auto& timer : due)
                     timers->on_timer(plugin, timer.id);
             }
-            ++ticks;
-            next += tick;
-            std::this_thread::sleep_until(next);
-        }
+        });
+        if (!gaveUp.empty())
+            status = fail(gaveUp);
         gui->hide(plugin);
         gui->destroy(plugin);
         if (!record.timers.empty())

@@ -80,7 +80,8 @@ Options:
   --frames N         render-test: frames to render (default 48000).
   --rate HZ          render-test, demo and edit: sample rate (default 48000).
   --seconds S        demo: length in seconds (default 4). edit: closes the editor
-                     after S seconds instead of waiting for the window to close.
+                     after S seconds instead of waiting for the window to close;
+                     with VEL_SHOT set, not before that capture is written.
   --zoom Z           editor: the zoom, 0.5 to 3 (default 1).
   --help-over NAME   editor: help mode with the pointer over the control whose help
                      title is NAME (a parameter's name, "In", "Out"); "" shows the
