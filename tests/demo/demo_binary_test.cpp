@@ -55,6 +55,7 @@ TEST_F(DemoBinary, AFactoryPresetLoadsAndTravelsWithTheState)
     ASSERT_TRUE(object().loadPreset("Extra Wide"));
     EXPECT_EQ(value("width"), 200.0);
     EXPECT_EQ(value("gain"), -3.0);
+    hosted->answerCallbacks();
     EXPECT_GT(hosted->hostRecord().rescanCount, rescans) << "the host is told to read the values anew";
     const std::string state = hosted->saveState().value();
     EXPECT_NE(state.find("\ntext.vel.preset=Extra Wide\n"), std::string::npos) << state;

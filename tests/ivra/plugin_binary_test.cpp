@@ -230,7 +230,7 @@ TEST_F(IvraBinary, EventsAtTheEdgesOfABlock)
 }
 
 // Automation of "0 dB Max" changes Gain's texts: the host's automation lane is told to read
-// them anew, on its main thread.
+// them anew, with the values, on its main thread.
 TEST_F(IvraBinary, ZeroDbMaxAutomationRescansGainTexts)
 {
     ASSERT_TRUE(hosted->activate(48000.0, 256));
@@ -243,7 +243,7 @@ TEST_F(IvraBinary, ZeroDbMaxAutomationRescansGainTexts)
     int before = record.rescanCount;
     hosted->plugin()->on_main_thread(hosted->plugin());
     EXPECT_EQ(record.rescanCount, before + 1);
-    EXPECT_EQ(record.lastRescanFlags, uint32_t(CLAP_PARAM_RESCAN_TEXT));
+    EXPECT_EQ(record.lastRescanFlags, uint32_t(CLAP_PARAM_RESCAN_TEXT | CLAP_PARAM_RESCAN_VALUES));
     EXPECT_EQ(hosted->valueText(0, 24.0), "0.0 dB");
 }
 

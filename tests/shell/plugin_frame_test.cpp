@@ -457,8 +457,9 @@ TEST(PluginFrame, SidechainIsTheSecondInputPort)
 // --- value texts ---
 
 // A switch that the host changes (automation, flush, a state load) may change how other
-// parameters show their values, as "0 dB Max" does Gain's: the host is asked to read the texts
-// anew, on the main thread, once per change.
+// parameters show their values, as "0 dB Max" does Gain's (the test plug-in's switch halves
+// Level's range): the host is asked to read the texts anew, with the values, on the main
+// thread, once per change.
 TEST(PluginTexts, HostChangesOfASwitchRescanTextsOnTheMainThread)
 {
     Frame frame;
@@ -488,7 +489,7 @@ TEST(PluginTexts, HostChangesOfASwitchRescanTextsOnTheMainThread)
         frame.clap->on_main_thread(frame.clap);
         EXPECT_EQ(frame.host.rescanCount, before + (c.rescan ? 1 : 0)) << c.how;
         if (c.rescan) {
-            EXPECT_EQ(frame.host.lastRescanFlags, uint32_t(CLAP_PARAM_RESCAN_TEXT)) << c.how;
+            EXPECT_EQ(frame.host.lastRescanFlags, uint32_t(CLAP_PARAM_RESCAN_TEXT | CLAP_PARAM_RESCAN_VALUES)) << c.how;
         }
     }
 }
@@ -496,21 +497,30 @@ TEST(PluginTexts, HostChangesOfASwitchRescanTextsOnTheMainThread)
 TEST(PluginTexts, StateLoadsRescanTextsWhenASwitchChanged)
 {
     Frame frame;
+    const uint32_t both = CLAP_PARAM_RESCAN_TEXT | CLAP_PARAM_RESCAN_VALUES;
     int before = frame.host.rescanCount;
     ASSERT_TRUE(frame.plugin->loadState("vel-state 1\nlevel=3\n"));
-    EXPECT_EQ(frame.host.rescanCount, before + 1) << "values only";
+    EXPECT_EQ(frame.host.rescanCount, before) << "nothing from inside the load";
+    frame.clap->on_main_thread(frame.clap);
+    EXPECT_EQ(frame.host.rescanCount, before + 1);
+    EXPECT_EQ(frame.host.lastRescanFlags, uint32_t(CLAP_PARAM_RESCAN_VALUES)) << "values only";
     ASSERT_TRUE(frame.plugin->loadState("vel-state 1\nswitch=1\n"));
-    EXPECT_EQ(frame.host.rescanCount, before + 3) << "texts, then values";
-    EXPECT_EQ(frame.host.lastRescanFlags, uint32_t(CLAP_PARAM_RESCAN_VALUES));
+    frame.clap->on_main_thread(frame.clap);
+    EXPECT_EQ(frame.host.rescanCount, before + 2);
+    EXPECT_EQ(frame.host.lastRescanFlags, both);
 
     // The editor turns it off (texts rescanned then); a state that turns it on again still
     // tells the host.
     frame.plugin->beginEdit(1);
     frame.plugin->performEdit(1, 0.0);
     frame.plugin->endEdit(1);
-    before = frame.host.rescanCount;
+    frame.clap->on_main_thread(frame.clap);
+    EXPECT_EQ(frame.host.rescanCount, before + 3);
+    EXPECT_EQ(frame.host.lastRescanFlags, both);
     ASSERT_TRUE(frame.plugin->loadState("vel-state 1\nswitch=1\n"));
-    EXPECT_EQ(frame.host.rescanCount, before + 2);
+    frame.clap->on_main_thread(frame.clap);
+    EXPECT_EQ(frame.host.rescanCount, before + 4);
+    EXPECT_EQ(frame.host.lastRescanFlags, both);
 }
 
 // --- editor edits ---
@@ -525,8 +535,10 @@ TEST(PluginEdits, GesturesWrapEveryChangeAndReachTheHostInOrder)
     EXPECT_EQ(frame.host.requestFlushCount, 4);
     EXPECT_EQ(frame.host.rescanCount, 0); // not a stepped parameter
     EXPECT_TRUE(frame.plugin->editFromText(1, "On"));
+    EXPECT_EQ(frame.host.rescanCount, 0) << "not from inside the editor's call";
+    frame.clap->on_main_thread(frame.clap);
     EXPECT_EQ(frame.host.rescanCount, 1);
-    EXPECT_EQ(frame.host.lastRescanFlags, uint32_t(CLAP_PARAM_RESCAN_TEXT));
+    EXPECT_EQ(frame.host.lastRescanFlags, uint32_t(CLAP_PARAM_RESCAN_TEXT | CLAP_PARAM_RESCAN_VALUES));
     EXPECT_FALSE(frame.plugin->editFromText(1, "maybe"));
     EXPECT_FALSE(frame.plugin->editFromText(9, "1"));
 

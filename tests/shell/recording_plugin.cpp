@@ -17,6 +17,16 @@ RecordingPlugin::RecordingPlugin(const clap_host* host, std::span<const ParamDef
     setKind(pluginKind);
 }
 
+ParamDef RecordingPlugin::displayDef(const ParamDef& def) const
+{
+    const ParamDef* range = params().find(1);
+    if (def.id != 0 || !range || !isStepped(range->kind) || params().value(1) < 0.5)
+        return def;
+    ParamDef half = def;
+    half.max = def.min + (def.max - def.min) / 2.0;
+    return half;
+}
+
 void RecordingPlugin::process(const ProcessBlock& block)
 {
     Stretch stretch;

@@ -29,6 +29,9 @@ public:
 
     uint32_t latency() const override { return latencyNow; }
     bool hasSidechain() const override { return sidechain; }
+    // A range switch, as Ivra's "0 dB Max": with a switch as parameter 1 on, parameter 0 shows
+    // half its range.
+    ParamDef displayDef(const ParamDef& def) const override;
 
     uint32_t latencyNow = 0;
     bool sidechain = false;

@@ -72,6 +72,8 @@ TEST_F(Changes, OneDragIsOneStep)
     int rescans = record->rescanCount;
     plugin->undo();
     EXPECT_EQ(plugin->params().value(0), 0.0);
+    EXPECT_EQ(record->rescanCount, rescans) << "told at the host's next main-thread callback";
+    plugin->onMainThread();
     EXPECT_EQ(record->rescanCount, rescans + 1);
     EXPECT_EQ(record->lastRescanFlags, uint32_t(CLAP_PARAM_RESCAN_VALUES));
     plugin->redo();

@@ -81,6 +81,7 @@ TEST_F(PluginState, LoadRestoresParametersAndHandsOverEntries)
     EXPECT_EQ(plugin->loadedExtras[0].key, "ui.zoom");
     EXPECT_EQ(plugin->loadedExtras[1].key, "fx.depth");
     EXPECT_EQ(plugin->notes.at("a"), "b");
+    plugin->onMainThread();
     EXPECT_EQ(record->lastRescanFlags, uint32_t(CLAP_PARAM_RESCAN_VALUES));
 
     ASSERT_TRUE(plugin->loadState("vel-state 1\ntext.vel.preset=Named\nwidth=7\n"));

@@ -328,6 +328,7 @@ TEST_F(Presets, LoadOfTheSameSettingOrOfNothingRecordsNoStep)
     EXPECT_TRUE(plugin->loadPreset("Same"));
     EXPECT_EQ(plugin->currentPreset(), "Same");
     EXPECT_TRUE(plugin->history().undo.empty());
+    plugin->onMainThread();
     EXPECT_EQ(record->rescanCount, rescans + 1);
 
     EXPECT_FALSE(plugin->loadPreset("Nowhere"));

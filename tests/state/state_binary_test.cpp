@@ -103,7 +103,8 @@ TEST_F(IvraState, LoadRestoresEveryParameterAndLeavesThePresetName)
     EXPECT_EQ(values(), defaults);
     EXPECT_EQ(save(), std::string(kFresh) + "text.vel.preset=Mine\n");
     EXPECT_GT(hosted->hostRecord().rescanCount, rescans);
-    EXPECT_EQ(hosted->hostRecord().lastRescanFlags, uint32_t(CLAP_PARAM_RESCAN_VALUES));
+    // 0 dB Max went off, so Gain's texts changed too.
+    EXPECT_EQ(hosted->hostRecord().lastRescanFlags, uint32_t(CLAP_PARAM_RESCAN_VALUES | CLAP_PARAM_RESCAN_TEXT));
 }
 
 TEST_F(IvraState, EditorSettingsAreClampedAndSnapped)
@@ -160,10 +161,10 @@ TEST_F(IvraState, HostLoadTellsTheRescanAtTheNextMainThreadCallback)
     EXPECT_EQ(hosted->value(0), -6.0);
 
     hosted->plugin()->on_main_thread(hosted->plugin());
-    EXPECT_EQ(record.rescanCount, rescans + 2) << "texts of the changed switches, then values";
-    EXPECT_EQ(record.lastRescanFlags, uint32_t(CLAP_PARAM_RESCAN_VALUES));
+    EXPECT_EQ(record.rescanCount, rescans + 1) << "Gain's changed texts and the values in one call";
+    EXPECT_EQ(record.lastRescanFlags, uint32_t(CLAP_PARAM_RESCAN_VALUES | CLAP_PARAM_RESCAN_TEXT));
     hosted->plugin()->on_main_thread(hosted->plugin());
-    EXPECT_EQ(record.rescanCount, rescans + 2) << "told once";
+    EXPECT_EQ(record.rescanCount, rescans + 1) << "told once";
 }
 
 TEST_F(IvraState, ReadErrorAndWrongHeaderChangeNothing)

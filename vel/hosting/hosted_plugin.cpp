@@ -394,19 +394,26 @@ std::optional<std::string> HostedPlugin::saveState() const
     return buffer.bytes;
 }
 
-bool HostedPlugin::loadState(std::string_view text) const
+bool HostedPlugin::loadState(std::string_view text)
 {
     auto* state = extension<clap_plugin_state>(CLAP_EXT_STATE);
     if (!state)
         return false;
     ReadBuffer buffer{text, 0};
     clap_istream stream{&buffer, readFromString};
-    const int callbacks = record_->callbackRequestCount.load();
     const bool loaded = state->load(plugin_, &stream);
-    // A host answers a callback request soon after, on its main thread, as this one does here.
-    if (record_->callbackRequestCount.load() != callbacks && plugin_->on_main_thread)
-        plugin_->on_main_thread(plugin_);
+    answerCallbacks();
     return loaded;
+}
+
+void HostedPlugin::answerCallbacks()
+{
+    const int requests = record_->callbackRequestCount.load();
+    if (requests == callbacksAnswered_)
+        return;
+    callbacksAnswered_ = requests;
+    if (plugin_->on_main_thread)
+        plugin_->on_main_thread(plugin_);
 }
 
 } // namespace vel::hosting

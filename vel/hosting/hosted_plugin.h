@@ -128,9 +128,14 @@ public:
     std::string valueText(clap_id id, double value) const;
     std::optional<double> textToValue(clap_id id, const std::string& text) const;
 
-    // State through "clap.state" as one byte string; none when the plug-in refuses.
+    // State through "clap.state" as one byte string; none when the plug-in refuses. A load
+    // answers the callback it asks for, as a host does soon after.
     std::optional<std::string> saveState() const;
-    bool loadState(std::string_view text) const;
+    bool loadState(std::string_view text);
+
+    // [main-thread] What a host does soon after the plug-in asked for a callback: on_main_thread,
+    // once however often it was asked since the last one.
+    void answerCallbacks();
 
 private:
     HostedPlugin() = default;
@@ -138,6 +143,7 @@ private:
     const clap_plugin_entry* entry_ = nullptr;
     const clap_plugin_factory* factory_ = nullptr;
     std::unique_ptr<HostRecord> record_;
+    int callbacksAnswered_ = 0;
     const clap_plugin* plugin_ = nullptr;
     std::vector<const clap_plugin*> others_;
     bool active_ = false;

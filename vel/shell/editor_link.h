@@ -9,6 +9,9 @@ public:
     virtual ~EditorWindow() = default;
     virtual void zoomChanged() = 0;      // [main-thread] the zoom changed (state load, menu)
     virtual void savedSizeChanged() = 0; // [main-thread] the saved logical size changed
+    // [main-thread] The host closed the editor while the window was in its tick: it handles no
+    // more events and goes once the tick has returned.
+    virtual void retire() {}
 };
 
 // The editor layer's CLAP tables; the product's factory installs them. Without them the

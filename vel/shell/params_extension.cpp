@@ -101,6 +101,7 @@ const clap_plugin_params* shell::paramsExtension() { return &kParams; }
 void Plugin::pushEdit(EditEvent event)
 {
     editQueue_.push(event); // a full queue drops the event; the value is in force already
+    ++catchUp_.pushes;
     if (auto* hostParams = hostExtension<clap_host_params>(CLAP_EXT_PARAMS); hostParams && hostParams->request_flush)
         hostParams->request_flush(host_);
 }
@@ -118,11 +119,8 @@ void Plugin::performEdit(uint32_t id, double x)
         return;
     params_.set(id, x);
     pushEdit({EditEvent::Value, id, params_.value(id)});
-    if (isStepped(def->kind)) {
-        steppedShown_[static_cast<size_t>(params_.indexOf(id))] = params_.value(id);
-        if (auto* hostParams = hostExtension<clap_host_params>(CLAP_EXT_PARAMS); hostParams && hostParams->rescan)
-            hostParams->rescan(host_, CLAP_PARAM_RESCAN_TEXT);
-    }
+    if (isStepped(def->kind))
+        textsMayHaveChanged();
 }
 
 void Plugin::endEdit(uint32_t id)
@@ -174,6 +172,7 @@ std::optional<double> Plugin::storedFromText(const ParamDef& def, std::string_vi
 
 void Plugin::flushEdits(const clap_output_events* out)
 {
+    hostTakes_.fetch_add(1, std::memory_order_relaxed);
     EditEvent edit;
     while (editQueue_.pop(edit)) {
         if (!out || !out->try_push)

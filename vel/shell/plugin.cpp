@@ -88,9 +88,11 @@ Plugin::Plugin(const clap_host* host, const clap_plugin_descriptor* descriptor, 
                vendorFolderFor(descriptor && descriptor->vendor ? descriptor->vendor : "")),
       theme_(&greyTheme())
 {
-    steppedShown_.reserve(params_.count());
-    for (uint32_t i = 0; i < params_.count(); ++i)
-        steppedShown_.push_back(params_.valueAt(i));
+    // The texts as the host reads them first; displayDef of a derived effect is not there yet,
+    // so the first notice compares with the plain definitions.
+    textsShown_.reserve(params_.count());
+    for (const ParamDef& def : params_.defs())
+        textsShown_.push_back(TextMapping::of(def));
 }
 
 // The window goes first: it may reach into the plug-in until its last moment.
@@ -123,7 +125,18 @@ void Plugin::closeEditor()
             timers && timers->unregister_timer)
             timers->unregister_timer(host_, timerId_);
     timerId_ = UINT32_MAX;
-    window.reset();
+    replaceWindow(nullptr);
+}
+
+void Plugin::replaceWindow(std::unique_ptr<EditorWindow> next)
+{
+    // The old window goes only once the new one has taken its place.
+    std::unique_ptr<EditorWindow> old = std::move(window);
+    window = std::move(next);
+    if (old && old.get() == busyWindow_) {
+        old->retire();
+        retiredWindow_ = std::move(old);
+    }
 }
 
 std::string_view Plugin::description() const

@@ -127,9 +127,6 @@ public:
     // Host state and editor settings, all [main-thread].
     std::string saveState();
     bool loadState(std::string_view text); // false, with nothing changed, for a wrong header
-    // The host's own state load: as loadState, but the rescan it brings is told to the host at
-    // its next on_main_thread instead of from inside its load call.
-    bool loadStateFromHost(std::string_view text);
     void applyExtras(const std::vector<StateExtra>& extras, const std::vector<TextItem>& items);
     void setZoom(double z);
     // The editor's logical size: the saved one when there is one, else editorSize().
@@ -159,15 +156,20 @@ public:
     // Where a changed zoom or saved size reaches the open editor window and the host.
     void zoomChanged();
     void savedSizeChanged();
-    // [main-thread] Asks the host, when it offers "clap.params", to read every value anew, and
-    // every value text too when a stepped parameter changed since the host last read them.
+    // Notices to the host, told at its next main-thread callback (host_notices.cpp).
+    // [main-thread] Values were replaced (state, preset, history): the host reads them anew, and
+    // the value texts too when a mapping from value to text changed.
     void rescanValues();
-    // [any-thread] A host event changed a stepped parameter (such as a switch that changes
-    // Gain's texts): the texts are rescanned on the main thread, through the host's callback.
+    // [any-thread] A stepped parameter changed (such as a switch that changes Gain's texts):
+    // the host reads the texts anew if a mapping really changed.
     void textsMayHaveChanged();
-    // [main-thread] on_main_thread: the rescans asked for from another thread or put off
-    // during the host's state load.
+    // [main-thread] The setting changed outside the host's sight: it marks its project modified.
+    void markStateDirty();
+    // [main-thread] on_main_thread: the notices asked for since the last one.
     void onMainThread();
+    // [main-thread] Each tick of the open editor's timer: the waiting notices, and the values
+    // of edits a host takes no events for while it neither processes nor flushes.
+    void onEditorTimer();
     // --- end of state, presets and history ---
 
     // --- what the editor layer reaches ---
@@ -206,6 +208,20 @@ public:
     // [main-thread] Closes the editor as the GUI destroy callback does: the timer is
     // unregistered when the host offers timer support, then the window goes.
     void closeEditor();
+    // [main-thread] The open window becomes `next` (null: none). The window being ticked is
+    // kept until its tick returns, as the host may close or replace the editor from inside a
+    // call the tick makes to it.
+    void replaceWindow(std::unique_ptr<EditorWindow> next);
+    // [main-thread] Runs the open window's tick through `tick`, safe against that.
+    template <typename Tick> void tickWindow(Tick tick)
+    {
+        if (!window || busyWindow_)
+            return;
+        busyWindow_ = window.get();
+        tick(*window);
+        busyWindow_ = nullptr;
+        retiredWindow_.reset();
+    }
 
     double sampleRate() const { return sampleRate_; }
 
@@ -252,8 +268,34 @@ private:
         uint32_t read = 0;
     };
 
+    // What makes a parameter's value texts what they are, from its display definition.
+    struct TextMapping {
+        ParamKind kind;
+        double min, max;
+        bool logarithmic, minusInfAtMin;
+        const std::string_view* labels;
+        size_t labelCount;
+        bool operator==(const TextMapping&) const = default;
+        static TextMapping of(const ParamDef& display)
+        {
+            return {display.kind,          display.min,           display.max,          display.logarithmic,
+                    display.minusInfAtMin, display.labels.data(), display.labels.size()};
+        }
+    };
+    // The editor's edits against what the host took of them, for hosts that take nothing while
+    // stopped; all main thread but the takes.
+    struct CatchUp {
+        uint32_t takesSeen = 0;
+        uint32_t idleTicks = 0;
+        uint64_t pushes = 0;
+        uint64_t pushesTold = 0;
+        bool told = false;
+    };
+    enum Notice : uint32_t { kNoticeValues = 1, kNoticeTexts = 2, kNoticeDirty = 4 };
+
     void pushEdit(EditEvent event);
-    void rescanTextsIfStale();
+    void postNotice(uint32_t notice); // [any-thread]
+    bool takeChangedTextMappings();
     void collectNotes(const clap_process* process, uint32_t frames);
 
     clap_plugin clapPlugin;
@@ -274,10 +316,12 @@ private:
     double sampleRate_ = 48000.0;
     LatencyBookkeeping latency_;
     bool startPending_ = false;           // resetAudio is due at the next process call
-    std::atomic<bool> textsStale_{false}; // a text rescan waits for the main thread
-    bool hostLoading_ = false;            // inside the host's state load call
-    bool valuesStale_ = false;            // a value rescan waits for on_main_thread
-    std::vector<double> steppedShown_;    // stepped values as the host last read their texts
+    std::atomic<uint32_t> notices_{0};    // Notice bits waiting for the main thread
+    std::vector<TextMapping> textsShown_; // the mappings as the host last read the texts
+    std::atomic<uint32_t> hostTakes_{0};  // process and flush calls, counted as they take edits
+    CatchUp catchUp_;
+    EditorWindow* busyWindow_ = nullptr;  // the window inside its tick
+    std::unique_ptr<EditorWindow> retiredWindow_;
     uint32_t kind_ = Effect;
     NoteQueue notes_;
 };

@@ -26,6 +26,7 @@ void Plugin::applySnapshot(const Snapshot& s, const Snapshot& current)
         loadTextItems(textItemsOf(s));
     currentPreset_ = s.presetName;
     rescanValues();
+    markStateDirty();
 }
 
 void Plugin::beginChange()
@@ -44,8 +45,10 @@ void Plugin::endChange()
     if (changeDepth_ > 0 || !pending_)
         return;
     Snapshot now = takeSnapshot(&*pending_);
-    if (!sameSetting(now, *pending_))
+    if (!sameSetting(now, *pending_)) {
         history_.record(std::move(*pending_));
+        markStateDirty();
+    }
     pending_.reset();
 }
 
@@ -91,6 +94,7 @@ void Plugin::switchAB()
     ab_.other = std::move(current);
     std::swap(history_, ab_.otherHistory);
     ab_.onB = !ab_.onB;
+    markStateDirty();
 }
 
 void Plugin::copyToOther()
@@ -100,6 +104,7 @@ void Plugin::copyToOther()
     if (ab_.other)
         ab_.otherHistory.record(std::move(*ab_.other));
     ab_.other = takeSnapshot();
+    markStateDirty();
 }
 
 void Plugin::dice()

@@ -54,7 +54,7 @@ bool CLAP_ABI stateLoad(const clap_plugin* plugin, const clap_istream* stream)
             return false;
         text.append(buffer, static_cast<size_t>(got));
     }
-    return Plugin::from(plugin)->loadStateFromHost(text);
+    return Plugin::from(plugin)->loadState(text);
 }
 
 const clap_plugin_state kState = {guard<stateSave, false>, guard<stateLoad, false>};
@@ -62,64 +62,6 @@ const clap_plugin_state kState = {guard<stateSave, false>, guard<stateLoad, fals
 } // namespace
 
 const clap_plugin_state* Plugin::stateExtension() { return &kState; }
-
-bool Plugin::loadStateFromHost(std::string_view text)
-{
-    hostLoading_ = true;
-    const bool loaded = loadState(text);
-    hostLoading_ = false;
-    return loaded;
-}
-
-void Plugin::rescanValues()
-{
-    // A host may not take a call back into it while its own state load runs (one frees the
-    // parameter records its load still writes to, and crashes later): the rescan waits for the
-    // host's next main-thread callback.
-    if (hostLoading_ && host_ && host_->request_callback) {
-        valuesStale_ = true;
-        host_->request_callback(host_);
-        return;
-    }
-    rescanTextsIfStale();
-    if (auto* hostParams = hostExtension<clap_host_params>(CLAP_EXT_PARAMS); hostParams && hostParams->rescan)
-        hostParams->rescan(host_, CLAP_PARAM_RESCAN_VALUES);
-}
-
-void Plugin::textsMayHaveChanged()
-{
-    // The host is asked to call back on its main thread only once until it has done so.
-    if (!textsStale_.exchange(true, std::memory_order_acq_rel) && host_ && host_->request_callback)
-        host_->request_callback(host_);
-}
-
-void Plugin::onMainThread()
-{
-    const bool texts = textsStale_.exchange(false, std::memory_order_acq_rel);
-    if (valuesStale_) {
-        valuesStale_ = false;
-        rescanValues(); // the texts first, when they changed
-    } else if (texts) {
-        rescanTextsIfStale();
-    }
-}
-
-void Plugin::rescanTextsIfStale()
-{
-    bool stale = false;
-    for (uint32_t i = 0; i < params_.count(); ++i) {
-        if (!isStepped(params_.defs()[i].kind))
-            continue;
-        const double now = params_.valueAt(i);
-        if (now != steppedShown_[i]) {
-            steppedShown_[i] = now;
-            stale = true;
-        }
-    }
-    if (stale)
-        if (auto* hostParams = hostExtension<clap_host_params>(CLAP_EXT_PARAMS); hostParams && hostParams->rescan)
-            hostParams->rescan(host_, CLAP_PARAM_RESCAN_TEXT);
-}
 
 std::pair<float, float> Plugin::editorLogicalSize() const
 {

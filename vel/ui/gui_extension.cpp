@@ -50,10 +50,7 @@ bool guiCreate(const clap_plugin* plugin, const char* api, bool floating)
     if (!isApiSupported(plugin, api, floating))
         return false;
     Plugin& p = self(plugin);
-    // The old window goes only once the new one has taken its place.
-    std::unique_ptr<EditorWindow> old = std::move(p.window);
-    p.window = std::make_unique<Window>(p, p.editorSettings().zoom, viewFactory());
-    old.reset();
+    p.replaceWindow(std::make_unique<Window>(p, p.editorSettings().zoom, viewFactory()));
     // One timer however often create is called: a second registration would tick twice.
     if (p.timerId() == UINT32_MAX) {
         if (auto* timers = p.hostExtension<clap_host_timer_support>(CLAP_EXT_TIMER_SUPPORT);
@@ -146,8 +143,12 @@ bool guiHide(const clap_plugin* plugin)
 // [main-thread] The id is not compared: the plug-in registers one timer only.
 void onTimer(const clap_plugin* plugin, clap_id)
 {
-    if (Window* window = windowOf(plugin))
-        window->tick();
+    Plugin& p = self(plugin);
+    p.onEditorTimer();
+    p.tickWindow([](EditorWindow& window) {
+        if (auto* ours = dynamic_cast<Window*>(&window))
+            ours->tick();
+    });
 }
 
 // Every entry goes through the shared guard: an exception (out of memory while building the

@@ -209,6 +209,8 @@ bool Window::valuesChanged() const
 void Window::tick()
 {
     view->pumpEvents();
+    if (retired)
+        return;
     ++tickNumber;
     if (plugin.editorVariant() != variant) {
         rebuild();
@@ -270,6 +272,9 @@ void Window::drawFrame()
 
 void Window::onEvent(const ViewEvent& event)
 {
+    // The events that came in one pump with the one that closed the editor reach nothing.
+    if (retired && event.type != ViewEventType::Unrealize)
+        return;
     if (isPointerEvent(event.type))
         dirty = true;
     const Point p = editor.toLogical(event.x, event.y);

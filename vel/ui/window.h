@@ -48,6 +48,7 @@ public:
 
     void zoomChanged() override;      // [main-thread]
     void savedSizeChanged() override; // [main-thread]
+    void retire() override { retired = true; }
 
     double zoom() const { return editor.zoom; }
     bool isRealized() const { return realized; }
@@ -76,6 +77,7 @@ public:
     bool resizing = false;
     Point resizeOffset;
     bool hasFocus = false;
+    bool retired = false; // closed by the host during the tick; gone once it returns
     std::vector<double> paramCache;
 
 private:

@@ -72,8 +72,10 @@ void Header::press(Point p, bool)
         return;
     }
     const Rect zoom = zoomButton();
-    if (p.x >= zoom.x && p.x < zoom.x + zoom.w && plugin)
+    if (p.x >= zoom.x && p.x < zoom.x + zoom.w && plugin) {
         plugin->setZoom(nextZoom(plugin->editorSettings().zoom));
+        plugin->markStateDirty(); // the zoom is saved with the state
+    }
 }
 
 void Header::draw(NVGcontext* context)
