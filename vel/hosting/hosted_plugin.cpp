@@ -117,11 +117,20 @@ void CLAP_ABI hostRequestCallback(const clap_host* host) { ++recordOf(host)->cal
 
 void CLAP_ABI paramsRescan(const clap_host* host, clap_param_rescan_flags flags)
 {
-    ++recordOf(host)->rescanCount;
-    recordOf(host)->lastRescanFlags = flags;
+    HostRecord* record = recordOf(host);
+    ++record->rescanCount;
+    record->lastRescanFlags = flags;
+    if (record->onRescan)
+        record->onRescan(flags);
 }
 void CLAP_ABI paramsClear(const clap_host*, clap_id, clap_param_clear_flags) {}
-void CLAP_ABI paramsRequestFlush(const clap_host* host) { ++recordOf(host)->requestFlushCount; }
+void CLAP_ABI paramsRequestFlush(const clap_host* host)
+{
+    HostRecord* record = recordOf(host);
+    ++record->requestFlushCount;
+    if (record->onRequestFlush)
+        record->onRequestFlush();
+}
 void CLAP_ABI latencyChanged(const clap_host* host) { ++recordOf(host)->latencyChangedCount; }
 void CLAP_ABI stateMarkDirty(const clap_host* host) { ++recordOf(host)->markDirtyCount; }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -87,6 +88,11 @@ struct HostRecord {
     std::vector<Timer> timers; // registered and not yet unregistered
     clap_id nextTimerId = 1;
     std::vector<std::pair<uint32_t, uint32_t>> resizeRequests; // accepted, oldest first
+
+    // What a test host does besides counting, for hosts that answer notices in their own way;
+    // called on the thread of the notice, after the count.
+    std::function<void(uint32_t flags)> onRescan;
+    std::function<void()> onRequestFlush;
 };
 
 // A parameter by its name (any case), that name with underscores for spaces, or its id.

@@ -15,6 +15,7 @@
 #include <time.h>
 
 #include <cstring>
+#include <functional>
 
 namespace vel::platform {
 
@@ -176,6 +177,7 @@ private:
     bool exposePending_ = false;
     bool pointerInside_ = false;
     bool gone_ = false; // the host destroyed our window with its own
+    void onOurWindow(const std::function<void()>& requests);
 
     // XDND: the drag in progress.
     const DropRoutes* routes_ = nullptr;
@@ -334,13 +336,22 @@ void X11View::unrealize()
     routes_ = nullptr;
 }
 
+void X11View::onOurWindow(const std::function<void()>& requests)
+{
+    // The host may have destroyed its window, and ours with it, before we heard of it: the
+    // requests go inside the trap, and an error says our window is gone.
+    ErrorTrap trap(display_);
+    requests();
+    if (trap.failed())
+        gone_ = true;
+}
+
 void X11View::show()
 {
     if (!window_ || gone_ || mapped_)
         return;
-    XMapWindow(display_, window_);
-    XFlush(display_);
-    mapped_ = true;
+    onOurWindow([&] { XMapWindow(display_, window_); });
+    mapped_ = !gone_;
     exposePending_ = true;
 }
 
@@ -348,8 +359,7 @@ void X11View::hide()
 {
     if (!window_ || gone_ || !mapped_)
         return;
-    XUnmapWindow(display_, window_);
-    XFlush(display_);
+    onOurWindow([&] { XUnmapWindow(display_, window_); });
     mapped_ = false;
 }
 
@@ -359,8 +369,9 @@ void X11View::setSize(int width, int height)
         return;
     width_ = width;
     height_ = height;
-    XResizeWindow(display_, window_, static_cast<unsigned>(width), static_cast<unsigned>(height));
-    XFlush(display_);
+    onOurWindow([&] {
+        XResizeWindow(display_, window_, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    });
 }
 
 void X11View::redraw()
@@ -637,14 +648,17 @@ void X11View::acceptFiles(const DropRoutes* routes)
     if (!window_)
         return;
     routes_ = routes;
-    if (routes) {
-        long version = 5;
-        XChangeProperty(display_, window_, atoms_.xdndAware, XA_ATOM, 32, PropModeReplace,
-                        reinterpret_cast<unsigned char*>(&version), 1);
-    } else {
-        XDeleteProperty(display_, window_, atoms_.xdndAware);
-    }
-    XFlush(display_);
+    if (gone_)
+        return;
+    onOurWindow([&] {
+        if (routes) {
+            long version = 5;
+            XChangeProperty(display_, window_, atoms_.xdndAware, XA_ATOM, 32, PropModeReplace,
+                            reinterpret_cast<unsigned char*>(&version), 1);
+        } else {
+            XDeleteProperty(display_, window_, atoms_.xdndAware);
+        }
+    });
 }
 
 void X11View::onClientMessage(const XClientMessageEvent& message)

@@ -85,8 +85,17 @@ void EditorView::drawFrame(NVGcontext* context, double dt)
 
 void EditorView::primaryPress(Point p, bool fine, bool isDouble)
 {
+    // Every press starts an action of its own, even after a press whose release never came.
+    plugin.endAllChanges();
+    pressed = true;
     plugin.beginChange();
     host.pointerPress(p, fine, isDouble);
+}
+
+void EditorView::keyAction()
+{
+    if (!pressed)
+        plugin.endAllChanges();
 }
 
 EditorView::~EditorView()
@@ -97,6 +106,7 @@ EditorView::~EditorView()
 
 void EditorView::primaryRelease()
 {
+    pressed = false;
     host.pointerRelease();
     plugin.endAllChanges();
 }
@@ -119,6 +129,8 @@ void EditorView::feed(const Input& input)
         if (pointer->action == PointerInput::Action::SecondaryRelease)
             return secondaryRelease(pointer->at, pointer->fine);
     }
+    if (std::holds_alternative<KeyInput>(input) || std::holds_alternative<TextInput>(input))
+        keyAction();
     host.feed(input);
 }
 

@@ -48,6 +48,10 @@ public:
     void feed(const Input& input);
     void primaryPress(Point p, bool fine, bool isDouble);
     void primaryRelease();
+    // A key or typed text: its own action unless the pointer is held. A change a press left
+    // open (its release never came: a grab elsewhere took it) closes first, so the typed value
+    // is an undo step of its own, not part of whatever the next release closes.
+    void keyAction();
     // Closes any open menu, then opens the menu of the parameter under the point, if any.
     void secondaryRelease(Point p, bool fine);
 
@@ -55,6 +59,7 @@ public:
     WidgetHost host;
     BrowserState browser; // outlives the widgets, so search and filters survive a rebuild
     double zoom;          // the plug-in's zoom when created; the window keeps it current
+    bool pressed = false; // between a primary press and its release
 };
 
 } // namespace vel::ui

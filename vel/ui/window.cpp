@@ -299,10 +299,12 @@ void Window::onEvent(const ViewEvent& event)
         break;
     case ViewEventType::KeyDown:
         dirty = true;
+        editor.keyAction();
         onKey(event);
         break;
     case ViewEventType::Text:
         dirty = true;
+        editor.keyAction();
         host.text(event.text);
         break;
     case ViewEventType::PointerLeave:

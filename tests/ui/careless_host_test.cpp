@@ -1,0 +1,321 @@
+// Ivra.clap's editor in a host that behaves as some real hosts do, on a private Xvfb: it
+// rebuilds its parameter list on a rescan that brings no values, and the rebuilt parameters
+// start at their defaults and send those to the plug-in at the next block; it closes and reopens
+// the editor while it rebuilds; it learns of the plug-in's edits only from the events of process
+// and calls neither process nor flush while its transport is stopped; and it never answers
+// request_callback. The musician types, clicks every switch, plays, stops and saves.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "tests/support/plugin_fixture.h"
+#include "tests/support/x_server.h"
+#include "vel/hosting/hosted_plugin.h"
+#include "vel/platform/host_window.h"
+
+namespace vel::testing {
+namespace {
+
+// Ivra's layout at zoom 1, in editor pixels.
+struct Spot {
+    const char* name;
+    int x, y;
+};
+constexpr Spot kGainBox{"gain box", 96, 190};
+constexpr Spot kWidthBox{"width box", 322, 175};
+constexpr Spot kSwitches[] = {{"0 dB Max", 96, 279}, {"Mute", 60, 319},  {"DC", 136, 319},
+                              {"ØL", 222, 319},      {"ØR", 274, 319},   {"Swap", 331, 319},
+                              {"Full", 453, 112},    {"Bass", 500, 112}, {"Off", 408, 112}};
+constexpr uint32_t kGain = 0, kWidth = 2, kPhaseLeft = 3;
+constexpr uint32_t kBlock = 256;
+
+// How long a step may take before the test calls it a hang; a slow machine only waits longer.
+constexpr auto kPatience = std::chrono::seconds(60);
+
+class CarelessHost : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(startXServer());
+        input = XOpenDisplay(nullptr);
+        ASSERT_NE(input, nullptr);
+        std::string error;
+        hosted = hosting::HostedPlugin::load(pluginPath(), error);
+        ASSERT_TRUE(hosted) << error;
+        auto& record = hosted->hostRecord();
+        record.offerGui = true;
+        record.onRescan = [this](uint32_t flags) { onRescan(flags); };
+        infos = hosted->paramInfos();
+        for (const clap_param_info& info : infos)
+            values.push_back(hosted->value(info.id).value_or(info.default_value));
+        ASSERT_TRUE(hosted->activate(48000.0, kBlock));
+        openEditor();
+    }
+    void TearDown() override
+    {
+        closeEditor();
+        hosted->deactivate();
+        hosted.reset();
+        if (input)
+            XCloseDisplay(input);
+    }
+
+    // A rescan without values: the whole list anew, every control at its default, the defaults
+    // sent at the next block, and the editor closed and opened again around it.
+    void onRescan(uint32_t flags)
+    {
+        if (flags & CLAP_PARAM_RESCAN_VALUES) {
+            for (size_t i = 0; i < infos.size(); ++i)
+                values[i] = hosted->value(infos[i].id).value_or(values[i]);
+            return;
+        }
+        if (!(flags & (CLAP_PARAM_RESCAN_TEXT | CLAP_PARAM_RESCAN_INFO)))
+            return;
+        ++rebuilds;
+        closeEditor();
+        infos = hosted->paramInfos();
+        for (size_t i = 0; i < infos.size(); ++i) {
+            values[i] = infos[i].default_value;
+            toSend.addParamValue(0, infos[i].id, values[i]);
+        }
+        openEditor();
+    }
+
+    void openEditor()
+    {
+        const clap_plugin* plugin = hosted->plugin();
+        gui = hosted->extension<clap_plugin_gui>(CLAP_EXT_GUI);
+        timers = hosted->extension<clap_plugin_timer_support>(CLAP_EXT_TIMER_SUPPORT);
+        ASSERT_TRUE(gui && timers);
+        ASSERT_TRUE(gui->create(plugin, CLAP_WINDOW_API_X11, false));
+        uint32_t w = 0, h = 0;
+        ASSERT_TRUE(gui->get_size(plugin, &w, &h));
+        window = platform::HostWindow::create(int(w), int(h), "careless host");
+        ASSERT_TRUE(window);
+        clap_window parent{};
+        parent.api = CLAP_WINDOW_API_X11;
+        parent.x11 = window->handle();
+        ASSERT_TRUE(gui->set_parent(plugin, &parent));
+        ASSERT_TRUE(gui->show(plugin));
+    }
+    void closeEditor()
+    {
+        if (!window)
+            return;
+        gui->destroy(hosted->plugin());
+        window.reset();
+    }
+
+    // One tick of the host's GUI timer; the host is what the editor reaches out to.
+    void tick()
+    {
+        XSync(input, False);
+        if (!window)
+            return;
+        window->pump();
+        for (const auto& timer : std::vector<hosting::HostRecord::Timer>(hosted->hostRecord().timers))
+            timers->on_timer(hosted->plugin(), timer.id);
+        if (playing)
+            play(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    // Ticks until `done`, or false after kPatience.
+    bool tickUntil(const std::function<bool()>& done)
+    {
+        const auto end = std::chrono::steady_clock::now() + kPatience;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            tick();
+        }
+        return true;
+    }
+    // Enough ticks for the editor to have handled what was sent, and for a host without
+    // process calls to give up waiting for them.
+    void settle()
+    {
+        for (int i = 0; i < 40; ++i)
+            tick();
+    }
+
+    // Blocks as a playing transport runs them: what the host has to send, then the plug-in's
+    // edits taken into the host's controls.
+    void play(int blocks)
+    {
+        std::vector<float> l(kBlock, 0.1f), r(kBlock, -0.1f), ol(kBlock), orr(kBlock);
+        float* in[2] = {l.data(), r.data()};
+        float* out[2] = {ol.data(), orr.data()};
+        for (int b = 0; b < blocks; ++b) {
+            hosting::OutputEvents edits;
+            hosted->process(in, 2, out, 2, kBlock, &toSend, &edits);
+            toSend.clear();
+            for (const auto& e : edits.events)
+                if (e.type == CLAP_EVENT_PARAM_VALUE)
+                    for (size_t i = 0; i < infos.size(); ++i)
+                        if (infos[i].id == e.paramId)
+                            values[i] = e.value;
+        }
+    }
+
+    void moveTo(const Spot& spot)
+    {
+        XTestFakeMotionEvent(input, -1, spot.x, spot.y, CurrentTime);
+        XSync(input, False);
+    }
+    // The presses go out together, so the editor takes them as one double click however busy
+    // the machine is.
+    void click(const Spot& spot, int times = 1)
+    {
+        moveTo(spot);
+        tick();
+        for (int i = 0; i < times; ++i) {
+            XTestFakeButtonEvent(input, 1, True, CurrentTime);
+            XTestFakeButtonEvent(input, 1, False, CurrentTime);
+        }
+        tick();
+    }
+    void key(KeySym sym, KeySym modifier = NoSymbol)
+    {
+        if (modifier != NoSymbol)
+            XTestFakeKeyEvent(input, XKeysymToKeycode(input, modifier), True, CurrentTime);
+        XTestFakeKeyEvent(input, XKeysymToKeycode(input, sym), True, CurrentTime);
+        XTestFakeKeyEvent(input, XKeysymToKeycode(input, sym), False, CurrentTime);
+        if (modifier != NoSymbol)
+            XTestFakeKeyEvent(input, XKeysymToKeycode(input, modifier), False, CurrentTime);
+        tick();
+    }
+    // A double click on a value box, the text and Enter; done once the plug-in holds `expected`.
+    void type(const Spot& box, std::initializer_list<KeySym> keys, uint32_t id, double expected)
+    {
+        click(box, 2);
+        for (KeySym k : keys)
+            key(k);
+        key(XK_Return);
+        EXPECT_TRUE(tickUntil([&] { return hosted->value(id) == expected; })) << box.name;
+    }
+    // Keys reach the focus window: the host hands its focus to the editor's child.
+    void focusEditor()
+    {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        XQueryTree(input, Window(window->handle()), &root, &parent, &children, &count);
+        ASSERT_EQ(count, 1u);
+        XSetInputFocus(input, children[0], RevertToParent, CurrentTime);
+        XFree(children);
+        tick();
+    }
+    double hostValue(uint32_t id) const { return values.at(id); }
+    std::string savedState() { return hosted->saveState().value_or(""); }
+
+    Display* input = nullptr;
+    std::unique_ptr<hosting::HostedPlugin> hosted;
+    const clap_plugin_gui* gui = nullptr;
+    const clap_plugin_timer_support* timers = nullptr;
+    std::unique_ptr<platform::HostWindow> window;
+    std::vector<clap_param_info> infos;
+    std::vector<double> values; // the host's controls
+    hosting::InputEvents toSend;
+    bool playing = false;
+    int rebuilds = 0;
+};
+
+TEST_F(CarelessHost, KeepsEverySettingThroughSwitchClicksAndPlay)
+{
+    playing = true;
+    type(kGainBox, {XK_minus, XK_3}, kGain, -3.0);
+    type(kWidthBox, {XK_1, XK_5, XK_0}, kWidth, 150.0);
+    settle();
+    playing = false;
+    click(kSwitches[3]); // ØL
+    settle();
+    playing = true;
+    settle();
+
+    EXPECT_EQ(rebuilds, 0) << "no rescan without the values";
+    EXPECT_EQ(hosted->value(kGain), -3.0);
+    EXPECT_EQ(hosted->value(kWidth), 150.0);
+    EXPECT_EQ(hosted->value(kPhaseLeft), 1.0);
+    EXPECT_EQ(hostValue(kGain), -3.0);
+    EXPECT_EQ(hostValue(kPhaseLeft), 1.0);
+    const std::string state = savedState();
+    for (const char* line : {"\ngain=-3\n", "\nwidth=150\n", "\nphase_left=1\n"})
+        EXPECT_NE(state.find(line), std::string::npos) << line << " in\n" << state;
+}
+
+// 0 dB Max changes Gain's texts, the one switch that has the host read them anew: with the
+// values, so nothing is rebuilt. Every other switch tells the host nothing beyond its value.
+TEST_F(CarelessHost, SurvivesEverySwitchClickedWhileItRebuildsAndReopens)
+{
+    playing = true;
+    type(kGainBox, {XK_minus, XK_6}, kGain, -6.0);
+    for (const Spot& spot : kSwitches) {
+        const int rescans = hosted->hostRecord().rescanCount;
+        click(spot);
+        settle();
+        ASSERT_TRUE(window) << spot.name;
+        if (&spot == &kSwitches[0]) {
+            EXPECT_EQ(hosted->hostRecord().rescanCount, rescans + 1) << spot.name;
+            EXPECT_EQ(hosted->hostRecord().lastRescanFlags, uint32_t(CLAP_PARAM_RESCAN_TEXT | CLAP_PARAM_RESCAN_VALUES));
+        } else {
+            EXPECT_EQ(hosted->hostRecord().rescanCount, rescans) << spot.name;
+        }
+    }
+    EXPECT_EQ(rebuilds, 0);
+    EXPECT_EQ(hosted->value(kGain), -6.0);
+    EXPECT_EQ(hostValue(kGain), -6.0);
+}
+
+// A host that closes the editor from inside a call the editor's tick makes to it: the window
+// goes once the tick has returned, and the click it was handling still counts.
+TEST_F(CarelessHost, ClosingTheEditorFromInsideItsTickIsSafe)
+{
+    hosted->hostRecord().onRequestFlush = [this] {
+        hosted->hostRecord().onRequestFlush = nullptr;
+        closeEditor();
+    };
+    click(kSwitches[3]);
+    EXPECT_FALSE(window);
+    EXPECT_EQ(hosted->value(kPhaseLeft), 1.0);
+    EXPECT_TRUE(hosted->hostRecord().timers.empty());
+    openEditor();
+    click(kSwitches[3]);
+    EXPECT_TRUE(tickUntil([&] { return hosted->value(kPhaseLeft) == 0.0; }));
+}
+
+// Stopped, the host takes no events; it learns of the edit all the same, marks its project
+// modified so that saving saves it, and playing later changes nothing of it.
+TEST_F(CarelessHost, LearnsOfAnEditMadeWhileStopped)
+{
+    const int dirty = hosted->hostRecord().markDirtyCount;
+    type(kGainBox, {XK_minus, XK_3}, kGain, -3.0);
+    EXPECT_TRUE(tickUntil([&] { return hostValue(kGain) == -3.0; })) << "the host's control follows";
+    EXPECT_GT(hosted->hostRecord().markDirtyCount, dirty);
+    playing = true;
+    settle();
+    EXPECT_EQ(hostValue(kGain), -3.0);
+    EXPECT_EQ(hosted->value(kGain), -3.0);
+    EXPECT_NE(savedState().find("\ngain=-3\n"), std::string::npos);
+}
+
+TEST_F(CarelessHost, EachTypedValueIsOneUndoStep)
+{
+    type(kGainBox, {XK_minus, XK_3}, kGain, -3.0);
+    type(kWidthBox, {XK_1, XK_5, XK_0}, kWidth, 150.0);
+    moveTo({"empty", 500, 250});
+    focusEditor();
+    key(XK_z, XK_Control_L);
+    EXPECT_TRUE(tickUntil([&] { return hosted->value(kWidth) == 100.0; }));
+    EXPECT_EQ(hosted->value(kGain), -3.0) << "one Ctrl+Z undoes one typed value";
+    key(XK_z, XK_Control_L);
+    EXPECT_TRUE(tickUntil([&] { return hosted->value(kGain) == 0.0; }));
+}
+
+} // namespace
+} // namespace vel::testing
