@@ -463,9 +463,11 @@ TEST_F(X11ViewTest, XdndDragDeliversLocalPathsToOverLeaveAndDrop)
         ASSERT_TRUE(source.targetIsAware(target));
         source.enter(target);
         source.position(target, kParentX + 12, kParentY + 34);
+        // The first status goes out while the paths are still on their way; the widgets'
+        // answer comes in the second, which may reach the source a moment after they gave it.
         ASSERT_TRUE(pumpUntil([&] {
             source.pump();
-            return source.statuses > 0 && !calls.empty();
+            return source.statuses >= 2 && !calls.empty();
         }));
         ASSERT_EQ(calls.back().what, "over");
         EXPECT_EQ(calls.back().x, 12);
@@ -492,7 +494,7 @@ TEST_F(X11ViewTest, XdndDragDeliversLocalPathsToOverLeaveAndDrop)
         source.position(target, kParentX + 5, kParentY + 5);
         ASSERT_TRUE(pumpUntil([&] {
             source.pump();
-            return source.statuses > 0 && !calls.empty();
+            return source.statuses >= 2 && !calls.empty();
         }));
         EXPECT_FALSE(source.statusAccepts);
         EXPECT_EQ(source.statusAction, static_cast<Atom>(None));
