@@ -12,6 +12,7 @@
 #include <cstring>
 #include <thread>
 
+#include "tests/support/wait_until.h"
 #include "tests/support/x_server.h"
 #include "vel/platform/gl_loader.h"
 #include "vel/platform/native_view.h"
@@ -49,7 +50,7 @@ protected:
         view = NativeView::create([this](const ViewEvent& e) { onEvent(e); });
         ASSERT_TRUE(view->realize(parent, 200, 100, "test view"));
         view->show();
-        pumpUntil([&] { return exposes > 0; });
+        ASSERT_TRUE(pumpUntil([&] { return exposes > 0; })) << "the view never drew";
         events.clear();
     }
 
@@ -80,17 +81,12 @@ protected:
         events.push_back({e.type, e.x, e.y, e.modifiers, e.button, e.scroll, e.key, e.character, std::string(e.text)});
     }
 
-    template <typename Done> bool pumpUntil(Done done, double seconds = 3.0)
+    template <typename Done> bool pumpUntil(Done done)
     {
-        double end = monotonicSeconds() + seconds;
-        while (!done()) {
-            if (monotonicSeconds() > end)
-                return false;
+        return vel::testing::waitUntil(done, [&] {
             XSync(host, False);
             view->pumpEvents();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
+        });
     }
 
     const Recorded* last(ViewEventType type) const
@@ -130,11 +126,11 @@ TEST_F(X11ViewTest, CoreContextDrawsIntoAChildOfTheHostWindow)
         XFree(children);
     EXPECT_EQ(parentOfView, parent);
 
-    // What the swap put on screen, read back through the host's connection.
-    XImage* image = XGetImage(host, static_cast<Window>(view->handle()), 10, 10, 1, 1, AllPlanes, ZPixmap);
-    ASSERT_NE(image, nullptr);
-    EXPECT_EQ(XGetPixel(image, 0, 0) & 0xffffff, 0xff0000u);
-    XDestroyImage(image);
+    // What the swap put on screen, read back through the host's connection, which may see it a
+    // moment after the view's own.
+    auto shown = [&] { return vel::testing::screenPixel(host, kParentX + 10, kParentY + 10); };
+    pumpUntil([&] { return shown() == 0xff0000u; });
+    EXPECT_EQ(shown(), 0xff0000u);
 
     // The view's requests travel on its own connection, so the host's sees them a moment later.
     XWindowAttributes a{};
@@ -467,9 +463,11 @@ TEST_F(X11ViewTest, XdndDragDeliversLocalPathsToOverLeaveAndDrop)
         ASSERT_TRUE(source.targetIsAware(target));
         source.enter(target);
         source.position(target, kParentX + 12, kParentY + 34);
+        // The first status goes out while the paths are still on their way; the widgets'
+        // answer comes in the second, which may reach the source a moment after they gave it.
         ASSERT_TRUE(pumpUntil([&] {
             source.pump();
-            return source.statuses > 0 && !calls.empty();
+            return source.statuses >= 2 && !calls.empty();
         }));
         ASSERT_EQ(calls.back().what, "over");
         EXPECT_EQ(calls.back().x, 12);
@@ -496,7 +494,7 @@ TEST_F(X11ViewTest, XdndDragDeliversLocalPathsToOverLeaveAndDrop)
         source.position(target, kParentX + 5, kParentY + 5);
         ASSERT_TRUE(pumpUntil([&] {
             source.pump();
-            return source.statuses > 0 && !calls.empty();
+            return source.statuses >= 2 && !calls.empty();
         }));
         EXPECT_FALSE(source.statusAccepts);
         EXPECT_EQ(source.statusAction, static_cast<Atom>(None));

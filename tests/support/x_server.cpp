@@ -1,5 +1,8 @@
 #include "tests/support/x_server.h"
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -79,5 +82,15 @@ bool startXServer()
 }
 
 std::string xDisplayName() { return displayName; }
+
+uint32_t screenPixel(Display* display, int x, int y)
+{
+    XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image)
+        return 0;
+    const unsigned long p = XGetPixel(image, 0, 0);
+    XDestroyImage(image);
+    return static_cast<uint32_t>(p & 0xffffff);
+}
 
 } // namespace vel::testing

@@ -1,5 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <string>
+
+using Display = struct _XDisplay;
 
 namespace vel::testing {
 
@@ -9,5 +12,8 @@ bool startXServer();
 
 // The display name of that server (":N"), empty before it started.
 std::string xDisplayName();
+
+// The screen's pixel at (x, y) as 0xRRGGBB, read back over `display`: what windows show.
+uint32_t screenPixel(Display* display, int x, int y);
 
 } // namespace vel::testing

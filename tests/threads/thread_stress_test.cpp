@@ -14,6 +14,7 @@
 #include "ivra/factory.h"
 #include "ivra/param_table.h"
 #include "ivra/utility.h"
+#include "tests/support/wait_until.h"
 #include "vel/hosting/hosted_plugin.h"
 
 namespace {
@@ -68,6 +69,8 @@ TEST(ThreadStress, EditsHistoryStateAndPresetsWhileAudioRuns)
     std::atomic<int> pushed{0};
     std::vector<double> sent;
 
+    // How fast either thread runs is the scheduler's business; only a hang ends the loops early.
+    const vel::testing::Deadline deadline;
     std::thread audio([&] {
         std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
         float* in[2] = {inL.data(), inR.data()};
@@ -88,14 +91,14 @@ TEST(ThreadStress, EditsHistoryStateAndPresetsWhileAudioRuns)
             if (editorDone.load(std::memory_order_acquire) &&
                 received.count.load(std::memory_order_acquire) >= pushed.load(std::memory_order_acquire))
                 break;
-            if (block > 2000000)
+            if (deadline.passed())
                 break; // never hang the test run: the counts below then fail
         }
     });
 
     for (int i = 0; i < kGestures; ++i) {
         // The queue holds 511 events: stay well inside it, so that none may be dropped.
-        while (pushed.load() - received.count.load(std::memory_order_acquire) > 400)
+        while (pushed.load() - received.count.load(std::memory_order_acquire) > 400 && !deadline.passed())
             std::this_thread::yield();
         double width = double(i % 200);
         plugin->beginEdit(hox::kWidth);

@@ -13,12 +13,12 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
 #include "tests/support/plugin_fixture.h"
 #include "tests/support/scratch.h"
+#include "tests/support/wait_until.h"
 #ifdef VEL_HOST_EDITOR_TESTS
 #include "tests/gfx/golden.h"
 #include "tests/gfx/png_reader.h"
@@ -384,13 +384,12 @@ TEST_P(RenderSignal, RemovesThePartialOutput)
     ASSERT_EQ(::posix_spawn(&pid, VEL_HOST_PATH, nullptr, nullptr, argv.data(), environ), 0);
 
     // Wait until the render writes its temporary file, then send the signal.
-    bool writing = false;
-    for (int i = 0; i < 2000 && !writing; ++i) {
+    const bool writing = vel::testing::waitUntil([&] {
         for (const std::string& name : folderNames(dir))
-            writing = writing || name.front() == '.';
-        if (!writing)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+            if (name.front() == '.')
+                return true;
+        return false;
+    });
     ASSERT_TRUE(writing) << "the render never began";
     ::kill(pid, GetParam());
     int status = 0;

@@ -3,16 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
-#include <chrono>
+#include <cmath>
 #include <cstring>
-#include <thread>
 
 #include "tests/support/plugin_fixture.h"
+#include "tests/support/wait_until.h"
 #include "tests/support/x_server.h"
+#include "vel/gfx/palette.h"
 #include "vel/hosting/hosted_plugin.h"
 #include "vel/platform/host_window.h"
 
@@ -85,32 +85,50 @@ protected:
             XCloseDisplay(input);
     }
 
-    void open() { editor = std::make_unique<OpenEditor>(*hosted, hosted->plugin(), 0); }
-
-    // Host timer ticks for a while, as a DAW's main loop gives them.
-    void run(int ticks = 6)
+    // Opens the editor and waits until it is on screen, so that input finds its window.
+    void open()
     {
-        for (int i = 0; i < ticks; ++i) {
+        editor = std::make_unique<OpenEditor>(*hosted, hosted->plugin(), 0);
+        ASSERT_TRUE(pumpUntil([&] { return drawn(0); })) << "the editor never drew";
+    }
+
+    // Host timer ticks, as a DAW's main loop gives them, until done() holds.
+    template <typename Done> bool pumpUntil(Done done)
+    {
+        return waitUntil(done, [&] {
             XSync(input, False);
             editor->tick();
-            std::this_thread::sleep_for(std::chrono::milliseconds(4));
-        }
+        });
     }
+
+    // Input goes to the server at once; X hands it to the editor in order, so a test sends what
+    // it means and then waits for the effect it expects.
     void moveTo(int x, int y)
     {
         XTestFakeMotionEvent(input, -1, x, y, CurrentTime);
-        run(2);
+        XSync(input, False);
     }
     void button(unsigned b, bool down)
     {
         XTestFakeButtonEvent(input, b, down, CurrentTime);
-        run(2);
+        XSync(input, False);
     }
     void click(int x, int y, unsigned b = 1)
     {
         moveTo(x, y);
         button(b, true);
         button(b, false);
+    }
+    // The four button events go out at once, so the editor handles both presses in one pump,
+    // well inside its double-click time however slowly the machine runs.
+    void doubleClick(int x, int y)
+    {
+        XTestFakeMotionEvent(input, -1, x, y, CurrentTime);
+        for (int i = 0; i < 2; ++i) {
+            XTestFakeButtonEvent(input, 1, True, CurrentTime);
+            XTestFakeButtonEvent(input, 1, False, CurrentTime);
+        }
+        XSync(input, False);
     }
     void key(KeySym sym, KeySym modifier = NoSymbol)
     {
@@ -120,7 +138,36 @@ protected:
         XTestFakeKeyEvent(input, XKeysymToKeycode(input, sym), False, CurrentTime);
         if (modifier != NoSymbol)
             XTestFakeKeyEvent(input, XKeysymToKeycode(input, modifier), False, CurrentTime);
-        run(3);
+        XSync(input, False);
+    }
+
+    uint32_t pixel(int x, int y) { return screenPixel(input, x, y); }
+    // The editor whose window is at `left` shows its background below the panels.
+    bool drawn(int left) { return pixel(left + 300, 350) == palette::background; }
+
+    // Every edit the editor makes (a gesture's begin, each value, its end) asks for a flush.
+    int edits() const { return hosted->hostRecord().requestFlushCount; }
+
+    // The editor's own window inside the host's.
+    Window editorChild()
+    {
+        Window root = 0, parentOfChild = 0, child = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        XQueryTree(input, Window(editor->window->handle()), &root, &parentOfChild, &children, &count);
+        EXPECT_EQ(count, 1u);
+        if (count > 0)
+            child = children[0];
+        if (children)
+            XFree(children);
+        return child;
+    }
+    Window focus()
+    {
+        Window window = 0;
+        int revert = 0;
+        XGetInputFocus(input, &window, &revert);
+        return window;
     }
     double value(uint32_t id) { return hosted->value(id).value_or(-1e9); }
 
@@ -132,40 +179,37 @@ protected:
 TEST_F(EditorUnderX, KnobDragUndoRedoAndTypedValue)
 {
     open();
-    run();
     const double gainBefore = value(kGain);
+    const int editsBefore = edits();
     moveTo(kGainDialX, kGainDialY);
     button(1, true);
     moveTo(kGainDialX, kGainDialY - 30);
     moveTo(kGainDialX, kGainDialY - 60);
     button(1, false);
+    ASSERT_TRUE(pumpUntil([&] { return edits() >= editsBefore + 4; })) << "begin, two values and end";
     const double dragged = value(kGain);
     EXPECT_GT(dragged, gainBefore + 1.0) << "dragging the Gain knob up raises the gain";
 
     // No text entry is open, so the shortcuts reach the history. Keys go to the focus window;
     // the host hands its keyboard focus to the editor's child, as a DAW does for a plug-in.
     moveTo(500, 300);
-    Window child = 0, root = 0, parentOfChild = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    XQueryTree(input, Window(editor->window->handle()), &root, &parentOfChild, &children, &count);
-    ASSERT_EQ(count, 1u);
-    child = children[0];
-    XFree(children);
+    const Window child = editorChild();
+    ASSERT_NE(child, 0u);
     XSetInputFocus(input, child, RevertToParent, CurrentTime);
-    run();
     key(XK_z, XK_Control_L);
+    pumpUntil([&] { return value(kGain) == gainBefore; });
     EXPECT_EQ(value(kGain), gainBefore) << "Ctrl+Z undoes the whole drag as one step";
     key(XK_y, XK_Control_L);
+    pumpUntil([&] { return value(kGain) == dragged; });
     EXPECT_EQ(value(kGain), dragged) << "Ctrl+Y redoes it";
 
     // A double click on the Width value box, typing and Enter.
-    click(kWidthBoxX, kWidthBoxY);
-    click(kWidthBoxX, kWidthBoxY);
+    doubleClick(kWidthBoxX, kWidthBoxY);
     key(XK_7);
     key(XK_5);
     key(XK_z, XK_Control_L); // no undo while typing
     key(XK_Return);
+    pumpUntil([&] { return std::fabs(value(kWidth) - 75.0) < 1e-9; });
     EXPECT_NEAR(value(kWidth), 75.0, 1e-9);
     EXPECT_EQ(value(kGain), dragged);
 }
@@ -176,37 +220,38 @@ TEST_F(EditorUnderX, KnobDragUndoRedoAndTypedValue)
 TEST_F(EditorUnderX, TypedValueWhileTheHostWindowHoldsTheFocus)
 {
     open();
-    run();
     XSetInputFocus(input, Window(editor->window->handle()), RevertToParent, CurrentTime);
-    moveTo(kWidthBoxX, kWidthBoxY);
-    run();
-    click(kWidthBoxX, kWidthBoxY);
-    click(kWidthBoxX, kWidthBoxY);
-    run();
+    doubleClick(kWidthBoxX, kWidthBoxY);
+    const Window child = editorChild();
+    ASSERT_TRUE(pumpUntil([&] { return focus() == child; })) << "the text entry takes the focus";
     key(XK_6);
     key(XK_0);
     key(XK_Return);
+    pumpUntil([&] { return std::fabs(value(kWidth) - 60.0) < 1e-9; });
     EXPECT_NEAR(value(kWidth), 60.0, 1e-9);
 }
 
 TEST_F(EditorUnderX, RightClickResetsAndZoomButtonResizesThroughTheHost)
 {
     open();
-    run();
+    const int editsBefore = edits();
     moveTo(kGainDialX, kGainDialY);
     button(1, true);
     moveTo(kGainDialX, kGainDialY - 40);
     button(1, false);
+    ASSERT_TRUE(pumpUntil([&] { return edits() >= editsBefore + 3; })) << "begin, a value and end";
     ASSERT_NE(value(kGain), 0.0);
+    // The menu lays out its items when it first draws; a click before that would miss them.
     click(kGainDialX, kGainDialY, 3);
-    run();
+    ASSERT_TRUE(pumpUntil([&] { return pixel(kGainDialX + 6, kGainDialY + 12) == palette::well; }))
+        << "the menu never drew";
     click(kGainDialX + 20, kGainDialY + 12); // "Reset to", the menu's first item
+    pumpUntil([&] { return value(kGain) == 0.0; });
     EXPECT_EQ(value(kGain), 0.0);
 
-    click(kZoomButtonX, kZoomButtonY);
-    run();
     const auto& requests = hosted->hostRecord().resizeRequests;
-    ASSERT_FALSE(requests.empty());
+    click(kZoomButtonX, kZoomButtonY);
+    ASSERT_TRUE(pumpUntil([&] { return !requests.empty(); }));
     EXPECT_EQ(requests.back(), std::make_pair(984u, 540u)) << "100 % steps to 150 %";
     uint32_t w = 0, h = 0;
     editor->gui->get_size(hosted->plugin(), &w, &h);
@@ -222,18 +267,13 @@ TEST_F(EditorUnderX, TwoInstancesDrawIndependentlyAndReopeningLeavesNoTimer)
     ASSERT_NE(second, nullptr) << error;
     open();
     OpenEditor other(*hosted, second, 700);
-    for (int i = 0; i < 8; ++i) {
-        run(1);
-        other.tick();
-    }
     // Each editor's own pixels, read back from the screen: its background, not black.
-    auto pixel = [&](int x, int y) {
-        XImage* image = XGetImage(input, DefaultRootWindow(input), x, y, 1, 1, AllPlanes, ZPixmap);
-        unsigned long p = image ? XGetPixel(image, 0, 0) : 0;
-        if (image)
-            XDestroyImage(image);
-        return p & 0xffffff;
-    };
+    waitUntil([&] { return drawn(0) && drawn(700); },
+              [&] {
+                  XSync(input, False);
+                  editor->tick();
+                  other.tick();
+              });
     EXPECT_NE(pixel(300, 350), 0u);
     EXPECT_NE(pixel(700 + 300, 350), 0u);
     EXPECT_EQ(hosted->hostRecord().timers.size(), 2u);
@@ -241,7 +281,6 @@ TEST_F(EditorUnderX, TwoInstancesDrawIndependentlyAndReopeningLeavesNoTimer)
     editor.reset();
     for (int i = 0; i < 10; ++i) {
         open();
-        run(2);
         editor.reset();
     }
     EXPECT_EQ(hosted->hostRecord().timers.size(), 1u) << "only the second instance's timer is left";

@@ -16,9 +16,11 @@
 #include <vector>
 
 #include "tests/support/scratch.h"
+#include "tests/support/wait_until.h"
 #include "tests/support/x_server.h"
 #include "tests/vst3/recording_handler.h"
 #include "tools/host/vst3_plugin.h"
+#include "vel/gfx/palette.h"
 #include "vel/platform/host_window.h"
 
 namespace {
@@ -70,24 +72,29 @@ protected:
         if (input)
             XCloseDisplay(input);
     }
-    void run(int ticks = 4)
+    // The host's run loop: its window's events and the view's timers, until done() holds.
+    template <typename Done> bool pumpUntil(Done done)
     {
-        for (int i = 0; i < ticks; ++i) {
+        return vel::testing::waitUntil(done, [&] {
             XSync(input, False);
             window->pump();
             loop.fireTimers();
-            std::this_thread::sleep_for(std::chrono::milliseconds(4));
-        }
+        });
     }
+    // The view is on screen once its background shows below the panels; input before that
+    // would find no window of its own.
+    bool drawn() { return vel::testing::screenPixel(input, 300, 350) == vel::palette::background; }
+    // Input goes to the server at once and reaches the view in order; the tests wait for its
+    // effect afterwards.
     void moveTo(int x, int y)
     {
         XTestFakeMotionEvent(input, -1, x, y, CurrentTime);
-        run(2);
+        XSync(input, False);
     }
     void button(bool down)
     {
         XTestFakeButtonEvent(input, 1, down, CurrentTime);
-        run(2);
+        XSync(input, False);
     }
 
     Display* input = nullptr;
@@ -113,15 +120,14 @@ TEST_F(Vst3EditorUnderX, AKnobDragReachesTheHostAsOneGestureOnTheMainThread)
             std::this_thread::sleep_for(std::chrono::microseconds(500));
         }
     });
-    run();
+    ASSERT_TRUE(pumpUntil([&] { return drawn(); })) << "the view never drew";
     const double before = plugin->controller()->getParamNormalized(0);
     moveTo(kGainDialX, kGainDialY);
     button(true);
     moveTo(kGainDialX, kGainDialY - 30);
     moveTo(kGainDialX, kGainDialY - 60);
     button(false);
-    for (int i = 0; i < 100 && (handler.calls.empty() || handler.calls.back().kind != 'e'); ++i)
-        run(1);
+    pumpUntil([&] { return !handler.calls.empty() && handler.calls.back().kind == 'e'; });
     stop.store(true);
     audio.join();
 
@@ -143,11 +149,11 @@ TEST_F(Vst3EditorUnderX, AKnobDragReachesTheHostAsOneGestureOnTheMainThread)
 
 TEST_F(Vst3EditorUnderX, TheZoomButtonResizesThroughTheHostsFrame)
 {
-    run();
+    ASSERT_TRUE(pumpUntil([&] { return drawn(); })) << "the view never drew";
     moveTo(kZoomButtonX, kZoomButtonY);
     button(true);
     button(false);
-    run();
+    pumpUntil([&] { return !frame.resizes().empty(); });
     ASSERT_FALSE(frame.resizes().empty());
     EXPECT_EQ(frame.resizes().back().getWidth(), 984) << "100 % steps to 150 %";
     EXPECT_EQ(frame.resizes().back().getHeight(), 540);

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/wait_until.h"
 #include "tests/vst3/recording_handler.h"
 #include "tools/host/vst3_plugin.h"
 
@@ -125,10 +126,9 @@ TEST_F(Vst3View, AnEditorGestureReachesTheHostOnTheMainThreadOnly)
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
     });
-    for (int tick = 0; tick < 500 && handler.calls.size() < 3; ++tick) {
-        loop.fireTimers();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    // While audio runs the gesture goes through a process call before the wrapper's timer
+    // hands it to the host.
+    vel::testing::waitUntil([&] { return handler.calls.size() >= 3; }, [&] { loop.fireTimers(); });
     // The editor closes and opens again while the audio runs on.
     EXPECT_EQ(view->removed(), kResultOk);
     view->release();
