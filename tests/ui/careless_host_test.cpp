@@ -10,11 +10,10 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
-#include <chrono>
 #include <functional>
-#include <thread>
 
 #include "tests/support/plugin_fixture.h"
+#include "tests/support/wait_until.h"
 #include "tests/support/x_server.h"
 #include "vel/hosting/hosted_plugin.h"
 #include "vel/platform/host_window.h"
@@ -23,20 +22,19 @@ namespace vel::testing {
 namespace {
 
 // Ivra's layout at zoom 1, in editor pixels.
+constexpr uint32_t kGain = 0, kWidth = 2, kPhaseLeft = 3, kMono = 6;
 struct Spot {
     const char* name;
     int x, y;
+    uint32_t id = 0; // the parameter a click there changes
 };
 constexpr Spot kGainBox{"gain box", 96, 190};
 constexpr Spot kWidthBox{"width box", 322, 175};
-constexpr Spot kSwitches[] = {{"0 dB Max", 96, 279}, {"Mute", 60, 319},  {"DC", 136, 319},
-                              {"ØL", 222, 319},      {"ØR", 274, 319},   {"Swap", 331, 319},
-                              {"Full", 453, 112},    {"Bass", 500, 112}, {"Off", 408, 112}};
-constexpr uint32_t kGain = 0, kWidth = 2, kPhaseLeft = 3;
+constexpr Spot kSwitches[] = {{"0 dB Max", 96, 279, 10}, {"Mute", 60, 319, 9},      {"DC", 136, 319, 8},
+                              {"ØL", 222, 319, 3},       {"ØR", 274, 319, 4},       {"Swap", 331, 319, 5},
+                              {"Full", 453, 112, kMono}, {"Bass", 500, 112, kMono}, {"Off", 408, 112, kMono}};
+constexpr const Spot& kPhaseLeftKey = kSwitches[3];
 constexpr uint32_t kBlock = 256;
-
-// How long a step may take before the test calls it a hang; a slow machine only waits longer.
-constexpr auto kPatience = std::chrono::seconds(60);
 
 class CarelessHost : public ::testing::Test {
 protected:
@@ -123,21 +121,18 @@ protected:
             timers->on_timer(hosted->plugin(), timer.id);
         if (playing)
             play(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    // Ticks until `done`, or false after kPatience.
-    bool tickUntil(const std::function<bool()>& done)
+    // Ticks until `done`; false only for a hang.
+    bool tickUntil(const std::function<bool()>& done) { return waitUntil(done, [this] { tick(); }); }
+    // A click on a switch, done once its parameter changed.
+    void toggle(const Spot& spot)
     {
-        const auto end = std::chrono::steady_clock::now() + kPatience;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            tick();
-        }
-        return true;
+        const double before = hosted->value(spot.id).value_or(-1.0);
+        click(spot);
+        EXPECT_TRUE(tickUntil([&] { return hosted->value(spot.id) != before; })) << spot.name;
     }
-    // Enough ticks for the editor to have handled what was sent, and for a host without
-    // process calls to give up waiting for them.
+    // Ticks after what was sent took effect: enough for the editor's notices and for a host
+    // without process calls to be told the values (both are counted in ticks).
     void settle()
     {
         for (int i = 0; i < 40; ++i)
@@ -233,7 +228,7 @@ TEST_F(CarelessHost, KeepsEverySettingThroughSwitchClicksAndPlay)
     type(kWidthBox, {XK_1, XK_5, XK_0}, kWidth, 150.0);
     settle();
     playing = false;
-    click(kSwitches[3]); // ØL
+    toggle(kPhaseLeftKey);
     settle();
     playing = true;
     settle();
@@ -257,7 +252,7 @@ TEST_F(CarelessHost, SurvivesEverySwitchClickedWhileItRebuildsAndReopens)
     type(kGainBox, {XK_minus, XK_6}, kGain, -6.0);
     for (const Spot& spot : kSwitches) {
         const int rescans = hosted->hostRecord().rescanCount;
-        click(spot);
+        toggle(spot);
         settle();
         ASSERT_TRUE(window) << spot.name;
         if (&spot == &kSwitches[0]) {
@@ -280,13 +275,15 @@ TEST_F(CarelessHost, ClosingTheEditorFromInsideItsTickIsSafe)
         hosted->hostRecord().onRequestFlush = nullptr;
         closeEditor();
     };
-    click(kSwitches[3]);
-    EXPECT_FALSE(window);
+    moveTo(kPhaseLeftKey);
+    XTestFakeButtonEvent(input, 1, True, CurrentTime);
+    XTestFakeButtonEvent(input, 1, False, CurrentTime);
+    EXPECT_TRUE(tickUntil([&] { return !window; })) << "the host closed the editor in the click's flush request";
     EXPECT_EQ(hosted->value(kPhaseLeft), 1.0);
     EXPECT_TRUE(hosted->hostRecord().timers.empty());
     openEditor();
-    click(kSwitches[3]);
-    EXPECT_TRUE(tickUntil([&] { return hosted->value(kPhaseLeft) == 0.0; }));
+    toggle(kPhaseLeftKey);
+    EXPECT_EQ(hosted->value(kPhaseLeft), 0.0);
 }
 
 // Stopped, the host takes no events; it learns of the edit all the same, marks its project

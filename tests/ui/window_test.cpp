@@ -375,6 +375,28 @@ TEST_F(WindowTest, DoubleClickOnTheValueBoxTypesAValueAndShortcutsWaitWhileTypin
     EXPECT_FALSE(window()->editor.host.textEntryActive());
 }
 
+// A window manager's grab can take the release of the press that opened the entry: the typed
+// value and the next drag are still an undo step each.
+TEST_F(WindowTest, AValueTypedAfterALostReleaseIsAStepOfItsOwn)
+{
+    open();
+    view().click(kBoxX, kBoxY);
+    view().now += 0.1;
+    view().send(ViewEventType::ButtonDown, kBoxX, kBoxY); // its release never comes
+    ASSERT_TRUE(window()->editor.host.textEntryActive());
+    view().type("-6");
+    view().key(Key::Enter);
+    view().now += 1.0;
+    dragKnob(22.0f);
+    const double dragged = plugin->params().value(0);
+    ASSERT_NE(dragged, -6.0);
+    ASSERT_EQ(plugin->history().undo.size(), 2u);
+    view().key(Key::Character, 'z', kCtrl);
+    EXPECT_NEAR(plugin->params().value(0), -6.0, 1e-9) << "one Ctrl+Z takes back the drag only";
+    view().key(Key::Character, 'z', kCtrl);
+    EXPECT_EQ(plugin->params().value(0), 0.0);
+}
+
 TEST_F(WindowTest, CtrlVPastesOnlyIntoAnActiveEntry)
 {
     open();
