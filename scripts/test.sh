@@ -9,28 +9,30 @@ scripts/setup.sh
 
 jobs=$(nproc)
 configure() { cmake -S . -B "$@" -Wno-dev >/dev/null; }
+# Each step's heading says how long the run has taken so far.
+step() { echo "== $1 (at $((SECONDS / 60)) min $((SECONDS % 60)) s)"; }
 
-echo "== sanitizer build (AddressSanitizer, UndefinedBehaviorSanitizer)"
+step "sanitizer build (AddressSanitizer, UndefinedBehaviorSanitizer)"
 configure build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEL_SANITIZE=ON -DVEL_BENCH=OFF
 cmake --build build-asan -j"$jobs"
 
 if [ -x scripts/fuzz.sh ]; then
-  echo "== fuzzers"
+  step "fuzzers"
   scripts/fuzz.sh
 fi
 
 # ThreadSanitizer replaces the allocator, as the allocation-counting programs do: only the
 # threaded tests are built here.
-echo "== thread sanitizer build (threaded tests only)"
+step "thread sanitizer build (threaded tests only)"
 configure build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEL_THREAD_SANITIZE=ON -DVEL_BENCH=OFF \
   -DVEL_WINE_TESTS=OFF
 cmake --build build-tsan -j"$jobs" --target threads_stress_test
 
-echo "== plain build"
+step "plain build"
 configure build -DCMAKE_BUILD_TYPE=Release "-DVEL_EXTRA_TEST_DIRS=build-asan;build-tsan"
 cmake --build build -j"$jobs"
 
-echo "== tests"
+step "tests"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
