@@ -286,6 +286,29 @@ TEST_F(CarelessHost, ClosingTheEditorFromInsideItsTickIsSafe)
     EXPECT_EQ(hosted->value(kPhaseLeft), 0.0);
 }
 
+// A host whose event loop turns inside request_flush, running its timers and main-thread
+// callbacks there: they wait for the editor's next tick, so nothing is rescanned while a click
+// is being handled, and the editor does not tick inside its own tick.
+TEST_F(CarelessHost, TimersAndCallbacksRunInsideTheTickWaitForTheNextOne)
+{
+    int rescansInside = 0;
+    hosted->hostRecord().onRequestFlush = [&] {
+        const int before = hosted->hostRecord().rescanCount;
+        for (const auto& timer : std::vector<hosting::HostRecord::Timer>(hosted->hostRecord().timers))
+            timers->on_timer(hosted->plugin(), timer.id);
+        hosted->plugin()->on_main_thread(hosted->plugin());
+        rescansInside += hosted->hostRecord().rescanCount - before;
+    };
+    playing = true;
+    const int rescans = hosted->hostRecord().rescanCount;
+    toggle(kSwitches[0]); // 0 dB Max: Gain's texts change
+    hosted->hostRecord().onRequestFlush = nullptr;
+    settle();
+    EXPECT_EQ(rescansInside, 0);
+    EXPECT_EQ(hosted->hostRecord().rescanCount, rescans + 1);
+    EXPECT_EQ(hosted->hostRecord().lastRescanFlags, uint32_t(CLAP_PARAM_RESCAN_TEXT | CLAP_PARAM_RESCAN_VALUES));
+}
+
 // Stopped, the host takes no events; it learns of the edit all the same, marks its project
 // modified so that saving saves it, and playing later changes nothing of it.
 TEST_F(CarelessHost, LearnsOfAnEditMadeWhileStopped)

@@ -44,6 +44,8 @@ bool Plugin::takeChangedTextMappings()
 
 void Plugin::onMainThread()
 {
+    if (windowBusy())
+        return; // the editor's next tick tells them
     const uint32_t due = notices_.exchange(0, std::memory_order_acq_rel);
     if (due & (kNoticeValues | kNoticeTexts)) {
         // A value-to-text mapping that really changed (a switch that caps Gain's range) is told

@@ -215,13 +215,16 @@ public:
     // [main-thread] Runs the open window's tick through `tick`, safe against that.
     template <typename Tick> void tickWindow(Tick tick)
     {
-        if (!window || busyWindow_)
+        if (!window || windowBusy())
             return;
         busyWindow_ = window.get();
         tick(*window);
         busyWindow_ = nullptr;
         retiredWindow_.reset();
     }
+    // A host that runs its timers or callbacks from inside a call the tick made to it finds
+    // the plug-in busy: those wait for the next tick.
+    bool windowBusy() const { return busyWindow_ != nullptr; }
 
     double sampleRate() const { return sampleRate_; }
 

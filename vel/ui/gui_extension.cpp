@@ -144,6 +144,8 @@ bool guiHide(const clap_plugin* plugin)
 void onTimer(const clap_plugin* plugin, clap_id)
 {
     Plugin& p = self(plugin);
+    if (p.windowBusy())
+        return;
     p.onEditorTimer();
     p.tickWindow([](EditorWindow& window) {
         if (auto* ours = dynamic_cast<Window*>(&window))
