@@ -281,12 +281,14 @@ int runEdit(const Options& options)
                 auto [w, h] = record.resizeRequests[resizesSeen];
                 window->resize(static_cast<int>(w), static_cast<int>(h));
             }
-            // The host's timer: every registered timer once a tick.
+            // The host's timer: every registered timer once a tick; then the callback the
+            // plug-in asked for, if it did.
             if (const auto* timers = hosted->extension<clap_plugin_timer_support>(CLAP_EXT_TIMER_SUPPORT)) {
                 std::vector<hosting::HostRecord::Timer> due = record.timers;
                 for (const auto& timer : due)
                     timers->on_timer(plugin, timer.id);
             }
+            hosted->answerCallbacks();
         });
         if (!gaveUp.empty())
             status = fail(gaveUp);
