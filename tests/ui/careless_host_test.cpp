@@ -6,14 +6,11 @@
 // request_callback. The musician types, clicks every switch, plays, stops and saves.
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
-
 #include <functional>
 
 #include "tests/support/plugin_fixture.h"
 #include "tests/support/wait_until.h"
+#include "tests/support/x_input.h"
 #include "tests/support/x_server.h"
 #include "vel/hosting/hosted_plugin.h"
 #include "vel/platform/host_window.h"
@@ -41,7 +38,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(startXServer());
-        input = XOpenDisplay(nullptr);
+        hands = std::make_unique<XInput>();
+        input = hands->display();
         ASSERT_NE(input, nullptr);
         std::string error;
         hosted = hosting::HostedPlugin::load(pluginPath(), error);
@@ -60,8 +58,7 @@ protected:
         closeEditor();
         hosted->deactivate();
         hosted.reset();
-        if (input)
-            XCloseDisplay(input);
+        hands.reset();
     }
 
     // A rescan without values: the whole list anew, every control at its default, the defaults
@@ -158,31 +155,15 @@ protected:
         }
     }
 
-    void moveTo(const Spot& spot)
-    {
-        XTestFakeMotionEvent(input, -1, spot.x, spot.y, CurrentTime);
-        XSync(input, False);
-    }
-    // The presses go out together, so the editor takes them as one double click however busy
-    // the machine is.
+    void moveTo(const Spot& spot) { hands->moveTo(spot.x, spot.y); }
     void click(const Spot& spot, int times = 1)
     {
-        moveTo(spot);
-        tick();
-        for (int i = 0; i < times; ++i) {
-            XTestFakeButtonEvent(input, 1, True, CurrentTime);
-            XTestFakeButtonEvent(input, 1, False, CurrentTime);
-        }
+        hands->click(spot.x, spot.y, 1, times);
         tick();
     }
     void key(KeySym sym, KeySym modifier = NoSymbol)
     {
-        if (modifier != NoSymbol)
-            XTestFakeKeyEvent(input, XKeysymToKeycode(input, modifier), True, CurrentTime);
-        XTestFakeKeyEvent(input, XKeysymToKeycode(input, sym), True, CurrentTime);
-        XTestFakeKeyEvent(input, XKeysymToKeycode(input, sym), False, CurrentTime);
-        if (modifier != NoSymbol)
-            XTestFakeKeyEvent(input, XKeysymToKeycode(input, modifier), False, CurrentTime);
+        hands->key(sym, modifier);
         tick();
     }
     // A double click on a value box, the text and Enter; done once the plug-in holds `expected`.
@@ -209,6 +190,7 @@ protected:
     double hostValue(uint32_t id) const { return values.at(id); }
     std::string savedState() { return hosted->saveState().value_or(""); }
 
+    std::unique_ptr<XInput> hands;
     Display* input = nullptr;
     std::unique_ptr<hosting::HostedPlugin> hosted;
     const clap_plugin_gui* gui = nullptr;
@@ -275,9 +257,7 @@ TEST_F(CarelessHost, ClosingTheEditorFromInsideItsTickIsSafe)
         hosted->hostRecord().onRequestFlush = nullptr;
         closeEditor();
     };
-    moveTo(kPhaseLeftKey);
-    XTestFakeButtonEvent(input, 1, True, CurrentTime);
-    XTestFakeButtonEvent(input, 1, False, CurrentTime);
+    hands->click(kPhaseLeftKey.x, kPhaseLeftKey.y);
     EXPECT_TRUE(tickUntil([&] { return !window; })) << "the host closed the editor in the click's flush request";
     EXPECT_EQ(hosted->value(kPhaseLeft), 1.0);
     EXPECT_TRUE(hosted->hostRecord().timers.empty());
