@@ -8,10 +8,8 @@
 
 #include <functional>
 
-#include "tests/support/plugin_fixture.h"
+#include "tests/support/ivra_under_x.h"
 #include "tests/support/wait_until.h"
-#include "tests/support/x_input.h"
-#include "tests/support/x_server.h"
 #include "vel/hosting/hosted_plugin.h"
 #include "vel/platform/host_window.h"
 
@@ -33,19 +31,14 @@ constexpr Spot kSwitches[] = {{"0 dB Max", 96, 279, 10}, {"Mute", 60, 319, 9},  
 constexpr const Spot& kPhaseLeftKey = kSwitches[3];
 constexpr uint32_t kBlock = 256;
 
-class CarelessHost : public ::testing::Test {
+class CarelessHost : public IvraUnderX {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(startXServer());
-        hands = std::make_unique<XInput>();
-        input = hands->display();
-        ASSERT_NE(input, nullptr);
-        std::string error;
-        hosted = hosting::HostedPlugin::load(pluginPath(), error);
-        ASSERT_TRUE(hosted) << error;
+        IvraUnderX::SetUp();
+        if (HasFatalFailure())
+            return;
         auto& record = hosted->hostRecord();
-        record.offerGui = true;
         record.onRescan = [this](uint32_t flags) { onRescan(flags); };
         infos = hosted->paramInfos();
         for (const clap_param_info& info : infos)
@@ -56,9 +49,9 @@ protected:
     void TearDown() override
     {
         closeEditor();
-        hosted->deactivate();
-        hosted.reset();
-        hands.reset();
+        if (hosted)
+            hosted->deactivate();
+        IvraUnderX::TearDown();
     }
 
     // A rescan without values: the whole list anew, every control at its default, the defaults
@@ -120,7 +113,10 @@ protected:
             play(1);
     }
     // Ticks until `done`; false only for a hang.
-    bool tickUntil(const std::function<bool()>& done) { return waitUntil(done, [this] { tick(); }); }
+    bool tickUntil(const std::function<bool()>& done)
+    {
+        return waitUntil(done, [this] { tick(); });
+    }
     // A click on a switch, done once its parameter changed.
     void toggle(const Spot& spot)
     {
@@ -190,9 +186,6 @@ protected:
     double hostValue(uint32_t id) const { return values.at(id); }
     std::string savedState() { return hosted->saveState().value_or(""); }
 
-    std::unique_ptr<XInput> hands;
-    Display* input = nullptr;
-    std::unique_ptr<hosting::HostedPlugin> hosted;
     const clap_plugin_gui* gui = nullptr;
     const clap_plugin_timer_support* timers = nullptr;
     std::unique_ptr<platform::HostWindow> window;
@@ -239,7 +232,8 @@ TEST_F(CarelessHost, SurvivesEverySwitchClickedWhileItRebuildsAndReopens)
         ASSERT_TRUE(window) << spot.name;
         if (&spot == &kSwitches[0]) {
             EXPECT_EQ(hosted->hostRecord().rescanCount, rescans + 1) << spot.name;
-            EXPECT_EQ(hosted->hostRecord().lastRescanFlags, uint32_t(CLAP_PARAM_RESCAN_TEXT | CLAP_PARAM_RESCAN_VALUES));
+            EXPECT_EQ(hosted->hostRecord().lastRescanFlags,
+                      uint32_t(CLAP_PARAM_RESCAN_TEXT | CLAP_PARAM_RESCAN_VALUES));
         } else {
             EXPECT_EQ(hosted->hostRecord().rescanCount, rescans) << spot.name;
         }

@@ -9,10 +9,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "tests/support/plugin_fixture.h"
+#include "tests/support/ivra_under_x.h"
 #include "tests/support/wait_until.h"
-#include "tests/support/x_input.h"
-#include "tests/support/x_server.h"
 #include "vel/gfx/palette.h"
 #include "vel/hosting/hosted_plugin.h"
 #include "vel/platform/host_window.h"
@@ -66,24 +64,12 @@ struct OpenEditor {
     std::unique_ptr<platform::HostWindow> window;
 };
 
-class EditorUnderX : public ::testing::Test {
+class EditorUnderX : public IvraUnderX {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(startXServer());
-        hands = std::make_unique<XInput>();
-        input = hands->display();
-        ASSERT_NE(input, nullptr);
-        std::string error;
-        hosted = hosting::HostedPlugin::load(pluginPath(), error);
-        ASSERT_TRUE(hosted) << error;
-        hosted->hostRecord().offerGui = true;
-    }
     void TearDown() override
     {
         editor.reset();
-        hosted.reset();
-        hands.reset();
+        IvraUnderX::TearDown();
     }
 
     // Opens the editor and waits until it is on screen, so that input finds its window.
@@ -132,9 +118,6 @@ protected:
     }
     double value(uint32_t id) { return hosted->value(id).value_or(-1e9); }
 
-    std::unique_ptr<XInput> hands;
-    Display* input = nullptr;
-    std::unique_ptr<hosting::HostedPlugin> hosted;
     std::unique_ptr<OpenEditor> editor;
 };
 

@@ -61,8 +61,8 @@ private:
 // The host's main loop: the window's events, then the editor's tick every 16 ms, until the
 // window closes, Ctrl+C, or --seconds have passed and a capture asked for is written. Counts
 // the ticks; returns why it gave up, or an empty text.
-template <typename Tick> std::string runEditorLoop(platform::HostWindow& window, const Options& options,
-                                                   uint64_t& ticks, Tick tick)
+template <typename Tick>
+std::string runEditorLoop(platform::HostWindow& window, const Options& options, uint64_t& ticks, Tick tick)
 {
     const ShotWait shot;
     const auto start = Clock::now();

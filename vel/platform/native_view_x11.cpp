@@ -369,9 +369,7 @@ void X11View::setSize(int width, int height)
         return;
     width_ = width;
     height_ = height;
-    onOurWindow([&] {
-        XResizeWindow(display_, window_, static_cast<unsigned>(width), static_cast<unsigned>(height));
-    });
+    onOurWindow([&] { XResizeWindow(display_, window_, static_cast<unsigned>(width), static_cast<unsigned>(height)); });
 }
 
 void X11View::redraw()

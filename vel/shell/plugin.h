@@ -323,7 +323,7 @@ private:
     std::vector<TextMapping> textsShown_; // the mappings as the host last read the texts
     std::atomic<uint32_t> hostTakes_{0};  // process and flush calls, counted as they take edits
     CatchUp catchUp_;
-    EditorWindow* busyWindow_ = nullptr;  // the window inside its tick
+    EditorWindow* busyWindow_ = nullptr; // the window inside its tick
     std::unique_ptr<EditorWindow> retiredWindow_;
     uint32_t kind_ = Effect;
     NoteQueue notes_;
