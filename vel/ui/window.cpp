@@ -252,6 +252,9 @@ void Window::drawFrame()
     if (!context)
         return;
 
+    // The frame costs what the renderer spends on it, its own threads included: wait until it
+    // is done, or a software renderer's cost would hide behind a quick main thread.
+    glFinish();
     double cost = view->clock() - now;
     frameCost = frameCostValid ? frameCost + 0.1 * (cost - frameCost) : cost;
     frameCostValid = true;
