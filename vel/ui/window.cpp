@@ -220,7 +220,7 @@ void Window::tick()
     if (!realized || !view->visible())
         return;
     bool animate = editor.host.animating() && tickNumber % frameDivider == 0;
-    if (dirty || capture.everyFrame() || animate || valuesChanged())
+    if (dirty || capture.everyFrame() || capture.wantsNextFrame() || animate || valuesChanged())
         view->redraw();
 }
 
