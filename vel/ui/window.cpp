@@ -290,6 +290,7 @@ void Window::onEvent(const ViewEvent& event)
             registerFonts(context);
         return;
     case ViewEventType::Unrealize:
+        editor.releaseKeptFrame();
         deleteNanoVg(context);
         context = nullptr;
         return;
