@@ -80,8 +80,8 @@ void EditorView::drawFrame(NVGcontext* context, double dt)
         return;
     }
     const Scene scene = currentScene(context);
-    const bool moved = valuesMoved();
-    if (fresh || moved || !(scene == drawnScene))
+    damageMovedValues();
+    if (fresh || !(scene == drawnScene))
         host.damage.addAll();
     drawnScene = scene;
     host.damageAnimating();
@@ -93,19 +93,21 @@ void EditorView::drawFrame(NVGcontext* context, double dt)
         glEnable(GL_SCISSOR_TEST);
         // GL counts rows from the bottom.
         glScissor(box.left, height - box.bottom, box.width(), box.height());
-        paint(context);
+        const Rect area{static_cast<float>(box.left / zoom), static_cast<float>(box.top / zoom),
+                        static_cast<float>(box.width() / zoom), static_cast<float>(box.height() / zoom)};
+        paint(context, host.damage.everything() ? nullptr : &area);
         glDisable(GL_SCISSOR_TEST);
         host.damage.clear();
     }
     kept.presentTo(target);
 }
 
-void EditorView::paint(NVGcontext* context)
+void EditorView::paint(NVGcontext* context, const Rect* within)
 {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     nvgBeginFrame(context, host.width, host.height, static_cast<float>(zoom));
-    host.drawAll(context);
+    host.drawAll(context, within);
     if (plugin.canResize()) {
         // The resize grip: three short diagonals in the bottom-right corner.
         nvgBeginPath(context);
@@ -140,18 +142,20 @@ EditorView::Scene EditorView::currentScene(NVGcontext* context) const
     return scene;
 }
 
-bool EditorView::valuesMoved()
+void EditorView::damageMovedValues()
 {
     const Params& params = plugin.params();
-    bool moved = drawnValues.size() != params.count();
-    drawnValues.resize(params.count());
+    if (drawnValues.size() != params.count()) {
+        drawnValues.assign(params.count(), std::nan(""));
+        host.damage.addAll();
+    }
     for (uint32_t i = 0; i < params.count(); ++i) {
         const double now = params.valueAt(i);
-        // Exact: any change at all shows in some caption.
-        moved = moved || !(now == drawnValues[i]);
+        // Exact: any change at all may show in some caption. A NaN never equals, so it repaints.
+        if (!(now == drawnValues[i]))
+            host.damageParam(params.defs()[i].id);
         drawnValues[i] = now;
     }
-    return moved;
 }
 
 void EditorView::primaryPress(Point p, bool fine, bool isDouble)

@@ -85,9 +85,9 @@ private:
         bool operator==(const Scene&) const = default;
     };
     Scene currentScene(NVGcontext* context) const;
-    // Takes the current values; true when any differs from the last frame's.
-    bool valuesMoved();
-    void paint(NVGcontext* context);
+    // Takes the current values and damages the widgets that show one that moved.
+    void damageMovedValues();
+    void paint(NVGcontext* context, const Rect* within = nullptr);
 
     KeptFrame kept;
     Scene drawnScene;

@@ -42,6 +42,9 @@ public:
     virtual void prepare(NVGcontext* context, double zoom, double dt) { (void)context, (void)zoom, (void)dt; }
     virtual void tick(double dt) { (void)dt; }
     virtual bool animating() const { return false; }
+    // Whether the widget's look may depend on the parameter, so that a change of its value
+    // repaints the widget. A widget that cannot tell says yes.
+    virtual bool showsParam(uint32_t id) const { return (void)id, true; }
     virtual bool interactive() const { return true; }
     virtual std::optional<uint32_t> paramAt() const { return std::nullopt; }
     virtual std::optional<Help> help() const { return std::nullopt; }

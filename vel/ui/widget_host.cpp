@@ -52,13 +52,32 @@ void WidgetHost::damageAnimating()
             damage.add(widget->bounds);
 }
 
-void WidgetHost::drawAll(NVGcontext* context)
+void WidgetHost::damageParam(uint32_t id)
+{
+    for (auto& widget : widgets)
+        if (widget->showsParam(id))
+            damage.add(widget->bounds);
+}
+
+namespace {
+
+bool reachesInto(const Rect& bounds, float reach, const Rect& area)
+{
+    return bounds.x - reach < area.x + area.w && area.x < bounds.x + bounds.w + reach &&
+           bounds.y - reach < area.y + area.h && area.y < bounds.y + bounds.h + reach;
+}
+
+} // namespace
+
+void WidgetHost::drawAll(NVGcontext* context, const Rect* within)
 {
     nvgBeginPath(context);
     nvgRect(context, 0.0f, 0.0f, width, height);
     nvgFillColor(context, rgbColour(palette::background));
     nvgFill(context);
     for (auto& widget : widgets) {
+        if (within && !reachesInto(widget->bounds, reach, *within))
+            continue;
         nvgSave(context);
         widget->draw(context);
         nvgRestore(context);
@@ -122,17 +141,20 @@ void WidgetHost::setHovered(Widget* widget) { moveFlag(hovered, widget, &Widget:
 
 void WidgetHost::pointerMove(Point p, bool fine)
 {
-    // Only a hover among widgets stays within the widgets it concerns.
-    if (menu || captured || helpMode || payload)
+    // A hover or a drag stays within the widgets it concerns; values it changes are the
+    // editor's to find.
+    if (menu || helpMode || payload)
         damage.addAll();
     if (menu) {
         menu->pointerMove(p);
         return;
     }
     if (captured) {
+        damage.add(captured->bounds);
         captured->drag(p, fine);
         std::optional<DragPayload> offered = captured->dragPayload();
         if (offered && (payload || !captured->bounds.contains(p.x, p.y))) {
+            damage.addAll();
             payload = std::move(offered);
             payloadPoint = p;
             Widget* under = widgetAt(p);

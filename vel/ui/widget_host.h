@@ -42,9 +42,14 @@ public:
     void draw(NVGcontext* context, double dt);
     // The two halves of draw: every widget's tick, then the drawing.
     void tickAll(double dt);
-    void drawAll(NVGcontext* context);
+    // With `within`, only the widgets that reach into it are drawn (the rest lie outside the
+    // repainted pixels); a widget is taken to reach up to `reach` beyond its bounds.
+    void drawAll(NVGcontext* context, const Rect* within = nullptr);
+    static constexpr float reach = 8.0f;
     // Adds every animating widget to the damage: its next tick changes how it looks.
     void damageAnimating();
+    // Adds every widget that shows the parameter to the damage.
+    void damageParam(uint32_t id);
     void prepareAll(NVGcontext* context, double zoom, double dt);
 
     void pointerMove(Point p, bool fine);

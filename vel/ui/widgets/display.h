@@ -9,6 +9,7 @@ public:
     explicit Display(Rect bounds) : Widget(bounds) {}
 
     bool interactive() const override { return false; }
+    bool showsParam(uint32_t) const override { return false; }
     void draw(NVGcontext* context) override;
 };
 

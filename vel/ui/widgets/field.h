@@ -11,6 +11,7 @@ public:
     Field(Rect bounds, std::string title, int number);
 
     bool interactive() const override { return false; }
+    bool showsParam(uint32_t) const override { return false; }
     void draw(NVGcontext* context) override;
 
     // The area below the title band.

@@ -16,6 +16,7 @@ public:
 
     void draw(NVGcontext* context) override;
     void hover(Point p) override { hoverPoint = p; }
+    bool showsParam(uint32_t) const override { return false; }
     void press(Point p, bool fine) override;
 
     // The product name without the author's handle and its space.

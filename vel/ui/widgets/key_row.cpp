@@ -77,6 +77,14 @@ size_t KeyRow::keyAt(Point p) const
 
 void KeyRow::hover(Point p) { hoverPoint = p; }
 
+bool KeyRow::showsParam(uint32_t id) const
+{
+    for (const Key& key : keys)
+        if (key.param && key.param->id == id)
+            return true;
+    return false;
+}
+
 std::optional<uint32_t> KeyRow::paramAt() const
 {
     if (keys.empty())

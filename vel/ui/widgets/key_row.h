@@ -20,6 +20,7 @@ public:
     void draw(NVGcontext* context) override;
     void hover(Point p) override;
     std::optional<uint32_t> paramAt() const override;
+    bool showsParam(uint32_t id) const override;
     std::optional<Help> help() const override;
     void press(Point p, bool fine) override;
 

@@ -58,6 +58,8 @@ std::string Knob::caption() const
     return def ? std::string(def->name) : std::string();
 }
 
+bool Knob::showsParam(uint32_t id) const { return labelFunction || (def && def->id == id); }
+
 bool Knob::animating() const
 {
     // No modulation routing exists in this framework's plug-ins, so only a changing caption

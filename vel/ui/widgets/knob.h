@@ -19,6 +19,8 @@ public:
 
     void draw(NVGcontext* context) override;
     bool animating() const override;
+    // Its own value, and whatever the caption function reads.
+    bool showsParam(uint32_t id) const override;
     void press(Point p, bool fine) override;
     void drag(Point p, bool fine) override;
     void release() override;

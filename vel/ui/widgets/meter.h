@@ -28,6 +28,7 @@ public:
     void tick(double dt) override;
     bool animating() const override;
     bool interactive() const override { return false; }
+    bool showsParam(uint32_t) const override { return false; }
     std::optional<Help> help() const override;
 
     // "-inf" at or below the floor, else one decimal.

@@ -12,6 +12,7 @@ public:
 
     void draw(NVGcontext* context) override; // [main-thread]
     bool interactive() const override { return false; }
+    bool showsParam(uint32_t) const override { return false; }
 
     // Where the figure of a mark (in dB, 0 down to -60) is centred vertically.
     float markY(float db) const;
