@@ -229,6 +229,22 @@ TEST_F(WindowTest, FrameCostSwitchesTheDividerWithHysteresis)
     }
 }
 
+TEST_F(WindowTest, AHostChangeShowsInTheNextFrameExactlyAsAWholeFrame)
+{
+    viewsDraw = true;
+    open();
+    tick();
+    const std::vector<uint8_t> before = view().gl->readPixels();
+    plugin->params().set(0, 12.0); // the knob's gain, moved by the host
+    tick();
+    const std::vector<uint8_t> repainted = view().gl->readPixels();
+    EXPECT_NE(repainted, before) << "the new value is drawn";
+    window()->editor.damageDrawing = false;
+    window()->dirty = true;
+    tick();
+    EXPECT_EQ(view().gl->readPixels(), repainted) << "as a frame painted whole shows it";
+}
+
 // A renderer that works on its own threads: its work ends only when the window waits for it,
 // and that wait is what a frame costs.
 FakeView* slowRendererView = nullptr;
