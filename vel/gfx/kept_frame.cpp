@@ -35,11 +35,11 @@ bool KeptFrame::ensure(int w, int h)
 
 void KeptFrame::bind() const { glBindFramebuffer(GL_FRAMEBUFFER, framebuffer); }
 
-void KeptFrame::presentTo(uint32_t target) const
+void KeptFrame::presentTo(uint32_t target, int x, int y, int w, int h) const
 {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(x, y, x + w, y + h, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, target);
 }
 

@@ -20,7 +20,10 @@ public:
     bool ready() const { return framebuffer != 0; }
     void bind() const;
     // Copies the frame into `target` (a framebuffer name, 0 for the window's) and leaves it bound.
-    void presentTo(uint32_t target) const;
+    void presentTo(uint32_t target) const { presentTo(target, 0, 0, width, height); }
+    // The same for the pixels from (x, y) up, w by h, in GL's rows counted from the bottom.
+    void presentTo(uint32_t target, int x, int y, int w, int h) const;
+    uint32_t name() const { return framebuffer; }
     // Deletes the GL objects; before the context goes.
     void release();
     // Drops the names without deleting them: their context is gone, another may reuse them.

@@ -66,7 +66,7 @@ void EditorView::drawFrame(NVGcontext* context, double dt)
     const uint32_t target = boundFramebuffer();
     const bool keeping = context && damageDrawing;
     if (keeping && context != drawnScene.context)
-        kept.forget(); // made on another context, if on any
+        kept.forget(), stillFrame.forget(); // made on another context, if on any
     const bool fresh = keeping && kept.ensure(width, height);
     if (!keeping || !kept.ready()) {
         glViewport(0, 0, width, height);
@@ -76,7 +76,8 @@ void EditorView::drawFrame(NVGcontext* context, double dt)
             return;
         host.tickAll(dt);
         paint(context);
-        host.damage.addAll(); // the kept frame, if any, missed this one
+        host.damage.addAll(); // the kept frames, if any, missed this one
+        stillStale = true;
         return;
     }
     const Scene scene = currentScene(context);
@@ -84,31 +85,62 @@ void EditorView::drawFrame(NVGcontext* context, double dt)
     if (fresh || !(scene == drawnScene))
         host.damage.addAll();
     drawnScene = scene;
-    host.damageAnimating();
+    // What changed under the moving widgets is kept apart: the still layer repaints only that.
+    const Damage still = host.damage;
+    const std::vector<const Widget*> moving = host.animatingWidgets();
+    for (const Widget* widget : moving)
+        host.damage.add(widget->bounds);
     host.tickAll(dt);
     if (!host.damage.nothing()) {
-        const PixelBox box = host.damage.pixels(zoom, width, height);
-        kept.bind();
         glViewport(0, 0, width, height);
-        glEnable(GL_SCISSOR_TEST);
-        // GL counts rows from the bottom.
-        glScissor(box.left, height - box.bottom, box.width(), box.height());
-        const Rect area{static_cast<float>(box.left / zoom), static_cast<float>(box.top / zoom),
-                        static_cast<float>(box.width() / zoom), static_cast<float>(box.height() / zoom)};
-        paint(context, host.damage.everything() ? nullptr : &area);
-        glDisable(GL_SCISSOR_TEST);
+        const bool stillFresh = stillFrame.ensure(width, height);
+        const std::vector<const Widget*> over = host.paintedOver(moving);
+        if (!moving.empty() && stillFrame.ready()) {
+            Damage under = still;
+            if (stillFresh || stillStale || over != stillLeftOut)
+                under.addAll();
+            stillLeftOut = over;
+            stillStale = false;
+            if (!under.nothing()) {
+                stillFrame.bind();
+                paintWithin(context, under, WidgetHost::Layer::Still, over);
+            }
+            const PixelBox box = host.damage.pixels(zoom, width, height);
+            stillFrame.presentTo(kept.name(), box.left, height - box.bottom, box.width(), box.height());
+            paintWithin(context, host.damage, WidgetHost::Layer::Over, over);
+        } else {
+            stillStale = true;
+            kept.bind();
+            paintWithin(context, host.damage, WidgetHost::Layer::All, {});
+        }
         host.damage.clear();
     }
     kept.presentTo(target);
 }
 
-void EditorView::paint(NVGcontext* context, const Rect* within)
+void EditorView::paintWithin(NVGcontext* context, const Damage& damage, WidgetHost::Layer layer,
+                             const std::vector<const Widget*>& moving)
+{
+    const int width = pixelWidth(), height = pixelHeight();
+    const PixelBox box = damage.pixels(zoom, width, height);
+    glEnable(GL_SCISSOR_TEST);
+    // GL counts rows from the bottom.
+    glScissor(box.left, height - box.bottom, box.width(), box.height());
+    const Rect area{static_cast<float>(box.left / zoom), static_cast<float>(box.top / zoom),
+                    static_cast<float>(box.width() / zoom), static_cast<float>(box.height() / zoom)};
+    paint(context, damage.everything() ? nullptr : &area, layer, moving);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void EditorView::paint(NVGcontext* context, const Rect* within, WidgetHost::Layer layer,
+                       const std::vector<const Widget*>& moving)
 {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    // Over the still layer only the stencil starts afresh.
+    glClear(layer == WidgetHost::Layer::Over ? GL_STENCIL_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     nvgBeginFrame(context, host.width, host.height, static_cast<float>(zoom));
-    host.drawAll(context, within);
-    if (plugin.canResize()) {
+    host.drawAll(context, within, layer, moving);
+    if (plugin.canResize() && layer != WidgetHost::Layer::Still) {
         // The resize grip: three short diagonals in the bottom-right corner.
         nvgBeginPath(context);
         for (int i = 1; i <= 3; ++i) {

@@ -51,7 +51,11 @@ public:
     // The next frame is painted whole.
     void invalidate() { host.damage.addAll(); }
     // Deletes the kept frame's GL objects; before its context goes.
-    void releaseKeptFrame() { kept.release(); }
+    void releaseKeptFrame()
+    {
+        kept.release();
+        stillFrame.release();
+    }
 
     // Input in logical units. A primary press opens a history change on the plug-in and the
     // release closes every open level, so one press-to-release is at most one undo step.
@@ -87,9 +91,18 @@ private:
     Scene currentScene(NVGcontext* context) const;
     // Takes the current values and damages the widgets that show one that moved.
     void damageMovedValues();
-    void paint(NVGcontext* context, const Rect* within = nullptr);
+    void paint(NVGcontext* context, const Rect* within = nullptr, WidgetHost::Layer layer = WidgetHost::Layer::All,
+               const std::vector<const Widget*>& moving = {});
+    // The same, scissored to the damage's pixels; only the widgets that reach into them.
+    void paintWithin(NVGcontext* context, const Damage& damage, WidgetHost::Layer layer,
+                     const std::vector<const Widget*>& moving);
 
     KeptFrame kept;
+    // The background and every widget but the moving ones, kept so that a repaint of the moving
+    // widgets copies what lies under them instead of painting it again.
+    KeptFrame stillFrame;
+    std::vector<const Widget*> stillLeftOut; // the widgets the still layer leaves out
+    bool stillStale = true;
     Scene drawnScene;
     std::vector<double> drawnValues;
 };

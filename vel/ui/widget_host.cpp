@@ -8,6 +8,8 @@
 
 #include <nanovg.h>
 
+#include <algorithm>
+
 namespace vel::ui {
 
 WidgetHost::WidgetHost() = default;
@@ -45,11 +47,42 @@ void WidgetHost::tickAll(double dt)
         widget->tick(dt);
 }
 
-void WidgetHost::damageAnimating()
+std::vector<const Widget*> WidgetHost::animatingWidgets() const
 {
-    for (auto& widget : widgets)
+    std::vector<const Widget*> moving;
+    for (const auto& widget : widgets)
         if (widget->animating())
-            damage.add(widget->bounds);
+            moving.push_back(widget.get());
+    return moving;
+}
+
+namespace {
+
+bool overlaps(const Rect& a, const Rect& b)
+{
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+bool among(const std::vector<const Widget*>& list, const Widget* widget)
+{
+    return std::find(list.begin(), list.end(), widget) != list.end();
+}
+
+} // namespace
+
+std::vector<const Widget*> WidgetHost::paintedOver(const std::vector<const Widget*>& moving) const
+{
+    std::vector<const Widget*> over;
+    for (const auto& widget : widgets) {
+        const Rect& b = widget->bounds;
+        // Both may reach that far past their bounds.
+        const Rect grown{b.x - 2.0f * reach, b.y - 2.0f * reach, b.w + 4.0f * reach, b.h + 4.0f * reach};
+        const bool joins = among(moving, widget.get()) ||
+                           std::any_of(over.begin(), over.end(), [&](const Widget* o) { return overlaps(grown, o->bounds); });
+        if (joins)
+            over.push_back(widget.get());
+    }
+    return over;
 }
 
 void WidgetHost::damageParam(uint32_t id)
@@ -69,19 +102,26 @@ bool reachesInto(const Rect& bounds, float reach, const Rect& area)
 
 } // namespace
 
-void WidgetHost::drawAll(NVGcontext* context, const Rect* within)
+void WidgetHost::drawAll(NVGcontext* context, const Rect* within, Layer layer,
+                         const std::vector<const Widget*>& moving)
 {
-    nvgBeginPath(context);
-    nvgRect(context, 0.0f, 0.0f, width, height);
-    nvgFillColor(context, rgbColour(palette::background));
-    nvgFill(context);
+    if (layer != Layer::Over) {
+        nvgBeginPath(context);
+        nvgRect(context, 0.0f, 0.0f, width, height);
+        nvgFillColor(context, rgbColour(palette::background));
+        nvgFill(context);
+    }
     for (auto& widget : widgets) {
         if (within && !reachesInto(widget->bounds, reach, *within))
+            continue;
+        if (layer != Layer::All && among(moving, widget.get()) != (layer == Layer::Over))
             continue;
         nvgSave(context);
         widget->draw(context);
         nvgRestore(context);
     }
+    if (layer == Layer::Still)
+        return;
     if (payload) {
         nvgSave(context);
         const float w = captionWidth(context, payload->caption) + 24.0f;

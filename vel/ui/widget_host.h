@@ -42,12 +42,21 @@ public:
     void draw(NVGcontext* context, double dt);
     // The two halves of draw: every widget's tick, then the drawing.
     void tickAll(double dt);
+    // Which part of a frame drawAll paints: all of it; the still layer (the background and every
+    // widget but the moving ones); or what goes over that (the moving widgets, then the help
+    // panel, menu and payload caption).
+    enum class Layer : uint8_t { All, Still, Over };
     // With `within`, only the widgets that reach into it are drawn (the rest lie outside the
     // repainted pixels); a widget is taken to reach up to `reach` beyond its bounds.
-    void drawAll(NVGcontext* context, const Rect* within = nullptr);
+    void drawAll(NVGcontext* context, const Rect* within = nullptr, Layer layer = Layer::All,
+                 const std::vector<const Widget*>& moving = {});
     static constexpr float reach = 8.0f;
-    // Adds every animating widget to the damage: its next tick changes how it looks.
-    void damageAnimating();
+    // The widgets animating now, in list order: their next tick changes how they look.
+    std::vector<const Widget*> animatingWidgets() const;
+    // The moving widgets and every widget after one of them in the list that may share pixels
+    // with it, in list order: painted over all the others, they give the pixels of a frame
+    // painted in order.
+    std::vector<const Widget*> paintedOver(const std::vector<const Widget*>& moving) const;
     // Adds every widget that shows the parameter to the damage.
     void damageParam(uint32_t id);
     void prepareAll(NVGcontext* context, double zoom, double dt);
