@@ -494,6 +494,24 @@ TEST(PluginTexts, HostChangesOfASwitchRescanTextsOnTheMainThread)
     }
 }
 
+// A host that calls back late still gets one request for all changes before its callback.
+TEST(PluginTexts, TwoSwitchChangesBeforeTheCallbackAskForItOnce)
+{
+    Frame frame;
+    auto* params = static_cast<const clap_plugin_params*>(frame.clap->get_extension(frame.clap, CLAP_EXT_PARAMS));
+    InputEvents on;
+    on.addParamValue(10, 1, 1.0);
+    frame.run(on);
+    InputEvents off;
+    off.addParamValue(0, 1, 0.0);
+    params->flush(frame.clap, off.list(), nullptr);
+    EXPECT_EQ(frame.host.callbackRequestCount.load(), 1);
+    frame.clap->on_main_thread(frame.clap);
+    // Once called back, the next change asks again.
+    frame.run(on);
+    EXPECT_EQ(frame.host.callbackRequestCount.load(), 2);
+}
+
 TEST(PluginTexts, StateLoadsRescanTextsWhenASwitchChanged)
 {
     Frame frame;
