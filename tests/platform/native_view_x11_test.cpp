@@ -8,6 +8,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <thread>
@@ -196,6 +197,17 @@ TEST_F(X11ViewTest, PointerEventsArriveInViewPixels)
             ASSERT_TRUE(pumpUntil([&] { return last(ViewEventType::ButtonUp) != nullptr; }));
             EXPECT_EQ(last(ViewEventType::ButtonUp)->button, c.button);
         } else {
+            // Pointer motions after the notch mark the end of what it brought: all of it is in
+            // once they are seen, and the pointer is back for the next case.
+            XTestFakeMotionEvent(host, -1, kParentX + 31, kParentY + 20, CurrentTime);
+            XTestFakeMotionEvent(host, -1, kParentX + 30, kParentY + 20, CurrentTime);
+            ASSERT_TRUE(pumpUntil([&] {
+                return last(ViewEventType::PointerMove) && last(ViewEventType::PointerMove)->x == 30;
+            }));
+            EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                                    [](const Recorded& r) { return r.type == ViewEventType::Scroll; }),
+                      1)
+                << "one notch, one scroll";
             EXPECT_EQ(last(ViewEventType::ButtonUp), nullptr) << "a wheel notch is no button release";
         }
     }
