@@ -289,6 +289,28 @@ TEST(PluginFrame, TransportEventsUpdateTheBeatPerStretch)
     EXPECT_EQ(frame.plugin->stretches[0].tempo, 120.0);
 }
 
+// A transport event inside the block restarts the count: the stretch after a later event
+// starts at the event's beat plus only the frames since the event.
+TEST(PluginFrame, ABeatAfterATransportEventCountsFromThatEvent)
+{
+    Frame frame;
+    clap_event_transport transport{};
+    transport.header = {sizeof transport, 64, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_TRANSPORT, 0};
+    transport.flags = CLAP_TRANSPORT_HAS_TEMPO | CLAP_TRANSPORT_HAS_BEATS_TIMELINE | CLAP_TRANSPORT_IS_PLAYING;
+    transport.tempo = 150.0;
+    transport.song_pos_beats = 8LL << 31;
+    InputEvents events;
+    events.addRaw(transport.header);
+    events.addParamValue(160, 0, 2.0);
+    frame.run(events);
+    ASSERT_EQ(frame.plugin->stretches.size(), 3u);
+    EXPECT_FALSE(frame.plugin->stretches[0].playing);
+    EXPECT_TRUE(frame.plugin->stretches[1].playing);
+    EXPECT_DOUBLE_EQ(frame.plugin->stretches[1].beat, 8.0);
+    EXPECT_DOUBLE_EQ(frame.plugin->stretches[2].beat, 8.0 + 150.0 * (160.0 - 64.0) / (60.0 * 48000.0));
+    EXPECT_EQ(frame.plugin->stretches[2].tempo, 150.0);
+}
+
 // Events whose declared size is smaller than their record. Each one sits in a whole, valid
 // record, so that reading past the declared size would find a change to make: none may happen.
 struct ShortEvents {
