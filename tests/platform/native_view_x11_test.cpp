@@ -164,6 +164,27 @@ TEST_F(X11ViewTest, HostDestroyingItsWindowFirstIsSurvived)
     EXPECT_EQ(events[0].type, ViewEventType::Unrealize);
 }
 
+// Focus asked for while the host keeps its window unmapped, or given back to a window the host
+// has just destroyed: the server refuses, and the host (without an error handler) goes on.
+TEST_F(X11ViewTest, FocusRequestsTheServerRefusesAreSurvived)
+{
+    XUnmapWindow(host, parent);
+    XSync(host, False);
+    view->grabFocus();
+    view->returnFocus();
+    XMapWindow(host, parent);
+    XSync(host, False);
+    exposes = 0;
+    ASSERT_TRUE(pumpUntil([&] { return exposes > 0; })) << "the view draws again once shown";
+    EXPECT_TRUE(view->visible());
+
+    XDestroyWindow(host, parent);
+    XSync(host, False);
+    parent = 0;
+    view->returnFocus();
+    EXPECT_TRUE(pumpUntil([&] { return !view->visible(); }));
+}
+
 TEST_F(X11ViewTest, PointerEventsArriveInViewPixels)
 {
     XTestFakeMotionEvent(host, -1, kParentX + 30, kParentY + 20, CurrentTime);

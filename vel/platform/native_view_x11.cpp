@@ -553,8 +553,10 @@ void X11View::grabFocus()
 {
     if (!window_ || gone_ || !mapped_)
         return;
+    // Refused (BadMatch) while the host keeps its window unmapped, which hides ours: no error
+    // to end the host for, and no sign that our window is gone.
+    ErrorTrap trap(display_);
     XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
-    XFlush(display_);
 }
 
 bool X11View::hasFocus() const
@@ -571,8 +573,8 @@ void X11View::returnFocus()
 {
     if (!window_ || gone_)
         return;
-    XSetInputFocus(display_, parent_, RevertToParent, CurrentTime);
-    XFlush(display_);
+    // The host's window may be unmapped or already destroyed.
+    onTheirWindow([&] { XSetInputFocus(display_, parent_, RevertToParent, CurrentTime); });
 }
 
 bool X11View::readProperty(Window window, Atom property, Atom& type, std::string& bytes)
