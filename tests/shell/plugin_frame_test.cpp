@@ -289,6 +289,28 @@ TEST(PluginFrame, TransportEventsUpdateTheBeatPerStretch)
     EXPECT_EQ(frame.plugin->stretches[0].tempo, 120.0);
 }
 
+// A transport event inside the block restarts the count: the stretch after a later event
+// starts at the event's beat plus only the frames since the event.
+TEST(PluginFrame, ABeatAfterATransportEventCountsFromThatEvent)
+{
+    Frame frame;
+    clap_event_transport transport{};
+    transport.header = {sizeof transport, 64, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_TRANSPORT, 0};
+    transport.flags = CLAP_TRANSPORT_HAS_TEMPO | CLAP_TRANSPORT_HAS_BEATS_TIMELINE | CLAP_TRANSPORT_IS_PLAYING;
+    transport.tempo = 150.0;
+    transport.song_pos_beats = 8LL << 31;
+    InputEvents events;
+    events.addRaw(transport.header);
+    events.addParamValue(160, 0, 2.0);
+    frame.run(events);
+    ASSERT_EQ(frame.plugin->stretches.size(), 3u);
+    EXPECT_FALSE(frame.plugin->stretches[0].playing);
+    EXPECT_TRUE(frame.plugin->stretches[1].playing);
+    EXPECT_DOUBLE_EQ(frame.plugin->stretches[1].beat, 8.0);
+    EXPECT_DOUBLE_EQ(frame.plugin->stretches[2].beat, 8.0 + 150.0 * (160.0 - 64.0) / (60.0 * 48000.0));
+    EXPECT_EQ(frame.plugin->stretches[2].tempo, 150.0);
+}
+
 // Events whose declared size is smaller than their record. Each one sits in a whole, valid
 // record, so that reading past the declared size would find a change to make: none may happen.
 struct ShortEvents {
@@ -492,6 +514,24 @@ TEST(PluginTexts, HostChangesOfASwitchRescanTextsOnTheMainThread)
             EXPECT_EQ(frame.host.lastRescanFlags, uint32_t(CLAP_PARAM_RESCAN_TEXT | CLAP_PARAM_RESCAN_VALUES)) << c.how;
         }
     }
+}
+
+// A host that calls back late still gets one request for all changes before its callback.
+TEST(PluginTexts, TwoSwitchChangesBeforeTheCallbackAskForItOnce)
+{
+    Frame frame;
+    auto* params = static_cast<const clap_plugin_params*>(frame.clap->get_extension(frame.clap, CLAP_EXT_PARAMS));
+    InputEvents on;
+    on.addParamValue(10, 1, 1.0);
+    frame.run(on);
+    InputEvents off;
+    off.addParamValue(0, 1, 0.0);
+    params->flush(frame.clap, off.list(), nullptr);
+    EXPECT_EQ(frame.host.callbackRequestCount.load(), 1);
+    frame.clap->on_main_thread(frame.clap);
+    // Once called back, the next change asks again.
+    frame.run(on);
+    EXPECT_EQ(frame.host.callbackRequestCount.load(), 2);
 }
 
 TEST(PluginTexts, StateLoadsRescanTextsWhenASwitchChanged)
