@@ -109,6 +109,31 @@ TEST_F(Vst3View, TimersRunInTheHostsLoopAndTheEditorResizesThroughTheFrame)
     EXPECT_TRUE(loop.timers().empty());
 }
 
+// A host that asks for a second view while one is open and drops it unused: the open editor
+// keeps its timers (it draws, its edits reach the host) and its resizes reach its own frame.
+TEST_F(Vst3View, ASecondViewIsRefusedAndLeavesTheOpenEditorWorking)
+{
+    IPlugView* view = openView();
+    ASSERT_TRUE(view);
+    IPlugView* second = plugin->controller()->createView(ViewType::kEditor);
+    EXPECT_EQ(second, nullptr);
+    if (second)
+        second->release();
+    EXPECT_EQ(loop.timers().size(), 2u);
+    loop.fireTimers(); // the gesture
+    loop.fireTimers(); // the resize request
+    ASSERT_EQ(handler.calls.size(), 3u);
+    EXPECT_EQ(handler.calls[1].kind, 'p');
+    ASSERT_EQ(frame.resizes().size(), 1u);
+    EXPECT_EQ(frame.resizes()[0].getWidth(), 400);
+    view->release();
+    // Once the first is gone, a new one may be made.
+    view = plugin->controller()->createView(ViewType::kEditor);
+    EXPECT_NE(view, nullptr);
+    if (view)
+        view->release();
+}
+
 TEST_F(Vst3View, AnEditorGestureReachesTheHostOnTheMainThreadOnly)
 {
     const std::thread::id mainThread = std::this_thread::get_id();

@@ -863,6 +863,10 @@ IPlugView* Wrapper::createView(FIDString name)
             return nullptr;
         if (!gui_->is_api_supported(plugin_, PlugView::windowApi(), false))
             return nullptr;
+        // The plug-in has one editor, and its timers and resize requests belong to one view:
+        // a second view would take them from the open one.
+        if (view_)
+            return nullptr;
         return new PlugView(this);
     });
 }
