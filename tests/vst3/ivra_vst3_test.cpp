@@ -420,6 +420,46 @@ TEST_F(IvraVst3, OddCallOrdersNeitherCrashNorLoseValues)
     EXPECT_EQ(plugin->controller()->getParameterCount(), 11); // the table stays readable
 }
 
+// A host that sets a value only on the controller while processing runs: it reads back at once
+// and reaches the plug-in with the next block, or at deactivation when no block comes.
+TEST_F(IvraVst3, AValueSetOnTheControllerWhileProcessingReadsBackAndReachesThePlugin)
+{
+    IEditController* c = plugin->controller();
+    ASSERT_TRUE(plugin->activate(48000.0, kBlock));
+    Buffers b(kBlock);
+    ASSERT_EQ(plugin->process(b.ins(), 2, b.outs(), 2, kBlock), kResultOk);
+    EXPECT_EQ(c->setParamNormalized(2, 0.75), kResultOk);
+    EXPECT_DOUBLE_EQ(c->getParamNormalized(2), 0.75);
+    ASSERT_EQ(plugin->process(b.ins(), 2, b.outs(), 2, kBlock), kResultOk);
+    EXPECT_DOUBLE_EQ(c->getParamNormalized(2), 0.75);
+    EXPECT_EQ(c->setParamNormalized(2, 0.25), kResultOk);
+    EXPECT_DOUBLE_EQ(c->getParamNormalized(2), 0.25);
+    plugin->deactivate();
+    EXPECT_DOUBLE_EQ(c->getParamNormalized(2), 0.25);
+    const std::string state = plugin->saveState().value_or("");
+    EXPECT_NE(state.find("width=50\n"), std::string::npos) << state;
+}
+
+// A NaN from the host, through the controller or in a queue, changes nothing.
+TEST_F(IvraVst3, ANaNValueFromTheHostIsIgnored)
+{
+    IEditController* c = plugin->controller();
+    ASSERT_EQ(c->setParamNormalized(0, 0.5), kResultOk);
+    ASSERT_EQ(c->setParamNormalized(2, 0.75), kResultOk);
+    const double gain = c->getParamNormalized(0);
+    const double nan = std::nan("");
+    EXPECT_NE(c->setParamNormalized(0, nan), kResultOk);
+    EXPECT_DOUBLE_EQ(c->getParamNormalized(0), gain);
+    ASSERT_TRUE(plugin->activate(48000.0, kBlock));
+    Buffers b(kBlock);
+    ParameterChanges changes;
+    changes.add(0, 0, nan);
+    changes.add(2, 10, nan);
+    ASSERT_EQ(plugin->process(b.ins(), 2, b.outs(), 2, kBlock, &changes), kResultOk);
+    EXPECT_DOUBLE_EQ(c->getParamNormalized(0), gain);
+    EXPECT_DOUBLE_EQ(c->getParamNormalized(2), 0.75);
+}
+
 // Ivra's own editor behind the view, before any window exists (hosts ask first): its size at
 // the saved zoom, no resizing, and a zoom from a loaded state asked of the host's frame.
 TEST_F(IvraVst3, TheEditorViewFollowsTheEditorsSizeAndZoom)

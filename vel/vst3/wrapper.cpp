@@ -207,14 +207,22 @@ tresult Wrapper::terminate()
 void Wrapper::readParams()
 {
     paramInfos_.clear();
-    if (!params_)
-        return;
-    const uint32_t count = params_->count(plugin_);
-    for (uint32_t i = 0; i < count; ++i) {
-        clap_param_info info{};
-        if (params_->get_info(plugin_, i, &info))
-            paramInfos_.push_back(info);
+    if (params_) {
+        const uint32_t count = params_->count(plugin_);
+        for (uint32_t i = 0; i < count; ++i) {
+            clap_param_info info{};
+            if (params_->get_info(plugin_, i, &info))
+                paramInfos_.push_back(info);
+        }
     }
+    const size_t count = paramInfos_.size();
+    hostValues_ = std::make_unique<std::atomic<double>[]>(count);
+    hostValuesTaken_ = std::make_unique<double[]>(count);
+    for (size_t i = 0; i < count; ++i) {
+        hostValues_[i].store(std::nan(""));
+        hostValuesTaken_[i] = std::nan("");
+    }
+    hostValuesPending_.store(false);
     // Index order is the host's order. Lookups by id walk this short table: no allocation, so
     // the audio thread may use them too.
 }
@@ -523,8 +531,11 @@ uint32 Wrapper::collectParamChanges(IParameterChanges* changes, int32 frames)
 {
     inputCount_ = 0;
     inputFirst_ = 0;
-    if (!changes || inputEvents_.empty())
+    if (inputEvents_.empty())
         return 0;
+    takeHostValues();
+    if (!changes)
+        return inputCount_;
     const int32 queues = changes->getParameterCount();
     const int32 lastFrame = frames > 0 ? frames - 1 : 0;
     for (int32 q = 0; q < queues; ++q) {
@@ -538,7 +549,7 @@ uint32 Wrapper::collectParamChanges(IParameterChanges* changes, int32 frames)
         for (int32 p = 0; p < points && inputCount_ < kMaxInputEvents; ++p) {
             int32 offset = 0;
             ParamValue value = 0.0;
-            if (queue->getPoint(p, offset, value) != kResultOk)
+            if (queue->getPoint(p, offset, value) != kResultOk || std::isnan(value))
                 continue;
             const uint32_t time = static_cast<uint32_t>(std::clamp(offset, 0, lastFrame));
             const clap_event_param_value event = valueEvent(*info, time, value);
@@ -608,7 +619,9 @@ tresult Wrapper::process(ProcessData& data)
         // Some hosts process without announcing it; the main thread must then not flush.
         if (!processing_.load(std::memory_order_relaxed))
             processing_.store(true, std::memory_order_relaxed);
-        return processAudio(data);
+        const tresult result = processAudio(data);
+        settleHostValues(result == kResultOk);
+        return result;
     });
 }
 
@@ -806,6 +819,11 @@ ParamValue Wrapper::getParamNormalized(ParamID id)
 {
     return guarded<ParamValue>(0.0, [&] {
         const clap_param_info* info = findParam(id);
+        if (info) {
+            const double waiting = hostValues_[static_cast<size_t>(info - paramInfos_.data())].load();
+            if (!std::isnan(waiting))
+                return waiting;
+        }
         double plain = 0.0;
         if (!info || !params_ || !params_->get_value(plugin_, id, &plain))
             return 0.0;
@@ -815,31 +833,65 @@ ParamValue Wrapper::getParamNormalized(ParamID id)
 
 bool Wrapper::mayFlushOnMainThread() const { return params_ && (!active_ || !processing_.load()); }
 
-void Wrapper::flushOnMainThread(const clap_event_param_value* event)
+// Hands the plug-in the host's waiting values and takes its own edits.
+void Wrapper::flushOnMainThread()
 {
-    if (event) {
-        inputEvents_[0] = *event;
-        inputCount_ = 1;
-    } else {
-        inputCount_ = 0;
-    }
+    inputCount_ = 0;
     inputFirst_ = 0;
+    if (hostValuesPending_.exchange(false))
+        for (size_t i = 0; i < paramInfos_.size(); ++i) {
+            const double value = hostValues_[i].exchange(std::nan(""));
+            if (!std::isnan(value))
+                inputEvents_[inputCount_++] = valueEvent(paramInfos_[i], 0, value);
+        }
     params_->flush(plugin_, &inputList_, &outputList_);
     inputCount_ = 0;
+}
+
+// The waiting host values as events at the start of the block, ahead of the host's own points.
+uint32_t Wrapper::takeHostValues()
+{
+    if (!hostValuesPending_.exchange(false, std::memory_order_acq_rel))
+        return 0;
+    for (size_t i = 0; i < paramInfos_.size() && inputCount_ < kMaxInputEvents; ++i) {
+        const double value = hostValues_[i].load(std::memory_order_acquire);
+        hostValuesTaken_[i] = value;
+        if (!std::isnan(value))
+            inputEvents_[inputCount_++] = valueEvent(paramInfos_[i], 0, value);
+    }
+    return inputCount_;
+}
+
+// After the plug-in has the values, the plug-in's own value is the one to read.
+// A block that failed may not have carried them: they wait for the next.
+void Wrapper::settleHostValues(bool delivered)
+{
+    bool kept = false;
+    for (size_t i = 0; i < paramInfos_.size(); ++i) {
+        double taken = hostValuesTaken_[i];
+        if (std::isnan(taken))
+            continue;
+        if (delivered)
+            hostValues_[i].compare_exchange_strong(taken, std::nan(""), std::memory_order_acq_rel);
+        kept |= !delivered;
+        hostValuesTaken_[i] = std::nan("");
+    }
+    if (kept)
+        hostValuesPending_.store(true, std::memory_order_release);
 }
 
 tresult Wrapper::setParamNormalized(ParamID id, ParamValue value)
 {
     return guarded<tresult>(kInternalError, [&] {
         const clap_param_info* info = findParam(id);
-        if (!info)
+        if (!info || std::isnan(value))
             return kInvalidArgument;
-        // While processing runs, the host sends the same change through process; otherwise it
-        // goes in now so that the plug-in (and its editor) shows it.
-        if (mayFlushOnMainThread() && !inputEvents_.empty()) {
-            const clap_event_param_value event = valueEvent(*info, 0, value);
-            flushOnMainThread(&event);
-        }
+        // Read back at once; the plug-in gets it now when nothing processes, otherwise with the
+        // next block (a host that also sends it through process only repeats it).
+        hostValues_[static_cast<size_t>(info - paramInfos_.data())].store(std::clamp(value, 0.0, 1.0));
+        hostValuesPending_.store(true, std::memory_order_release);
+        if (mayFlushOnMainThread() && !inputEvents_.empty())
+            flushOnMainThread();
         return kResultOk;
     });
 }
@@ -908,9 +960,9 @@ void Wrapper::serviceMainThread()
 {
     if (!plugin_)
         return;
-    if (flushWanted_.exchange(false)) {
+    if (flushWanted_.exchange(false) || hostValuesPending_.load()) {
         if (mayFlushOnMainThread())
-            flushOnMainThread(nullptr);
+            flushOnMainThread();
         // Otherwise the next process call hands the plug-in's edits over.
     }
     deliverEdits();

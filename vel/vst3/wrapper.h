@@ -6,6 +6,7 @@
 
 #include <array>
 #include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -133,7 +134,9 @@ private:
     void deactivateClap();
     void stopClapProcessing();
     bool mayFlushOnMainThread() const;
-    void flushOnMainThread(const clap_event_param_value* event);
+    void flushOnMainThread();
+    uint32_t takeHostValues(); // [audio-thread]
+    void settleHostValues(bool delivered); // [audio-thread]
     void deliverEdits();
     void restart(int32 flags);
     uint32 collectParamChanges(IParameterChanges* changes, int32 frames);
@@ -211,6 +214,14 @@ private:
     bool attachedView_ = false;
 
     std::vector<clap_param_info> paramInfos_; // in the plug-in's index order
+
+    // Values the host set on the controller that the plug-in has not taken yet, per parameter
+    // index (NaN: none). The audio thread hands them in with its next block and clears each
+    // one it delivered unless the host set another meanwhile; the main thread flushes them
+    // when nothing processes. getParamNormalized reads them first.
+    std::unique_ptr<std::atomic<double>[]> hostValues_;
+    std::unique_ptr<double[]> hostValuesTaken_; // [audio-thread] what the current block carries
+    std::atomic<bool> hostValuesPending_{false};
     struct Port {
         uint32_t channels = 0;
         bool main = false;
