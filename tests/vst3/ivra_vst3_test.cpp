@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "tests/support/plugin_fixture.h"
+#include "tests/support/wait_until.h"
+#include "tests/vst3/recording_handler.h"
 #include "tools/host/vst3_plugin.h"
 #include "vel/vst3/class_id.h"
 #include "vel/vst3/text16.h"
@@ -22,6 +24,7 @@ using vel::hosting::MemoryStream;
 using vel::hosting::ParameterChanges;
 using vel::hosting::Vst3Module;
 using vel::hosting::Vst3Plugin;
+using vel::testing::RecordingHandler;
 
 constexpr int32 kBlock = 256;
 
@@ -459,6 +462,51 @@ TEST_F(IvraVst3, ANaNValueFromTheHostIsIgnored)
     EXPECT_DOUBLE_EQ(c->getParamNormalized(0), gain);
     EXPECT_DOUBLE_EQ(c->getParamNormalized(2), 0.75);
 }
+
+// With no editor open, what the plug-in asks of the main thread reaches the host through the
+// run loop the host offers with its application (on initialize, or to the factory): a point
+// that switches "0 dB Max" on changes Gain's texts, and the host hears it while processing
+// goes on.
+class IvraVst3NoEditor : public ::testing::TestWithParam<bool> {};
+
+TEST_P(IvraVst3NoEditor, MainThreadWorkIsServedThroughTheHostsRunLoop)
+{
+    const bool throughFactory = GetParam();
+    vel::hosting::HostRunLoop loop;
+    vel::hosting::HostApplication app;
+    app.offerRunLoop(&loop);
+    RecordingHandler handler;
+    std::string error;
+    auto module = Vst3Module::load(IVRA_VST3_PATH, error);
+    ASSERT_TRUE(module) << error;
+    ASSERT_TRUE(module->factory3());
+    if (throughFactory)
+        module->factory3()->setHostContext(&app);
+    auto plugin = Vst3Plugin::create(module, error, throughFactory ? nullptr : &app);
+    ASSERT_TRUE(plugin) << error;
+    plugin->controller()->setComponentHandler(&handler);
+    ASSERT_TRUE(plugin->activate(48000.0, kBlock));
+    ASSERT_FALSE(loop.timers().empty());
+    Buffers b(kBlock);
+    ParameterChanges changes;
+    changes.add(10, 0, 1.0);
+    ASSERT_EQ(plugin->process(b.ins(), 2, b.outs(), 2, kBlock, &changes), kResultOk);
+    const auto heard = [&] {
+        return std::any_of(handler.calls.begin(), handler.calls.end(),
+                           [](const auto& call) { return call.kind == 'r' && (call.id & kParamValuesChanged); });
+    };
+    EXPECT_TRUE(vel::testing::waitUntil(heard, [&] {
+        loop.fireTimers();
+        plugin->process(b.ins(), 2, b.outs(), 2, kBlock);
+    }));
+    plugin.reset();
+    EXPECT_TRUE(loop.timers().empty());
+    if (throughFactory)
+        module->factory3()->setHostContext(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Context, IvraVst3NoEditor, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "FromTheFactory" : "FromInitialize"; });
 
 // Ivra's own editor behind the view, before any window exists (hosts ask first): its size at
 // the saved zoom, no resizing, and a zoom from a loaded state asked of the host's frame.

@@ -94,7 +94,7 @@ void PlugView::closeFor(Wrapper* owner)
         frame_->release();
         frame_ = nullptr;
     }
-    owner_->setRunLoop(nullptr);
+    owner_->setFrameRunLoop(nullptr);
     owner_->viewClosed(this);
 }
 
@@ -194,7 +194,7 @@ tresult PlugView::setFrame(IPlugFrame* frame)
         // Timers on Linux run in the host's loop, found on the frame.
         IRunLoop* loop = nullptr;
         if (frame && frame->queryInterface(IRunLoop::iid.bytes, reinterpret_cast<void**>(&loop)) == kResultOk && loop) {
-            owner_->setRunLoop(loop);
+            owner_->setFrameRunLoop(loop);
             loop->release();
         }
 #endif

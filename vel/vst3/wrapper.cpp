@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "vel/vst3/guard.h"
 #include "vel/vst3/param_mapping.h"
@@ -66,9 +67,12 @@ clap_event_param_value valueEvent(const clap_param_info& info, uint32_t time, do
 
 } // namespace
 
-Wrapper::Wrapper(const clap_plugin_factory* factory, const clap_plugin_descriptor* descriptor)
-    : factory_(factory), descriptor_(descriptor)
+Wrapper::Wrapper(const clap_plugin_factory* factory, const clap_plugin_descriptor* descriptor,
+                 FUnknown* factoryContext)
+    : factory_(factory), descriptor_(descriptor), factoryContext_(factoryContext)
 {
+    if (factoryContext_)
+        factoryContext_->addRef();
     host_ = {CLAP_VERSION_INIT,
              this,
              "vel VST3 wrapper",
@@ -93,7 +97,25 @@ Wrapper::Wrapper(const clap_plugin_factory* factory, const clap_plugin_descripto
     serviceTimer_.periodMs = kServicePeriodMs;
 }
 
-Wrapper::~Wrapper() { terminate(); }
+Wrapper::~Wrapper()
+{
+    terminate();
+    if (factoryContext_)
+        factoryContext_->release();
+}
+
+namespace {
+
+// The run loop a host offers on its application object, with a reference, or null.
+IRunLoop* runLoopOf(FUnknown* context)
+{
+    void* loop = nullptr;
+    if (context && context->queryInterface(IRunLoop::iid.bytes, &loop) == kResultOk && loop)
+        return static_cast<IRunLoop*>(loop);
+    return nullptr;
+}
+
+} // namespace
 
 tresult Wrapper::queryInterface(const TUID iid, void** obj)
 {
@@ -155,13 +177,14 @@ tresult Wrapper::initialize(FUnknown* context)
         if (context) {
             context->addRef();
             hostContext_ = context;
-            // Some Linux hosts offer their run loop on the application object too.
-            void* loop = nullptr;
-            if (context->queryInterface(IRunLoop::iid.bytes, &loop) == kResultOk && loop) {
-                setRunLoop(static_cast<IRunLoop*>(loop));
-                static_cast<IRunLoop*>(loop)->release();
-            }
         }
+        // Some Linux hosts offer their run loop on the application object, or on the one they
+        // gave the factory: the plug-in's main-thread work then runs with no editor open.
+        contextLoop_ = runLoopOf(context);
+        if (!contextLoop_)
+            contextLoop_ = runLoopOf(factoryContext_);
+        stopTimers();
+        startTimers();
         return kResultOk;
     });
 }
@@ -175,13 +198,14 @@ tresult Wrapper::terminate()
             view_->closeFor(this);
         if (active_)
             deactivateClap();
+        stopTimers();
         for (Timer& timer : timers_)
-            if (timer.used) {
-                stopTimer(timer);
-                timer.used = false;
-            }
-        stopTimer(serviceTimer_);
-        setRunLoop(nullptr);
+            timer.used = false;
+        if (frameLoop_)
+            frameLoop_->release();
+        if (contextLoop_)
+            contextLoop_->release();
+        frameLoop_ = contextLoop_ = nullptr;
         plugin_->destroy(plugin_);
         plugin_ = nullptr;
         params_ = nullptr;
@@ -1069,12 +1093,13 @@ void Wrapper::onTimer(clap_id id)
     serviceMainThread();
 }
 
-void Wrapper::startTimer(Timer& timer)
+void Wrapper::startTimer(Timer& timer, IRunLoop* loop)
 {
-    if (timer.onRunLoop || timer.systemTimer.running())
+    if (timer.loop || timer.systemTimer.running())
         return;
-    if (runLoop_) {
-        timer.onRunLoop = runLoop_->registerTimer(&timer, timer.periodMs) == kResultOk;
+    if (loop) {
+        if (loop->registerTimer(&timer, timer.periodMs) == kResultOk)
+            timer.loop = loop;
         return;
     }
     timer.systemTimer.start(timer.periodMs, &Timer::fire, &timer);
@@ -1082,29 +1107,56 @@ void Wrapper::startTimer(Timer& timer)
 
 void Wrapper::stopTimer(Timer& timer)
 {
-    if (timer.onRunLoop && runLoop_)
-        runLoop_->unregisterTimer(&timer);
-    timer.onRunLoop = false;
+    if (IRunLoop* loop = std::exchange(timer.loop, nullptr))
+        loop->unregisterTimer(&timer);
     timer.systemTimer.stop();
 }
 
-void Wrapper::setRunLoop(IRunLoop* runLoop)
+void Wrapper::stopTimers()
 {
-    if (runLoop == runLoop_)
-        return;
     for (Timer& timer : timers_)
         stopTimer(timer);
     stopTimer(serviceTimer_);
-    if (runLoop)
-        runLoop->addRef();
-    if (runLoop_)
-        runLoop_->release();
-    runLoop_ = runLoop;
+}
+
+void Wrapper::startTimers()
+{
     for (Timer& timer : timers_)
         if (timer.used)
-            startTimer(timer);
-    if (attachedView_)
-        startTimer(serviceTimer_);
+            startTimer(timer, timerLoop());
+    updateServiceTimer();
+}
+
+// The wrapper's own timer hands the host what waits for the main thread: quickly while an
+// editor is open (its gestures), more slowly without one, on the context's loop only (a
+// frame's loop is the view's and may go with it). On Windows the module's own timer serves.
+void Wrapper::updateServiceTimer()
+{
+    if (!plugin_) {
+        stopTimer(serviceTimer_);
+        return;
+    }
+    IRunLoop* loop = attachedView_ ? timerLoop() : contextLoop_;
+    const uint32_t period = attachedView_ ? kServicePeriodMs : kIdleServicePeriodMs;
+    const bool running = serviceTimer_.loop || serviceTimer_.systemTimer.running();
+    if (running && serviceTimer_.loop == loop && serviceTimer_.periodMs == period)
+        return;
+    stopTimer(serviceTimer_);
+    serviceTimer_.periodMs = period;
+    startTimer(serviceTimer_, loop);
+}
+
+void Wrapper::setFrameRunLoop(IRunLoop* runLoop)
+{
+    if (runLoop == frameLoop_)
+        return;
+    stopTimers();
+    if (runLoop)
+        runLoop->addRef();
+    if (frameLoop_)
+        frameLoop_->release();
+    frameLoop_ = runLoop;
+    startTimers();
 }
 
 bool Wrapper::hostRegisterTimer(const clap_host* host, uint32_t periodMs, clap_id* timerId)
@@ -1119,7 +1171,7 @@ bool Wrapper::hostRegisterTimer(const clap_host* host, uint32_t periodMs, clap_i
         timer.id = w->nextTimerId_++;
         timer.periodMs = std::max<uint32_t>(periodMs, 1);
         *timerId = timer.id;
-        w->startTimer(timer);
+        w->startTimer(timer, w->timerLoop());
         return true;
     }
     return false;
@@ -1143,7 +1195,7 @@ void Wrapper::viewAttached(PlugView* view)
 {
     view_ = view;
     attachedView_ = true;
-    startTimer(serviceTimer_);
+    updateServiceTimer();
 }
 
 void Wrapper::viewRemoved(PlugView* view)
@@ -1151,7 +1203,7 @@ void Wrapper::viewRemoved(PlugView* view)
     if (view_ != view)
         return;
     attachedView_ = false;
-    stopTimer(serviceTimer_);
+    updateServiceTimer();
     serviceMainThread();
 }
 

@@ -47,7 +47,8 @@ class Wrapper final : public ComponentSide,
                       public IEditController2,
                       public IProcessContextRequirements {
 public:
-    Wrapper(const clap_plugin_factory* factory, const clap_plugin_descriptor* descriptor);
+    // `factoryContext` is what the host gave the factory (IPluginFactory3::setHostContext), or null.
+    Wrapper(const clap_plugin_factory* factory, const clap_plugin_descriptor* descriptor, FUnknown* factoryContext);
 
     // FUnknown [any-thread]
     tresult VST3_API queryInterface(const TUID iid, void** obj) override;
@@ -107,7 +108,8 @@ public:
     void viewAttached(PlugView* view);
     void viewRemoved(PlugView* view);
     void viewClosed(PlugView* view);
-    void setRunLoop(IRunLoop* runLoop);
+    // The run loop found on the view's frame (Linux), null when the view goes.
+    void setFrameRunLoop(IRunLoop* runLoop);
 
     // [main-thread] Hands what waits for the main thread to the host: parameter edits from the
     // plug-in, a requested restart, a requested main-thread callback.
@@ -180,13 +182,19 @@ private:
         clap_id id = CLAP_INVALID_ID;
         uint32_t periodMs = 0;
         bool used = false;
-        bool onRunLoop = false;
+        IRunLoop* loop = nullptr; // the loop it is registered with, if any
         platform::MainThreadTimer systemTimer;
     };
     static constexpr clap_id kServiceTimer = 0xFFFFFFFEu;
-    static constexpr uint32_t kServicePeriodMs = 16;
-    void startTimer(Timer& timer);
+    static constexpr uint32_t kServicePeriodMs = 16;     // with an editor open: its edits
+    static constexpr uint32_t kIdleServicePeriodMs = 50; // without: rescans, restarts, flushes
+    void startTimer(Timer& timer, IRunLoop* loop);
     void stopTimer(Timer& timer);
+    void stopTimers();
+    void startTimers();
+    void updateServiceTimer();
+    // The plug-in's timers run in the frame's loop while a view has one, else in the context's.
+    IRunLoop* timerLoop() const { return frameLoop_ ? frameLoop_ : contextLoop_; }
     void onTimer(clap_id id);
 
     std::atomic<uint32> refs_{1};
@@ -208,8 +216,10 @@ private:
     const clap_plugin_timer_support* timerSupport_ = nullptr;
 
     FUnknown* hostContext_ = nullptr;
+    FUnknown* factoryContext_ = nullptr;
     IComponentHandler* handler_ = nullptr;
-    IRunLoop* runLoop_ = nullptr;
+    IRunLoop* contextLoop_ = nullptr; // offered with the host's context, for work without a view
+    IRunLoop* frameLoop_ = nullptr;
     PlugView* view_ = nullptr;
     bool attachedView_ = false;
 
