@@ -518,6 +518,10 @@ TEST_F(IvraVst3, TheEditorViewFollowsTheEditorsSizeAndZoom)
     vel::hosting::HostRunLoop loop;
     vel::hosting::HostPlugFrame frame(&loop);
     ASSERT_EQ(view->setFrame(&frame), kResultOk);
+    IPlugViewContentScaleSupport* scale = nullptr;
+    ASSERT_EQ(view->queryInterface(IPlugViewContentScaleSupport::iid.bytes, reinterpret_cast<void**>(&scale)),
+              kResultOk);
+    EXPECT_EQ(scale->setContentScaleFactor(2.0f), kResultFalse);
 #ifdef _WIN32
     EXPECT_EQ(view->isPlatformTypeSupported(kPlatformTypeHWND), kResultTrue);
 #else
@@ -532,6 +536,12 @@ TEST_F(IvraVst3, TheEditorViewFollowsTheEditorsSizeAndZoom)
     EXPECT_EQ(view->checkSizeConstraint(&asked), kResultTrue);
     EXPECT_EQ(asked.getWidth(), 656);
     EXPECT_EQ(asked.getHeight(), 360);
+    // The editor keeps its own zoom and refuses a host's scale, before its window exists and
+    // after alike; its size stays.
+    EXPECT_EQ(scale->setContentScaleFactor(2.0f), kResultFalse);
+    scale->release();
+    ASSERT_EQ(view->getSize(&size), kResultOk);
+    EXPECT_EQ(size.getWidth(), 656);
 
     std::string state = *plugin->saveState();
     const size_t zoom = state.find("ui.zoom=1\n");

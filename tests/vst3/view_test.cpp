@@ -76,6 +76,8 @@ TEST_F(Vst3View, SizesAndPlatformComeFromTheGuiExtension)
     IPlugViewContentScaleSupport* scale = nullptr;
     ASSERT_EQ(view->queryInterface(IPlugViewContentScaleSupport::iid.bytes, reinterpret_cast<void**>(&scale)),
               kResultOk);
+    // A plug-in that takes a scale answers alike each time.
+    EXPECT_EQ(scale->setContentScaleFactor(2.0f), kResultOk);
     EXPECT_EQ(scale->setContentScaleFactor(2.0f), kResultOk);
     scale->release();
     EXPECT_NE(view->attached(nullptr, kType), kResultOk);
