@@ -3,6 +3,7 @@
 // the audio thread processes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -11,6 +12,7 @@
 #include "tests/support/wait_until.h"
 #include "tests/vst3/recording_handler.h"
 #include "tools/host/vst3_plugin.h"
+#include "vel/vst3/text16.h"
 
 namespace {
 
@@ -209,6 +211,31 @@ TEST_F(Vst3View, TheTransportComesFromTheProcessContext)
     const size_t at = state.find("beats=");
     ASSERT_NE(at, std::string::npos);
     EXPECT_NEAR(std::stod(state.substr(at + 6)), 8.5 + 140.0 * 64 / (60.0 * 48000.0), 1e-6);
+}
+
+// New parameter information while the audio thread reads the table: the wrapper takes it once
+// processing stops, then tells the host.
+TEST_F(Vst3View, AParameterInfoRescanWhileProcessingWaitsForProcessingToStop)
+{
+    ASSERT_TRUE(plugin->activate(48000.0, 64));
+    std::vector<float> l(64), r(64), ol(64), orr(64);
+    float* in[2] = {l.data(), r.data()};
+    float* out[2] = {ol.data(), orr.data()};
+    ASSERT_EQ(plugin->process(in, 2, out, 2, 64), kResultOk);
+    const std::string text = "level=0.5\nmode=0\nrename\n";
+    ASSERT_TRUE(plugin->loadState("vel-vst3-state " + std::to_string(text.size()) + "\n" + text));
+    const auto title = [&] { return toUtf8(plugin->paramInfos().at(0).title, 128); };
+    const auto told = [&] {
+        return std::count_if(handler.calls.begin(), handler.calls.end(), [](const RecordingHandler::Call& call) {
+            return call.kind == 'r' && (call.id & kParamTitlesChanged);
+        });
+    };
+    EXPECT_EQ(title(), "Level");
+    EXPECT_EQ(told(), 0);
+    ASSERT_EQ(plugin->process(in, 2, out, 2, 64), kResultOk);
+    plugin->deactivate();
+    EXPECT_EQ(title(), "Volume");
+    EXPECT_EQ(told(), 1);
 }
 
 TEST_F(Vst3View, TerminatingWithTheViewOpenClosesIt)

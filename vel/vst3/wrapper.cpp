@@ -990,6 +990,8 @@ void Wrapper::serviceMainThread()
         // Otherwise the next process call hands the plug-in's edits over.
     }
     deliverEdits();
+    if (infoRescanWanted_ && mayRebuildParams())
+        restart(rebuildParams());
     if (restartWanted_.exchange(false))
         restart(kLatencyChanged);
     if (callbackWanted_.exchange(false))
@@ -1023,15 +1025,19 @@ void Wrapper::hostRequestCallback(const clap_host* host) { self(host)->callbackW
 void Wrapper::hostParamsRescan(const clap_host* host, clap_param_rescan_flags flags)
 {
     Wrapper* w = self(host);
-    if (flags & CLAP_PARAM_RESCAN_ALL) {
-        w->readParams();
-        w->restart(kReloadComponent);
-        return;
-    }
     int32 restartFlags = 0;
-    if (flags & CLAP_PARAM_RESCAN_INFO) {
-        w->readParams();
-        restartFlags |= kParamTitlesChanged;
+    // The audio thread reads the parameter table: a new one is built only while nothing
+    // processes, and the host hears of it then.
+    if (flags & (CLAP_PARAM_RESCAN_ALL | CLAP_PARAM_RESCAN_INFO)) {
+        w->infoRescanWanted_ |= flags & (CLAP_PARAM_RESCAN_ALL | CLAP_PARAM_RESCAN_INFO);
+        if (!w->mayRebuildParams())
+            flags &= ~(CLAP_PARAM_RESCAN_ALL | CLAP_PARAM_RESCAN_INFO);
+        else
+            restartFlags |= w->rebuildParams();
+        if (flags & CLAP_PARAM_RESCAN_ALL) {
+            w->restart(restartFlags);
+            return;
+        }
     }
     // A host reads every value after its own setState; telling it again inside that call
     // would only make it re-enter us.
@@ -1039,6 +1045,18 @@ void Wrapper::hostParamsRescan(const clap_host* host, clap_param_rescan_flags fl
         restartFlags |= kParamValuesChanged;
     if (restartFlags)
         w->restart(restartFlags);
+}
+
+bool Wrapper::mayRebuildParams() const { return !active_ || !processing_.load(); }
+
+// The table read again for the rescans that waited; the restart flags that tell the host.
+int32 Wrapper::rebuildParams()
+{
+    const uint32_t wanted = std::exchange(infoRescanWanted_, 0u);
+    if (!wanted)
+        return 0;
+    readParams();
+    return (wanted & CLAP_PARAM_RESCAN_ALL) ? kReloadComponent : kParamTitlesChanged;
 }
 
 void Wrapper::hostParamsClear(const clap_host*, clap_id, clap_param_clear_flags) {}

@@ -127,6 +127,8 @@ private:
 
     bool initialized() const { return plugin_ != nullptr; }
     void readParams();
+    bool mayRebuildParams() const;
+    int32 rebuildParams();
     const clap_param_info* findParam(ParamID id) const; // [any-thread], no allocation
     void readPorts();
     bool loadStateText(const std::string& text);
@@ -248,6 +250,7 @@ private:
     int64_t steadyTime_ = 0;
     uint32 reportedLatency_ = 0;
     bool loadingState_ = false;
+    uint32_t infoRescanWanted_ = 0; // CLAP rescan flags that wait for processing to stop
 
     // Events of one call: the host's parameter points turned into CLAP events.
     static constexpr uint32_t kMaxInputEvents = 4096;
