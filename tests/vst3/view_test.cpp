@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <cstring>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -236,6 +239,51 @@ TEST_F(Vst3View, AParameterInfoRescanWhileProcessingWaitsForProcessingToStop)
     plugin->deactivate();
     EXPECT_EQ(title(), "Volume");
     EXPECT_EQ(told(), 1);
+}
+
+// Transport values no song has (a position past any timeline, a negative or endless tempo)
+// are left out of the CLAP transport instead of overflowing its fixed-point sums; a small
+// negative position (a pre-roll) is a position like any other.
+TEST_F(Vst3View, AHostileTransportIsLeftOutAndAPreRollKept)
+{
+    struct Case {
+        double beats, tempo;
+        double wantBeats, wantTempo; // -1: left out (the plug-in's report for none)
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {1e300, -120.0, -1.0, 0.0},
+        {-1e300, 120.0, -1.0, 120.0},
+        {-9.2e18, 120.0, -1.0, 120.0},
+        {std::nan(""), 120.0, -1.0, 120.0},
+        {4.0, inf, 4.0, 0.0},
+        {4.0, 1e300, -1.0, 1e300},
+        {-4.0, 120.0, -4.0 + 120.0 * 64 / (60.0 * 48000.0), 120.0},
+    };
+    ASSERT_TRUE(plugin->activate(48000.0, 64));
+    std::vector<float> l(128), r(128), ol(128), orr(128);
+    float* in[2] = {l.data(), r.data()};
+    float* out[2] = {ol.data(), orr.data()};
+    for (const Case& c : cases) {
+        ProcessContext context{};
+        context.state = ProcessContext::kPlaying | ProcessContext::kTempoValid | ProcessContext::kProjectTimeMusicValid |
+                        ProcessContext::kBarPositionValid | ProcessContext::kCycleActive | ProcessContext::kCycleValid;
+        context.sampleRate = 48000.0;
+        context.tempo = c.tempo;
+        context.projectTimeMusic = c.beats;
+        context.barPositionMusic = c.beats;
+        context.cycleStartMusic = c.beats;
+        context.cycleEndMusic = -c.beats;
+        context.projectTimeSamples = std::numeric_limits<int64>::max();
+        ASSERT_EQ(plugin->process(in, 2, out, 2, 128, nullptr, &context), kResultOk);
+        const std::string state = plugin->saveState().value_or("");
+        const auto number = [&](const char* key) {
+            const size_t at = state.find(key);
+            return at == std::string::npos ? std::nan("") : std::stod(state.substr(at + std::strlen(key)));
+        };
+        EXPECT_NEAR(number("\nbeats="), c.wantBeats, 1e-6) << c.beats << " " << c.tempo;
+        EXPECT_EQ(number("\ntempo="), c.wantTempo) << c.beats << " " << c.tempo;
+    }
 }
 
 TEST_F(Vst3View, TerminatingWithTheViewOpenClosesIt)

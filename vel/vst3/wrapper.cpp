@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "vel/vst3/guard.h"
@@ -63,6 +64,18 @@ clap_event_param_value valueEvent(const clap_param_info& info, uint32_t time, do
     event.key = -1;
     event.value = toPlain(info, normalized);
     return event;
+}
+
+// Positions beyond any song (in beats or seconds): past them the fixed-point sums made for the
+// later pieces of a block would overflow.
+constexpr double kMaxPosition = 1e9;
+
+// A host's position as CLAP fixed point; nothing for a value no timeline has.
+std::optional<int64_t> fixedPoint(double value, double factor)
+{
+    if (!(std::fabs(value) <= kMaxPosition))
+        return std::nullopt; // NaN too
+    return static_cast<int64_t>(std::llround(value * factor));
 }
 
 } // namespace
@@ -602,34 +615,37 @@ void Wrapper::fillTransport(const ProcessContext* context)
         transport_.flags |= CLAP_TRANSPORT_IS_PLAYING;
     if (state & ProcessContext::kRecording)
         transport_.flags |= CLAP_TRANSPORT_IS_RECORDING;
-    if (state & ProcessContext::kTempoValid) {
+    // A tempo that is not a positive number is no tempo; positions no timeline has are left out.
+    if ((state & ProcessContext::kTempoValid) && context->tempo > 0.0 && std::isfinite(context->tempo)) {
         transport_.flags |= CLAP_TRANSPORT_HAS_TEMPO;
         transport_.tempo = context->tempo;
     }
-    if (state & ProcessContext::kProjectTimeMusicValid) {
-        transport_.flags |= CLAP_TRANSPORT_HAS_BEATS_TIMELINE;
-        transport_.song_pos_beats =
-            static_cast<clap_beattime>(std::llround(context->projectTimeMusic * CLAP_BEATTIME_FACTOR));
-        if (state & ProcessContext::kBarPositionValid)
-            transport_.bar_start =
-                static_cast<clap_beattime>(std::llround(context->barPositionMusic * CLAP_BEATTIME_FACTOR));
-    }
-    if (context->sampleRate > 0) {
-        transport_.flags |= CLAP_TRANSPORT_HAS_SECONDS_TIMELINE;
-        transport_.song_pos_seconds = static_cast<clap_sectime>(
-            std::llround(static_cast<double>(context->projectTimeSamples) / context->sampleRate * CLAP_SECTIME_FACTOR));
-    }
+    if (state & ProcessContext::kProjectTimeMusicValid)
+        if (const auto beats = fixedPoint(context->projectTimeMusic, CLAP_BEATTIME_FACTOR)) {
+            transport_.flags |= CLAP_TRANSPORT_HAS_BEATS_TIMELINE;
+            transport_.song_pos_beats = *beats;
+            if (state & ProcessContext::kBarPositionValid)
+                transport_.bar_start = fixedPoint(context->barPositionMusic, CLAP_BEATTIME_FACTOR).value_or(0);
+        }
+    if (context->sampleRate > 0 && std::isfinite(context->sampleRate))
+        if (const auto seconds =
+                fixedPoint(static_cast<double>(context->projectTimeSamples) / context->sampleRate, CLAP_SECTIME_FACTOR)) {
+            transport_.flags |= CLAP_TRANSPORT_HAS_SECONDS_TIMELINE;
+            transport_.song_pos_seconds = *seconds;
+        }
     if ((state & ProcessContext::kTimeSigValid) && context->timeSigNumerator > 0 && context->timeSigDenominator > 0) {
         transport_.flags |= CLAP_TRANSPORT_HAS_TIME_SIGNATURE;
         transport_.tsig_num = static_cast<uint16_t>(std::min(context->timeSigNumerator, 65535));
         transport_.tsig_denom = static_cast<uint16_t>(std::min(context->timeSigDenominator, 65535));
     }
     if ((state & ProcessContext::kCycleActive) && (state & ProcessContext::kCycleValid)) {
-        transport_.flags |= CLAP_TRANSPORT_IS_LOOP_ACTIVE;
-        transport_.loop_start_beats =
-            static_cast<clap_beattime>(std::llround(context->cycleStartMusic * CLAP_BEATTIME_FACTOR));
-        transport_.loop_end_beats =
-            static_cast<clap_beattime>(std::llround(context->cycleEndMusic * CLAP_BEATTIME_FACTOR));
+        const auto start = fixedPoint(context->cycleStartMusic, CLAP_BEATTIME_FACTOR);
+        const auto end = fixedPoint(context->cycleEndMusic, CLAP_BEATTIME_FACTOR);
+        if (start && end) {
+            transport_.flags |= CLAP_TRANSPORT_IS_LOOP_ACTIVE;
+            transport_.loop_start_beats = *start;
+            transport_.loop_end_beats = *end;
+        }
     }
 }
 
@@ -720,10 +736,15 @@ tresult Wrapper::processAudio(ProcessData& data)
         }
         const uint32_t sliceEnd = inputCount_;
         inputCount_ = eventEnd; // the chunk's list ends here
-        if (hasTransport_ && pos > 0 && (transport_.flags & CLAP_TRANSPORT_IS_PLAYING) && sampleRate_ > 0)
-            transport_.song_pos_beats =
-                startBeats + static_cast<clap_beattime>(
-                                 std::llround(transport_.tempo * pos / (60.0 * sampleRate_) * CLAP_BEATTIME_FACTOR));
+        constexpr uint32_t kAdvancing = CLAP_TRANSPORT_IS_PLAYING | CLAP_TRANSPORT_HAS_TEMPO |
+                                        CLAP_TRANSPORT_HAS_BEATS_TIMELINE;
+        if (hasTransport_ && pos > 0 && (transport_.flags & kAdvancing) == kAdvancing && sampleRate_ > 0) {
+            // Both terms are within the timeline's range, so the sum cannot overflow.
+            if (const auto advance = fixedPoint(transport_.tempo * pos / (60.0 * sampleRate_), CLAP_BEATTIME_FACTOR))
+                transport_.song_pos_beats = startBeats + *advance;
+            else
+                transport_.flags &= ~static_cast<uint32_t>(CLAP_TRANSPORT_HAS_BEATS_TIMELINE);
+        }
         clap_process call{};
         call.steady_time = steadyTime_;
         call.frames_count = length;
