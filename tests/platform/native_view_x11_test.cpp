@@ -372,6 +372,16 @@ TEST_F(X11ViewTest, ClipboardTextIsReadAsUtf8AndEmptyWithoutOwner)
     }
 }
 
+TEST_F(X11ViewTest, PasteAfterTheHostDestroyedItsWindowIsEmpty)
+{
+    ClipboardOwner owner("text");
+    XDestroyWindow(host, parent);
+    XSync(host, False);
+    parent = 0;
+    EXPECT_EQ(view->clipboardText(), "");
+    EXPECT_TRUE(pumpUntil([&] { return !view->visible(); }));
+}
+
 // A drag source on its own connection, speaking XDND version 5 to the view.
 class DragSource {
 public:
@@ -392,6 +402,8 @@ public:
             XDestroyWindow(display_, window_);
         XCloseDisplay(display_);
     }
+
+    void sync() { XSync(display_, False); }
 
     // The source's window goes, as when the dragging program ends mid-drag.
     void vanish()
@@ -662,6 +674,21 @@ TEST_F(X11DropAgainstHostile, TypeListLongerThanOneReadIsReadWhole)
     }));
     EXPECT_TRUE(source.statusAccepts);
     EXPECT_EQ(overs.back(), std::vector<std::string>{"/tmp/many"});
+}
+
+TEST_F(X11DropAgainstHostile, HostWindowGoneWithADragUnderWayIsSurvived)
+{
+    // The drag's messages wait in the view's queue while the host destroys its window, and ours.
+    DragSource source("file:///tmp/x\r\n");
+    source.enter(target);
+    source.position(target, kParentX + 5, kParentY + 5);
+    source.sync();
+    XDestroyWindow(host, parent);
+    XSync(host, False);
+    parent = 0;
+    EXPECT_TRUE(pumpUntil([&] { return !view->visible(); }));
+    view->unrealize();
+    EXPECT_FALSE(view->realized());
 }
 
 } // namespace

@@ -46,9 +46,12 @@ int noteError(Display*, XErrorEvent*)
 
 class ErrorTrap {
 public:
+    // A trap inside another keeps its errors to itself: a refusal on another client's window
+    // must not read, in the trap around it, as our own window gone.
     explicit ErrorTrap(Display* display) : display_(display)
     {
         XSync(display_, False);
+        outerSeen_ = errorSeen;
         errorSeen = false;
         previous_ = XSetErrorHandler(noteError);
     }
@@ -56,6 +59,7 @@ public:
     {
         XSync(display_, False);
         XSetErrorHandler(previous_);
+        errorSeen = outerSeen_;
     }
     bool failed()
     {
@@ -66,6 +70,7 @@ public:
 private:
     Display* display_;
     int (*previous_)(Display*, XErrorEvent*);
+    bool outerSeen_ = false;
 };
 
 // Unicode of a keysym: Latin-1 keysyms are their code point, others carry it above 0x1000000.
@@ -482,12 +487,15 @@ void X11View::dispatch(XEvent& event)
         out.modifiers = modifiersOf(event.xmotion.state);
         deliver(out);
         return;
+    // A drag's answers make requests on our window, which the host may have destroyed with its
+    // own before we heard of it.
     case ClientMessage:
-        onClientMessage(event.xclient);
+        if (!gone_)
+            onOurWindow([&] { onClientMessage(event.xclient); });
         return;
     case SelectionNotify:
-        if (event.xselection.selection == atoms_.xdndSelection)
-            onDropData(event.xselection);
+        if (event.xselection.selection == atoms_.xdndSelection && !gone_)
+            onOurWindow([&] { onDropData(event.xselection); });
         return;
     default:
         return;
@@ -611,8 +619,8 @@ bool X11View::waitForSelection(Window window, Atom selection, XEvent& out)
         while (XCheckTypedWindowEvent(display_, window, SelectionNotify, &out)) {
             if (out.xselection.selection == selection)
                 return true;
-            if (out.xselection.selection == atoms_.xdndSelection)
-                onDropData(out.xselection);
+            if (out.xselection.selection == atoms_.xdndSelection && !gone_)
+                onOurWindow([&] { onDropData(out.xselection); });
         }
         double left = deadline - monotonicSeconds();
         if (left <= 0)
@@ -624,12 +632,15 @@ bool X11View::waitForSelection(Window window, Atom selection, XEvent& out)
 
 std::string X11View::clipboardText()
 {
-    if (!window_ || XGetSelectionOwner(display_, atoms_.clipboard) == None)
+    if (!window_ || gone_ || XGetSelectionOwner(display_, atoms_.clipboard) == None)
         return {};
     for (Atom target : {atoms_.utf8String, static_cast<Atom>(XA_STRING)}) {
-        XDeleteProperty(display_, window_, atoms_.selectionData);
-        XConvertSelection(display_, atoms_.clipboard, target, atoms_.selectionData, window_, CurrentTime);
-        XFlush(display_);
+        onOurWindow([&] {
+            XDeleteProperty(display_, window_, atoms_.selectionData);
+            XConvertSelection(display_, atoms_.clipboard, target, atoms_.selectionData, window_, CurrentTime);
+        });
+        if (gone_)
+            return {};
         XEvent event;
         if (!waitForSelection(window_, atoms_.clipboard, event))
             return {};
