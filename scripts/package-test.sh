@@ -39,7 +39,9 @@ test_deb() {
   deb="$build/packages/ivra_${version}_amd64.deb"
   [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package's version is not $version"
   [ "$(dpkg-deb -f "$deb" Architecture)" = amd64 ] || fail "the package is not for amd64"
-  ! dpkg-deb -c "$deb" | grep -qi demogain || fail "the demo gain is in the package"
+  local contents
+  contents=$(dpkg-deb -c "$deb")
+  ! grep -qi demogain <<<"$contents" || fail "the demo gain is in the package"
 
   local report
   report=$(lintian --fail-on error,warning "$deb" 2>&1) || { echo "$report"; fail "lintian reports an error or a warning"; }
@@ -53,10 +55,10 @@ test_deb() {
   rm -rf "$unpacked" && dpkg-deb -x "$deb" "$unpacked"
   for elf in usr/bin/vel-host usr/lib/clap/Ivra.clap usr/lib/vst3/Ivra.vst3/Contents/x86_64-linux/Ivra.so; do
     for lib in $(objdump -p "$unpacked/$elf" | awk '$1 == "NEEDED" { print $2 }'); do
-      path=$(ldconfig -p | awk -v lib="$lib" '$1 == lib && /x86-64/ { print $NF; exit }')
+      # awk reads to the end: a reader that stops early would fail the pipe with SIGPIPE.
+      path=$(ldconfig -p | awk -v lib="$lib" '$1 == lib && /x86-64/ && !found { print $NF; found = 1 }')
       [ -n "$path" ] || fail "$elf needs $lib, which this machine lacks"
-      owner=$(dpkg -S "$(readlink -f "$path")" 2>/dev/null | head -1 | cut -d: -f1) \
-        || owner=$(dpkg -S "$path" | head -1 | cut -d: -f1)
+      owner=$({ dpkg -S "$(readlink -f "$path")" 2>/dev/null || dpkg -S "$path"; } | awk -F: 'NR == 1 { print $1 }')
       grep -qw -- "$owner" <<<"$depends" || fail "$elf needs $lib of $owner, which Depends lacks"
     done
   done
@@ -81,7 +83,9 @@ test_deb() {
   done
   check_info "$version" "$root/usr/lib/clap/Ivra.clap" "$root/usr/bin/vel-host" info
   check_info "$version" "$root/usr/lib/vst3/Ivra.vst3" "$root/usr/bin/vel-host" info
-  man -l "$root/usr/share/man/man1/vel-host.1.gz" 2>/dev/null | grep -q 'render-test' || fail "the man page lacks the commands"
+  local page
+  page=$(man -l "$root/usr/share/man/man1/vel-host.1.gz" 2>/dev/null)
+  grep -q 'render-test' <<<"$page" || fail "the man page lacks the commands"
 
   dpkg --root="$root" --log=/dev/null -r ivra >/dev/null || fail "dpkg -r failed"
   local left
