@@ -50,7 +50,7 @@ test_deb() {
 
   # Every library a binary needs comes from a package that Depends names.
   local depends elf lib path owner
-  depends=$(dpkg-deb -f "$deb" Depends | sed 's/([^)]*)//g; s/[|,]/ /g')
+  depends=$(dpkg-deb -f "$deb" Depends | sed 's/([^)]*)//g; s/[|,]/ /g' | tr -s ' ')
   local unpacked="$build/packages/deb-files"
   rm -rf "$unpacked" && dpkg-deb -x "$deb" "$unpacked"
   for elf in usr/bin/vel-host usr/lib/clap/Ivra.clap usr/lib/vst3/Ivra.vst3/Contents/x86_64-linux/Ivra.so; do
@@ -59,7 +59,7 @@ test_deb() {
       path=$(ldconfig -p | awk -v lib="$lib" '$1 == lib && /x86-64/ && !found { print $NF; found = 1 }')
       [ -n "$path" ] || fail "$elf needs $lib, which this machine lacks"
       owner=$({ dpkg -S "$(readlink -f "$path")" 2>/dev/null || dpkg -S "$path"; } | awk -F: 'NR == 1 { print $1 }')
-      grep -qw -- "$owner" <<<"$depends" || fail "$elf needs $lib of $owner, which Depends lacks"
+      [[ " $depends " == *" $owner "* ]] || fail "$elf needs $lib of $owner, which Depends lacks"
     done
   done
   rm -rf "$unpacked"
@@ -102,7 +102,7 @@ test_windows() {
   setup="$build/packages/Ivra-${version}-win64-setup.exe"
   # A prefix of its own, so that waiting for its programs waits for nobody else's.
   local prefix="$build/packages/wine-prefix"
-  rm -rf "$prefix"
+  rm -rf "$prefix" "$prefix.log"
   wine() { scripts/wine-run.sh "$prefix" "$@"; }
   wine wineboot --init >/dev/null 2>&1 || fail "cannot set up a Wine prefix"
   WINEPREFIX="$prefix" wineserver -w
@@ -141,7 +141,7 @@ test_windows() {
   keys_diff=$(diff <(echo "$before_keys") <(snapshot_keys) || true)
   [ -z "$files_diff" ] || { echo "$files_diff"; fail "the uninstaller left files behind"; }
   [ -z "$keys_diff" ] || { echo "$keys_diff"; fail "the uninstaller left registry keys behind"; }
-  rm -rf "$prefix"
+  rm -rf "$prefix" "$prefix.log"
   echo "package-test: the silent uninstall removed every file and registry key the installer made"
 }
 
