@@ -80,8 +80,11 @@ make_deb() {
   find "$stage/usr/lib/vst3" -type d -exec chmod 0755 {} + && find "$stage/usr/lib/vst3" -type f -name '*.json' -exec chmod 0644 {} +
 
   # The man page from the program's own --help, dated like the changelog.
+  # One date for the man page, the changelog and every file's time: the last commit's, so that
+  # the same commit makes the same package.
+  export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || date +%s)}
   local date_rfc date_day
-  date_rfc=$(date -u -R -d "@${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || date +%s)}")
+  date_rfc=$(date -u -R -d "@$SOURCE_DATE_EPOCH")
   date_day=$(date -u -d "$date_rfc" +%Y-%m-%d)
   "$build/vel-host" --help | awk -v version="$version" -v date="$date_day" -f scripts/help-to-man.awk \
     | gzip -9n >"$stage/usr/share/man/man1/vel-host.1.gz"
