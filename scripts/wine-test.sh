@@ -85,7 +85,9 @@ do_info() {
   grep -q '^Parameters: 11$' <<<"$out" || fail "the info does not list eleven parameters"
   out=$(run_wine info Ivra.vst3 | tr -d '\r') || { echo "$out"; fail "vel-host.exe info Ivra.vst3 failed"; }
   echo "$out"
-  grep -q '^Ivra 1.0.0 by Kavlo (VST3)$' <<<"$out" || fail "the VST3 info lacks the class"
+  local version
+  version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+  grep -q "^Ivra $version by Kavlo (VST3)\$" <<<"$out" || fail "the VST3 info lacks the class"
   grep -q 'class id      4ED758BCADC167140619AF96D4F426BE' <<<"$out" || fail "the VST3 class id differs from Linux's"
   grep -q '^Parameters: 11$' <<<"$out" || fail "the VST3 info does not list eleven parameters"
 }

@@ -43,7 +43,8 @@ TEST_F(IvraBinary, Descriptor)
     EXPECT_STREQ(d->url, "https://kavlo.com/plugins");
     EXPECT_STREQ(d->manual_url, "");
     EXPECT_STREQ(d->support_url, "");
-    EXPECT_STREQ(d->version, "1.0.0");
+    // The project's one version number, which the packages carry too.
+    EXPECT_STREQ(d->version, IVRA_PROJECT_VERSION);
     EXPECT_STREQ(d->description, "Gain, balance, width, phase, mono and meters");
     std::vector<std::string> features;
     for (const char* const* f = d->features; *f; ++f)

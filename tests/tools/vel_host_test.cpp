@@ -520,7 +520,7 @@ TEST(Vst3Bundle, RendersTheSamplesOfTheClapFileAndKeepsItsState)
 
     HostRun info = velHost(dir, {"info", IVRA_VST3_PATH});
     ASSERT_EQ(info.status, 0) << info.err;
-    EXPECT_NE(info.out.find("Ivra 1.0.0 by Kavlo (VST3)"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("Ivra " IVRA_PROJECT_VERSION " by Kavlo (VST3)"), std::string::npos) << info.out;
     EXPECT_NE(info.out.find("Parameters: 11\n"), std::string::npos) << info.out;
     EXPECT_NE(info.out.find("subcategories Fx|Tools"), std::string::npos) << info.out;
 }

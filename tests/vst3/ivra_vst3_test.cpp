@@ -84,7 +84,7 @@ TEST(IvraVst3Module, ClassInformationComesFromTheDescriptor)
     EXPECT_STREQ(info.category, "Audio Module Class");
     EXPECT_STREQ(info.name, "Ivra");
     EXPECT_STREQ(info.vendor, "Kavlo");
-    EXPECT_STREQ(info.version, "1.0.0");
+    EXPECT_STREQ(info.version, IVRA_PROJECT_VERSION);
     EXPECT_STREQ(info.subCategories, "Fx|Tools");
     EXPECT_EQ(info.cardinality, PClassInfo::kManyInstances);
     // The class id is fixed by the plug-in id; hosts find saved projects by it, so its value is
@@ -112,7 +112,7 @@ TEST(IvraVst3Module, ModuleInfoDescribesTheClass)
     const std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     for (const char* expected :
          {"\"CID\": \"4ED758BCADC167140619AF96D4F426BE\"", "\"Category\": \"Audio Module Class\"", "\"Name\": \"Ivra\"",
-          "\"Vendor\": \"Kavlo\"", "\"Version\": \"1.0.0\"", "\"Sub Categories\": [\"Fx\", \"Tools\"]"})
+          "\"Vendor\": \"Kavlo\"", "\"Version\": \"" IVRA_PROJECT_VERSION "\"", "\"Sub Categories\": [\"Fx\", \"Tools\"]"})
         EXPECT_NE(json.find(expected), std::string::npos) << expected;
 }
 
