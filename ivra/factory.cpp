@@ -20,7 +20,7 @@ const clap_plugin_descriptor kDescriptor = {
     "https://kavlo.com/plugins",
     "",
     "",
-    "1.0.0",
+    IVRA_VERSION,
     "Gain, balance, width, phase, mono and meters",
     kFeatures,
 };

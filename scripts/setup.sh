@@ -14,6 +14,7 @@ packages=(
   clang libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine wine64
   locales
+  dpkg-dev lintian nsis
 )
 # npm may come from elsewhere than Debian (a newer Node.js); use Debian's only when none is there.
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)

@@ -85,7 +85,9 @@ do_info() {
   grep -q '^Parameters: 11$' <<<"$out" || fail "the info does not list eleven parameters"
   out=$(run_wine info Ivra.vst3 | tr -d '\r') || { echo "$out"; fail "vel-host.exe info Ivra.vst3 failed"; }
   echo "$out"
-  grep -q '^Ivra 1.0.0 by Kavlo (VST3)$' <<<"$out" || fail "the VST3 info lacks the class"
+  local version
+  version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+  grep -q "^Ivra $version by Kavlo (VST3)\$" <<<"$out" || fail "the VST3 info lacks the class"
   grep -q 'class id      4ED758BCADC167140619AF96D4F426BE' <<<"$out" || fail "the VST3 class id differs from Linux's"
   grep -q '^Parameters: 11$' <<<"$out" || fail "the VST3 info does not list eleven parameters"
 }
@@ -144,7 +146,16 @@ stop_xvfb() {
   kill "$(cat "$xvfb_pid_file")" 2>/dev/null || true
   rm -f "$xvfb_pid_file"
 }
-trap stop_xvfb EXIT
+# Wine's processes of one prefix share one server, and its desktop keeps the display (or none)
+# of the program that started it: a server left running would keep the next step's program
+# from opening windows on its own display. Every step ends its server before it ends; the
+# tests take turns in the prefix, so nothing else is running in it.
+end_wine_server() {
+  [ -f "$build/wine-prefix/system.reg" ] || return 0
+  WINEPREFIX="$build/wine-prefix" wineserver -k 2>/dev/null || true
+  WINEPREFIX="$build/wine-prefix" wineserver -w 2>/dev/null || true
+}
+trap 'end_wine_server; stop_xvfb' EXIT
 
 # The Win32 child view's own checks under Wine: its WGL context, clipboard text, WM_DROPFILES, keys.
 do_view_check() {

@@ -3,7 +3,8 @@
 // editor exists. Its "window" is no window: it records what it is told. At its first timer
 // tick while shown it makes one gesture on Level (begin, 0.25, end) as a knob drag would; at
 // its second it asks the host to resize it to 400 x 250. Its state also reports the transport
-// of the last process call (tempo, song position, playing), for the transport test.
+// of the last process call (tempo, song position, playing), for the transport test; a state
+// with a "rename" line renames Level and asks the host to rescan the parameter information.
 #include <array>
 #include <atomic>
 #include <cstdio>
@@ -44,6 +45,7 @@ struct Plugin {
     uint32_t width = 320, height = 200;
     clap_id timer = CLAP_INVALID_ID;
     int ticks = 0;
+    const char* levelName = "Level";
 
     template <typename T> const T* hostExt(const char* id) const
     {
@@ -91,14 +93,14 @@ Plugin* self(const clap_plugin* p) { return static_cast<Plugin*>(p->plugin_data)
 
 // ---- params ----
 uint32_t CLAP_ABI paramCount(const clap_plugin*) { return 2; }
-bool CLAP_ABI paramInfo(const clap_plugin*, uint32_t index, clap_param_info* info)
+bool CLAP_ABI paramInfo(const clap_plugin* p, uint32_t index, clap_param_info* info)
 {
     if (index > 1)
         return false;
     *info = clap_param_info{};
     info->id = index;
     info->flags = CLAP_PARAM_IS_AUTOMATABLE | (index == 1 ? CLAP_PARAM_IS_STEPPED | CLAP_PARAM_IS_ENUM : 0u);
-    std::snprintf(info->name, sizeof info->name, "%s", index == 0 ? "Level" : "Mode");
+    std::snprintf(info->name, sizeof info->name, "%s", index == 0 ? self(p)->levelName : "Mode");
     info->max_value = index == 0 ? 1.0 : 2.0;
     info->default_value = index == 0 ? 0.5 : 0.0;
     return true;
@@ -166,6 +168,12 @@ bool CLAP_ABI stateLoad(const clap_plugin* p, const clap_istream* stream)
         return false;
     self(p)->level.store(level);
     self(p)->mode.store(mode);
+    // "rename" gives Level a new name and tells the host its parameter information changed.
+    if (std::strstr(text, "\nrename\n")) {
+        self(p)->levelName = "Volume";
+        if (auto params = self(p)->hostExt<clap_host_params>(CLAP_EXT_PARAMS))
+            params->rescan(self(p)->host, CLAP_PARAM_RESCAN_INFO);
+    }
     return true;
 }
 const clap_plugin_state kState = {stateSave, stateLoad};

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "tests/support/plugin_fixture.h"
+#include "tests/support/wait_until.h"
+#include "tests/vst3/recording_handler.h"
 #include "tools/host/vst3_plugin.h"
 #include "vel/vst3/class_id.h"
 #include "vel/vst3/text16.h"
@@ -22,6 +24,7 @@ using vel::hosting::MemoryStream;
 using vel::hosting::ParameterChanges;
 using vel::hosting::Vst3Module;
 using vel::hosting::Vst3Plugin;
+using vel::testing::RecordingHandler;
 
 constexpr int32 kBlock = 256;
 
@@ -81,7 +84,7 @@ TEST(IvraVst3Module, ClassInformationComesFromTheDescriptor)
     EXPECT_STREQ(info.category, "Audio Module Class");
     EXPECT_STREQ(info.name, "Ivra");
     EXPECT_STREQ(info.vendor, "Kavlo");
-    EXPECT_STREQ(info.version, "1.0.0");
+    EXPECT_STREQ(info.version, IVRA_PROJECT_VERSION);
     EXPECT_STREQ(info.subCategories, "Fx|Tools");
     EXPECT_EQ(info.cardinality, PClassInfo::kManyInstances);
     // The class id is fixed by the plug-in id; hosts find saved projects by it, so its value is
@@ -109,7 +112,7 @@ TEST(IvraVst3Module, ModuleInfoDescribesTheClass)
     const std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     for (const char* expected :
          {"\"CID\": \"4ED758BCADC167140619AF96D4F426BE\"", "\"Category\": \"Audio Module Class\"", "\"Name\": \"Ivra\"",
-          "\"Vendor\": \"Kavlo\"", "\"Version\": \"1.0.0\"", "\"Sub Categories\": [\"Fx\", \"Tools\"]"})
+          "\"Vendor\": \"Kavlo\"", "\"Version\": \"" IVRA_PROJECT_VERSION "\"", "\"Sub Categories\": [\"Fx\", \"Tools\"]"})
         EXPECT_NE(json.find(expected), std::string::npos) << expected;
 }
 
@@ -420,6 +423,91 @@ TEST_F(IvraVst3, OddCallOrdersNeitherCrashNorLoseValues)
     EXPECT_EQ(plugin->controller()->getParameterCount(), 11); // the table stays readable
 }
 
+// A host that sets a value only on the controller while processing runs: it reads back at once
+// and reaches the plug-in with the next block, or at deactivation when no block comes.
+TEST_F(IvraVst3, AValueSetOnTheControllerWhileProcessingReadsBackAndReachesThePlugin)
+{
+    IEditController* c = plugin->controller();
+    ASSERT_TRUE(plugin->activate(48000.0, kBlock));
+    Buffers b(kBlock);
+    ASSERT_EQ(plugin->process(b.ins(), 2, b.outs(), 2, kBlock), kResultOk);
+    EXPECT_EQ(c->setParamNormalized(2, 0.75), kResultOk);
+    EXPECT_DOUBLE_EQ(c->getParamNormalized(2), 0.75);
+    ASSERT_EQ(plugin->process(b.ins(), 2, b.outs(), 2, kBlock), kResultOk);
+    EXPECT_DOUBLE_EQ(c->getParamNormalized(2), 0.75);
+    EXPECT_EQ(c->setParamNormalized(2, 0.25), kResultOk);
+    EXPECT_DOUBLE_EQ(c->getParamNormalized(2), 0.25);
+    plugin->deactivate();
+    EXPECT_DOUBLE_EQ(c->getParamNormalized(2), 0.25);
+    const std::string state = plugin->saveState().value_or("");
+    EXPECT_NE(state.find("width=50\n"), std::string::npos) << state;
+}
+
+// A NaN from the host, through the controller or in a queue, changes nothing.
+TEST_F(IvraVst3, ANaNValueFromTheHostIsIgnored)
+{
+    IEditController* c = plugin->controller();
+    ASSERT_EQ(c->setParamNormalized(0, 0.5), kResultOk);
+    ASSERT_EQ(c->setParamNormalized(2, 0.75), kResultOk);
+    const double gain = c->getParamNormalized(0);
+    const double nan = std::nan("");
+    EXPECT_NE(c->setParamNormalized(0, nan), kResultOk);
+    EXPECT_DOUBLE_EQ(c->getParamNormalized(0), gain);
+    ASSERT_TRUE(plugin->activate(48000.0, kBlock));
+    Buffers b(kBlock);
+    ParameterChanges changes;
+    changes.add(0, 0, nan);
+    changes.add(2, 10, nan);
+    ASSERT_EQ(plugin->process(b.ins(), 2, b.outs(), 2, kBlock, &changes), kResultOk);
+    EXPECT_DOUBLE_EQ(c->getParamNormalized(0), gain);
+    EXPECT_DOUBLE_EQ(c->getParamNormalized(2), 0.75);
+}
+
+// With no editor open, what the plug-in asks of the main thread reaches the host through the
+// run loop the host offers with its application (on initialize, or to the factory): a point
+// that switches "0 dB Max" on changes Gain's texts, and the host hears it while processing
+// goes on.
+class IvraVst3NoEditor : public ::testing::TestWithParam<bool> {};
+
+TEST_P(IvraVst3NoEditor, MainThreadWorkIsServedThroughTheHostsRunLoop)
+{
+    const bool throughFactory = GetParam();
+    vel::hosting::HostRunLoop loop;
+    vel::hosting::HostApplication app;
+    app.offerRunLoop(&loop);
+    RecordingHandler handler;
+    std::string error;
+    auto module = Vst3Module::load(IVRA_VST3_PATH, error);
+    ASSERT_TRUE(module) << error;
+    ASSERT_TRUE(module->factory3());
+    if (throughFactory)
+        module->factory3()->setHostContext(&app);
+    auto plugin = Vst3Plugin::create(module, error, throughFactory ? nullptr : &app);
+    ASSERT_TRUE(plugin) << error;
+    plugin->controller()->setComponentHandler(&handler);
+    ASSERT_TRUE(plugin->activate(48000.0, kBlock));
+    ASSERT_FALSE(loop.timers().empty());
+    Buffers b(kBlock);
+    ParameterChanges changes;
+    changes.add(10, 0, 1.0);
+    ASSERT_EQ(plugin->process(b.ins(), 2, b.outs(), 2, kBlock, &changes), kResultOk);
+    const auto heard = [&] {
+        return std::any_of(handler.calls.begin(), handler.calls.end(),
+                           [](const auto& call) { return call.kind == 'r' && (call.id & kParamValuesChanged); });
+    };
+    EXPECT_TRUE(vel::testing::waitUntil(heard, [&] {
+        loop.fireTimers();
+        plugin->process(b.ins(), 2, b.outs(), 2, kBlock);
+    }));
+    plugin.reset();
+    EXPECT_TRUE(loop.timers().empty());
+    if (throughFactory)
+        module->factory3()->setHostContext(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Context, IvraVst3NoEditor, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "FromTheFactory" : "FromInitialize"; });
+
 // Ivra's own editor behind the view, before any window exists (hosts ask first): its size at
 // the saved zoom, no resizing, and a zoom from a loaded state asked of the host's frame.
 TEST_F(IvraVst3, TheEditorViewFollowsTheEditorsSizeAndZoom)
@@ -430,6 +518,10 @@ TEST_F(IvraVst3, TheEditorViewFollowsTheEditorsSizeAndZoom)
     vel::hosting::HostRunLoop loop;
     vel::hosting::HostPlugFrame frame(&loop);
     ASSERT_EQ(view->setFrame(&frame), kResultOk);
+    IPlugViewContentScaleSupport* scale = nullptr;
+    ASSERT_EQ(view->queryInterface(IPlugViewContentScaleSupport::iid.bytes, reinterpret_cast<void**>(&scale)),
+              kResultOk);
+    EXPECT_EQ(scale->setContentScaleFactor(2.0f), kResultFalse);
 #ifdef _WIN32
     EXPECT_EQ(view->isPlatformTypeSupported(kPlatformTypeHWND), kResultTrue);
 #else
@@ -444,6 +536,12 @@ TEST_F(IvraVst3, TheEditorViewFollowsTheEditorsSizeAndZoom)
     EXPECT_EQ(view->checkSizeConstraint(&asked), kResultTrue);
     EXPECT_EQ(asked.getWidth(), 656);
     EXPECT_EQ(asked.getHeight(), 360);
+    // The editor keeps its own zoom and refuses a host's scale, before its window exists and
+    // after alike; its size stays.
+    EXPECT_EQ(scale->setContentScaleFactor(2.0f), kResultFalse);
+    scale->release();
+    ASSERT_EQ(view->getSize(&size), kResultOk);
+    EXPECT_EQ(size.getWidth(), 656);
 
     std::string state = *plugin->saveState();
     const size_t zoom = state.find("ui.zoom=1\n");

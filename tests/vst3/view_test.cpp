@@ -3,7 +3,11 @@
 // the audio thread processes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <cstring>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -11,6 +15,7 @@
 #include "tests/support/wait_until.h"
 #include "tests/vst3/recording_handler.h"
 #include "tools/host/vst3_plugin.h"
+#include "vel/vst3/text16.h"
 
 namespace {
 
@@ -76,6 +81,8 @@ TEST_F(Vst3View, SizesAndPlatformComeFromTheGuiExtension)
     IPlugViewContentScaleSupport* scale = nullptr;
     ASSERT_EQ(view->queryInterface(IPlugViewContentScaleSupport::iid.bytes, reinterpret_cast<void**>(&scale)),
               kResultOk);
+    // A plug-in that takes a scale answers alike each time.
+    EXPECT_EQ(scale->setContentScaleFactor(2.0f), kResultOk);
     EXPECT_EQ(scale->setContentScaleFactor(2.0f), kResultOk);
     scale->release();
     EXPECT_NE(view->attached(nullptr, kType), kResultOk);
@@ -107,6 +114,31 @@ TEST_F(Vst3View, TimersRunInTheHostsLoopAndTheEditorResizesThroughTheFrame)
     EXPECT_FALSE(loop.timers().empty());
     view->release();
     EXPECT_TRUE(loop.timers().empty());
+}
+
+// A host that asks for a second view while one is open and drops it unused: the open editor
+// keeps its timers (it draws, its edits reach the host) and its resizes reach its own frame.
+TEST_F(Vst3View, ASecondViewIsRefusedAndLeavesTheOpenEditorWorking)
+{
+    IPlugView* view = openView();
+    ASSERT_TRUE(view);
+    IPlugView* second = plugin->controller()->createView(ViewType::kEditor);
+    EXPECT_EQ(second, nullptr);
+    if (second)
+        second->release();
+    EXPECT_EQ(loop.timers().size(), 2u);
+    loop.fireTimers(); // the gesture
+    loop.fireTimers(); // the resize request
+    ASSERT_EQ(handler.calls.size(), 3u);
+    EXPECT_EQ(handler.calls[1].kind, 'p');
+    ASSERT_EQ(frame.resizes().size(), 1u);
+    EXPECT_EQ(frame.resizes()[0].getWidth(), 400);
+    view->release();
+    // Once the first is gone, a new one may be made.
+    view = plugin->controller()->createView(ViewType::kEditor);
+    EXPECT_NE(view, nullptr);
+    if (view)
+        view->release();
 }
 
 TEST_F(Vst3View, AnEditorGestureReachesTheHostOnTheMainThreadOnly)
@@ -182,6 +214,76 @@ TEST_F(Vst3View, TheTransportComesFromTheProcessContext)
     const size_t at = state.find("beats=");
     ASSERT_NE(at, std::string::npos);
     EXPECT_NEAR(std::stod(state.substr(at + 6)), 8.5 + 140.0 * 64 / (60.0 * 48000.0), 1e-6);
+}
+
+// New parameter information while the audio thread reads the table: the wrapper takes it once
+// processing stops, then tells the host.
+TEST_F(Vst3View, AParameterInfoRescanWhileProcessingWaitsForProcessingToStop)
+{
+    ASSERT_TRUE(plugin->activate(48000.0, 64));
+    std::vector<float> l(64), r(64), ol(64), orr(64);
+    float* in[2] = {l.data(), r.data()};
+    float* out[2] = {ol.data(), orr.data()};
+    ASSERT_EQ(plugin->process(in, 2, out, 2, 64), kResultOk);
+    const std::string text = "level=0.5\nmode=0\nrename\n";
+    ASSERT_TRUE(plugin->loadState("vel-vst3-state " + std::to_string(text.size()) + "\n" + text));
+    const auto title = [&] { return toUtf8(plugin->paramInfos().at(0).title, 128); };
+    const auto told = [&] {
+        return std::count_if(handler.calls.begin(), handler.calls.end(), [](const RecordingHandler::Call& call) {
+            return call.kind == 'r' && (call.id & kParamTitlesChanged);
+        });
+    };
+    EXPECT_EQ(title(), "Level");
+    EXPECT_EQ(told(), 0);
+    ASSERT_EQ(plugin->process(in, 2, out, 2, 64), kResultOk);
+    plugin->deactivate();
+    EXPECT_EQ(title(), "Volume");
+    EXPECT_EQ(told(), 1);
+}
+
+// Transport values no song has (a position past any timeline, a negative or endless tempo)
+// are left out of the CLAP transport instead of overflowing its fixed-point sums; a small
+// negative position (a pre-roll) is a position like any other.
+TEST_F(Vst3View, AHostileTransportIsLeftOutAndAPreRollKept)
+{
+    struct Case {
+        double beats, tempo;
+        double wantBeats, wantTempo; // -1: left out (the plug-in's report for none)
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {1e300, -120.0, -1.0, 0.0},
+        {-1e300, 120.0, -1.0, 120.0},
+        {-9.2e18, 120.0, -1.0, 120.0},
+        {std::nan(""), 120.0, -1.0, 120.0},
+        {4.0, inf, 4.0, 0.0},
+        {4.0, 1e300, -1.0, 1e300},
+        {-4.0, 120.0, -4.0 + 120.0 * 64 / (60.0 * 48000.0), 120.0},
+    };
+    ASSERT_TRUE(plugin->activate(48000.0, 64));
+    std::vector<float> l(128), r(128), ol(128), orr(128);
+    float* in[2] = {l.data(), r.data()};
+    float* out[2] = {ol.data(), orr.data()};
+    for (const Case& c : cases) {
+        ProcessContext context{};
+        context.state = ProcessContext::kPlaying | ProcessContext::kTempoValid | ProcessContext::kProjectTimeMusicValid |
+                        ProcessContext::kBarPositionValid | ProcessContext::kCycleActive | ProcessContext::kCycleValid;
+        context.sampleRate = 48000.0;
+        context.tempo = c.tempo;
+        context.projectTimeMusic = c.beats;
+        context.barPositionMusic = c.beats;
+        context.cycleStartMusic = c.beats;
+        context.cycleEndMusic = -c.beats;
+        context.projectTimeSamples = std::numeric_limits<int64>::max();
+        ASSERT_EQ(plugin->process(in, 2, out, 2, 128, nullptr, &context), kResultOk);
+        const std::string state = plugin->saveState().value_or("");
+        const auto number = [&](const char* key) {
+            const size_t at = state.find(key);
+            return at == std::string::npos ? std::nan("") : std::stod(state.substr(at + std::strlen(key)));
+        };
+        EXPECT_NEAR(number("\nbeats="), c.wantBeats, 1e-6) << c.beats << " " << c.tempo;
+        EXPECT_EQ(number("\ntempo="), c.wantTempo) << c.beats << " " << c.tempo;
+    }
 }
 
 TEST_F(Vst3View, TerminatingWithTheViewOpenClosesIt)

@@ -178,7 +178,12 @@ tresult HostPlugFrame::resizeView(IPlugView* view, ViewRect* size)
     return kResultTrue;
 }
 
-tresult HostApplication::queryInterface(const TUID iid, void** obj) { return answer<IHostApplication>(this, iid, obj); }
+tresult HostApplication::queryInterface(const TUID iid, void** obj)
+{
+    if (loop_ && IRunLoop::iid.equals(iid))
+        return loop_->queryInterface(iid, obj);
+    return answer<IHostApplication>(this, iid, obj);
+}
 
 tresult HostApplication::getName(String128 name)
 {

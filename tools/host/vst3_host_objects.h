@@ -112,11 +112,17 @@ private:
     std::vector<vst3::ViewRect> resizes_;
 };
 
+// The host application a plug-in is initialised with; it may offer the host's run loop too, as
+// some Linux hosts do, for a plug-in's timers while no editor is open.
 class HostApplication final : public HostObject<vst3::IHostApplication> {
 public:
+    void offerRunLoop(HostRunLoop* loop) { loop_ = loop; }
     vst3::tresult VST3_API queryInterface(const vst3::TUID iid, void** obj) override;
     vst3::tresult VST3_API getName(vst3::String128 name) override;
     vst3::tresult VST3_API createInstance(vst3::TUID cid, vst3::TUID iid, void** obj) override;
+
+private:
+    HostRunLoop* loop_ = nullptr;
 };
 
 } // namespace vel::hosting

@@ -118,7 +118,8 @@ std::unique_ptr<Vst3Plugin> Vst3Plugin::load(const std::string& path, std::strin
     return module ? create(std::move(module), error) : nullptr;
 }
 
-std::unique_ptr<Vst3Plugin> Vst3Plugin::create(std::shared_ptr<Vst3Module> module, std::string& error)
+std::unique_ptr<Vst3Plugin> Vst3Plugin::create(std::shared_ptr<Vst3Module> module, std::string& error,
+                                               FUnknown* context)
 {
     std::unique_ptr<Vst3Plugin> plugin(new Vst3Plugin);
     plugin->module_ = module;
@@ -143,7 +144,7 @@ std::unique_ptr<Vst3Plugin> Vst3Plugin::create(std::shared_ptr<Vst3Module> modul
         error = "the module offers no audio effect class that can be created";
         return nullptr;
     }
-    if (plugin->component_->initialize(&plugin->hostApp_) != kResultOk) {
+    if (plugin->component_->initialize(context ? context : &plugin->hostApp_) != kResultOk) {
         plugin->component_->release();
         plugin->component_ = nullptr;
         error = "the component refused initialize";

@@ -43,7 +43,9 @@ private:
 // class connected to the component's state).
 class Vst3Plugin {
 public:
-    static std::unique_ptr<Vst3Plugin> create(std::shared_ptr<Vst3Module> module, std::string& error);
+    // `context` is the host object given to initialize, our own application when null.
+    static std::unique_ptr<Vst3Plugin> create(std::shared_ptr<Vst3Module> module, std::string& error,
+                                              vst3::FUnknown* context = nullptr);
     static std::unique_ptr<Vst3Plugin> load(const std::string& path, std::string& error);
     ~Vst3Plugin();
 

@@ -46,9 +46,12 @@ int noteError(Display*, XErrorEvent*)
 
 class ErrorTrap {
 public:
+    // A trap inside another keeps its errors to itself: a refusal on another client's window
+    // must not read, in the trap around it, as our own window gone.
     explicit ErrorTrap(Display* display) : display_(display)
     {
         XSync(display_, False);
+        outerSeen_ = errorSeen;
         errorSeen = false;
         previous_ = XSetErrorHandler(noteError);
     }
@@ -56,6 +59,7 @@ public:
     {
         XSync(display_, False);
         XSetErrorHandler(previous_);
+        errorSeen = outerSeen_;
     }
     bool failed()
     {
@@ -66,6 +70,7 @@ public:
 private:
     Display* display_;
     int (*previous_)(Display*, XErrorEvent*);
+    bool outerSeen_ = false;
 };
 
 // Unicode of a keysym: Latin-1 keysyms are their code point, others carry it above 0x1000000.
@@ -157,7 +162,7 @@ private:
     void onClientMessage(const XClientMessageEvent& message);
     void onDropData(const XSelectionEvent& selection);
     void finishDrop();
-    void sendToSource(Atom message, long flags, long data2, long data4);
+    bool sendToSource(Atom message, long flags, long data2, long data4); // false: the source is gone
     void sendStatus(bool accept);
     void sendFinished(bool accepted);
     void endDrag();
@@ -178,6 +183,9 @@ private:
     bool pointerInside_ = false;
     bool gone_ = false; // the host destroyed our window with its own
     void onOurWindow(const std::function<void()>& requests);
+    // Requests on a window of another client, which may be gone or may never have existed:
+    // false when the server refused them.
+    bool onTheirWindow(const std::function<void()>& requests);
 
     // XDND: the drag in progress.
     const DropRoutes* routes_ = nullptr;
@@ -346,6 +354,13 @@ void X11View::onOurWindow(const std::function<void()>& requests)
         gone_ = true;
 }
 
+bool X11View::onTheirWindow(const std::function<void()>& requests)
+{
+    ErrorTrap trap(display_);
+    requests();
+    return !trap.failed();
+}
+
 void X11View::show()
 {
     if (!window_ || gone_ || mapped_)
@@ -472,12 +487,15 @@ void X11View::dispatch(XEvent& event)
         out.modifiers = modifiersOf(event.xmotion.state);
         deliver(out);
         return;
+    // A drag's answers make requests on our window, which the host may have destroyed with its
+    // own before we heard of it.
     case ClientMessage:
-        onClientMessage(event.xclient);
+        if (!gone_)
+            onOurWindow([&] { onClientMessage(event.xclient); });
         return;
     case SelectionNotify:
-        if (event.xselection.selection == atoms_.xdndSelection)
-            onDropData(event.xselection);
+        if (event.xselection.selection == atoms_.xdndSelection && !gone_)
+            onOurWindow([&] { onDropData(event.xselection); });
         return;
     default:
         return;
@@ -543,8 +561,10 @@ void X11View::grabFocus()
 {
     if (!window_ || gone_ || !mapped_)
         return;
+    // Refused (BadMatch) while the host keeps its window unmapped, which hides ours: no error
+    // to end the host for, and no sign that our window is gone.
+    ErrorTrap trap(display_);
     XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
-    XFlush(display_);
 }
 
 bool X11View::hasFocus() const
@@ -561,8 +581,8 @@ void X11View::returnFocus()
 {
     if (!window_ || gone_)
         return;
-    XSetInputFocus(display_, parent_, RevertToParent, CurrentTime);
-    XFlush(display_);
+    // The host's window may be unmapped or already destroyed.
+    onTheirWindow([&] { XSetInputFocus(display_, parent_, RevertToParent, CurrentTime); });
 }
 
 bool X11View::readProperty(Window window, Atom property, Atom& type, std::string& bytes)
@@ -577,6 +597,7 @@ bool X11View::readProperty(Window window, Atom property, Atom& type, std::string
         if (XGetWindowProperty(display_, window, property, offset, 65536, False, AnyPropertyType, &type, &format,
                                &items, &after, &data) != Success)
             return false;
+        // Xlib hands 32-bit items over as longs, but the server counts them as 4 bytes each.
         size_t unit = format == 32 ? sizeof(long) : static_cast<size_t>(format / 8);
         if (data) {
             bytes.append(reinterpret_cast<const char*>(data), items * unit);
@@ -584,7 +605,7 @@ bool X11View::readProperty(Window window, Atom property, Atom& type, std::string
         }
         if (after == 0)
             return true;
-        offset += static_cast<long>(items * unit / 4);
+        offset += static_cast<long>(items * static_cast<unsigned long>(format / 8) / 4);
         if (bytes.size() > (16u << 20))
             return false;
     }
@@ -598,8 +619,8 @@ bool X11View::waitForSelection(Window window, Atom selection, XEvent& out)
         while (XCheckTypedWindowEvent(display_, window, SelectionNotify, &out)) {
             if (out.xselection.selection == selection)
                 return true;
-            if (out.xselection.selection == atoms_.xdndSelection)
-                onDropData(out.xselection);
+            if (out.xselection.selection == atoms_.xdndSelection && !gone_)
+                onOurWindow([&] { onDropData(out.xselection); });
         }
         double left = deadline - monotonicSeconds();
         if (left <= 0)
@@ -611,12 +632,15 @@ bool X11View::waitForSelection(Window window, Atom selection, XEvent& out)
 
 std::string X11View::clipboardText()
 {
-    if (!window_ || XGetSelectionOwner(display_, atoms_.clipboard) == None)
+    if (!window_ || gone_ || XGetSelectionOwner(display_, atoms_.clipboard) == None)
         return {};
     for (Atom target : {atoms_.utf8String, static_cast<Atom>(XA_STRING)}) {
-        XDeleteProperty(display_, window_, atoms_.selectionData);
-        XConvertSelection(display_, atoms_.clipboard, target, atoms_.selectionData, window_, CurrentTime);
-        XFlush(display_);
+        onOurWindow([&] {
+            XDeleteProperty(display_, window_, atoms_.selectionData);
+            XConvertSelection(display_, atoms_.clipboard, target, atoms_.selectionData, window_, CurrentTime);
+        });
+        if (gone_)
+            return {};
         XEvent event;
         if (!waitForSelection(window_, atoms_.clipboard, event))
             return {};
@@ -674,7 +698,13 @@ void X11View::onClientMessage(const XClientMessageEvent& message)
         if (l[1] & 1) {
             Atom type = None;
             std::string bytes;
-            if (readProperty(source, atoms_.xdndTypeList, type, bytes)) {
+            bool read = false;
+            if (!onTheirWindow([&] { read = readProperty(source, atoms_.xdndTypeList, type, bytes); })) {
+                // No such window: a source that vanished, or never was, is ignored.
+                dragSource_ = 0;
+                return;
+            }
+            if (read) {
                 const auto* list = reinterpret_cast<const long*>(bytes.data());
                 for (size_t i = 0; i < bytes.size() / sizeof(long); ++i)
                     dragOffersFiles_ = dragOffersFiles_ || static_cast<Atom>(list[i]) == atoms_.uriList;
@@ -769,7 +799,7 @@ void X11View::finishDrop()
     dragPaths_.clear();
 }
 
-void X11View::sendToSource(Atom message, long flags, long data2, long data4)
+bool X11View::sendToSource(Atom message, long flags, long data2, long data4)
 {
     XEvent reply{};
     reply.xclient.type = ClientMessage;
@@ -781,14 +811,16 @@ void X11View::sendToSource(Atom message, long flags, long data2, long data4)
     reply.xclient.data.l[1] = flags;
     reply.xclient.data.l[2] = data2;
     reply.xclient.data.l[4] = data4;
-    XSendEvent(display_, dragSource_, False, NoEventMask, &reply);
-    XFlush(display_);
+    return onTheirWindow([&] { XSendEvent(display_, dragSource_, False, NoEventMask, &reply); });
 }
 
 void X11View::sendStatus(bool accept)
 {
     // Bit 1: keep sending positions, since the widget under the pointer decides.
-    sendToSource(atoms_.xdndStatus, (accept ? 1 : 0) | 2, 0, accept ? static_cast<long>(atoms_.xdndActionCopy) : None);
+    // A source that went away mid-drag takes its drag with it.
+    if (!sendToSource(atoms_.xdndStatus, (accept ? 1 : 0) | 2, 0,
+                      accept ? static_cast<long>(atoms_.xdndActionCopy) : None))
+        endDrag();
 }
 
 void X11View::sendFinished(bool accepted)

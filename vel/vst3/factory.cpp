@@ -174,7 +174,7 @@ tresult Factory::createInstance(FIDString cid, FIDString iid, void** obj)
             const clap_plugin_descriptor* d = descriptor(i);
             if (!d || !classId(d->id).equals(cid))
                 continue;
-            auto* wrapper = new Wrapper(clap_, d);
+            auto* wrapper = new Wrapper(clap_, d, hostContext_);
             const tresult result = wrapper->queryInterface(iid, obj);
             wrapper->release(); // the caller's reference, if any, keeps it
             return result;
@@ -183,7 +183,23 @@ tresult Factory::createInstance(FIDString cid, FIDString iid, void** obj)
     });
 }
 
-tresult Factory::setHostContext(FUnknown*) { return kResultOk; }
+Factory::~Factory()
+{
+    if (hostContext_)
+        hostContext_->release();
+}
+
+tresult Factory::setHostContext(FUnknown* context)
+{
+    return guarded<tresult>(kInternalError, [&] {
+        if (context)
+            context->addRef();
+        if (hostContext_)
+            hostContext_->release();
+        hostContext_ = context;
+        return kResultOk;
+    });
+}
 
 // ---- The module ------------------------------------------------------------------------------
 

@@ -15,6 +15,9 @@ std::string subCategoriesFor(const char* const* features);
 class Factory final : public IPluginFactory3 {
 public:
     explicit Factory(const clap_plugin_factory* clapFactory) : clap_(clapFactory) {}
+    ~Factory();
+    Factory(const Factory&) = delete;
+    Factory& operator=(const Factory&) = delete;
 
     // FUnknown [any-thread]; the factory lives as long as the module.
     tresult VST3_API queryInterface(const TUID iid, void** obj) override;
@@ -34,6 +37,7 @@ private:
     const clap_plugin_descriptor* descriptor(int32 index) const;
     template <typename Info, typename Fill> tresult classInfo(int32 index, Info* info, Fill fill) const;
     const clap_plugin_factory* clap_;
+    FUnknown* hostContext_ = nullptr; // handed to every instance made after it came
 };
 
 // [main-thread] The module's factory, made on first use from its own clap_entry (initialised

@@ -1,5 +1,6 @@
 #include "vel/vst3/plug_view.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "vel/vst3/guard.h"
@@ -94,7 +95,7 @@ void PlugView::closeFor(Wrapper* owner)
         frame_->release();
         frame_ = nullptr;
     }
-    owner_->setRunLoop(nullptr);
+    owner_->setFrameRunLoop(nullptr);
     owner_->viewClosed(this);
 }
 
@@ -194,7 +195,7 @@ tresult PlugView::setFrame(IPlugFrame* frame)
         // Timers on Linux run in the host's loop, found on the frame.
         IRunLoop* loop = nullptr;
         if (frame && frame->queryInterface(IRunLoop::iid.bytes, reinterpret_cast<void**>(&loop)) == kResultOk && loop) {
-            owner_->setRunLoop(loop);
+            owner_->setFrameRunLoop(loop);
             loop->release();
         }
 #endif
@@ -229,12 +230,16 @@ tresult PlugView::checkSizeConstraint(ViewRect* rect)
 tresult PlugView::setContentScaleFactor(ScaleFactor factor)
 {
     return guarded<tresult>(kInternalError, [&] {
-        if (!(factor > 0.0f))
+        if (!(factor > 0.0f) || !std::isfinite(factor))
             return kInvalidArgument;
-        scale_ = factor;
-        if (!created_)
-            return kResultOk;
-        return owner_->gui()->set_scale(owner_->clapPlugin(), factor) ? kResultOk : kResultFalse;
+        // The plug-in's own answer, every time: an editor that sizes itself by its own zoom
+        // refuses, one that takes the scale reports the scaled size through getSize.
+        if (!ensureCreated())
+            return kResultFalse;
+        if (!owner_->gui()->set_scale(owner_->clapPlugin(), factor))
+            return kResultFalse;
+        scale_ = factor; // for a window made again after removed()
+        return kResultOk;
     });
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 #include "vel/vst3/guard.h"
 #include "vel/vst3/param_mapping.h"
@@ -64,11 +66,26 @@ clap_event_param_value valueEvent(const clap_param_info& info, uint32_t time, do
     return event;
 }
 
+// Positions beyond any song (in beats or seconds): past them the fixed-point sums made for the
+// later pieces of a block would overflow.
+constexpr double kMaxPosition = 1e9;
+
+// A host's position as CLAP fixed point; nothing for a value no timeline has.
+std::optional<int64_t> fixedPoint(double value, double factor)
+{
+    if (!(std::fabs(value) <= kMaxPosition))
+        return std::nullopt; // NaN too
+    return static_cast<int64_t>(std::llround(value * factor));
+}
+
 } // namespace
 
-Wrapper::Wrapper(const clap_plugin_factory* factory, const clap_plugin_descriptor* descriptor)
-    : factory_(factory), descriptor_(descriptor)
+Wrapper::Wrapper(const clap_plugin_factory* factory, const clap_plugin_descriptor* descriptor,
+                 FUnknown* factoryContext)
+    : factory_(factory), descriptor_(descriptor), factoryContext_(factoryContext)
 {
+    if (factoryContext_)
+        factoryContext_->addRef();
     host_ = {CLAP_VERSION_INIT,
              this,
              "vel VST3 wrapper",
@@ -93,7 +110,25 @@ Wrapper::Wrapper(const clap_plugin_factory* factory, const clap_plugin_descripto
     serviceTimer_.periodMs = kServicePeriodMs;
 }
 
-Wrapper::~Wrapper() { terminate(); }
+Wrapper::~Wrapper()
+{
+    terminate();
+    if (factoryContext_)
+        factoryContext_->release();
+}
+
+namespace {
+
+// The run loop a host offers on its application object, with a reference, or null.
+IRunLoop* runLoopOf(FUnknown* context)
+{
+    void* loop = nullptr;
+    if (context && context->queryInterface(IRunLoop::iid.bytes, &loop) == kResultOk && loop)
+        return static_cast<IRunLoop*>(loop);
+    return nullptr;
+}
+
+} // namespace
 
 tresult Wrapper::queryInterface(const TUID iid, void** obj)
 {
@@ -155,13 +190,14 @@ tresult Wrapper::initialize(FUnknown* context)
         if (context) {
             context->addRef();
             hostContext_ = context;
-            // Some Linux hosts offer their run loop on the application object too.
-            void* loop = nullptr;
-            if (context->queryInterface(IRunLoop::iid.bytes, &loop) == kResultOk && loop) {
-                setRunLoop(static_cast<IRunLoop*>(loop));
-                static_cast<IRunLoop*>(loop)->release();
-            }
         }
+        // Some Linux hosts offer their run loop on the application object, or on the one they
+        // gave the factory: the plug-in's main-thread work then runs with no editor open.
+        contextLoop_ = runLoopOf(context);
+        if (!contextLoop_)
+            contextLoop_ = runLoopOf(factoryContext_);
+        stopTimers();
+        startTimers();
         return kResultOk;
     });
 }
@@ -175,13 +211,14 @@ tresult Wrapper::terminate()
             view_->closeFor(this);
         if (active_)
             deactivateClap();
+        stopTimers();
         for (Timer& timer : timers_)
-            if (timer.used) {
-                stopTimer(timer);
-                timer.used = false;
-            }
-        stopTimer(serviceTimer_);
-        setRunLoop(nullptr);
+            timer.used = false;
+        if (frameLoop_)
+            frameLoop_->release();
+        if (contextLoop_)
+            contextLoop_->release();
+        frameLoop_ = contextLoop_ = nullptr;
         plugin_->destroy(plugin_);
         plugin_ = nullptr;
         params_ = nullptr;
@@ -207,14 +244,22 @@ tresult Wrapper::terminate()
 void Wrapper::readParams()
 {
     paramInfos_.clear();
-    if (!params_)
-        return;
-    const uint32_t count = params_->count(plugin_);
-    for (uint32_t i = 0; i < count; ++i) {
-        clap_param_info info{};
-        if (params_->get_info(plugin_, i, &info))
-            paramInfos_.push_back(info);
+    if (params_) {
+        const uint32_t count = params_->count(plugin_);
+        for (uint32_t i = 0; i < count; ++i) {
+            clap_param_info info{};
+            if (params_->get_info(plugin_, i, &info))
+                paramInfos_.push_back(info);
+        }
     }
+    const size_t count = paramInfos_.size();
+    hostValues_ = std::make_unique<std::atomic<double>[]>(count);
+    hostValuesTaken_ = std::make_unique<double[]>(count);
+    for (size_t i = 0; i < count; ++i) {
+        hostValues_[i].store(std::nan(""));
+        hostValuesTaken_[i] = std::nan("");
+    }
+    hostValuesPending_.store(false);
     // Index order is the host's order. Lookups by id walk this short table: no allocation, so
     // the audio thread may use them too.
 }
@@ -523,8 +568,11 @@ uint32 Wrapper::collectParamChanges(IParameterChanges* changes, int32 frames)
 {
     inputCount_ = 0;
     inputFirst_ = 0;
-    if (!changes || inputEvents_.empty())
+    if (inputEvents_.empty())
         return 0;
+    takeHostValues();
+    if (!changes)
+        return inputCount_;
     const int32 queues = changes->getParameterCount();
     const int32 lastFrame = frames > 0 ? frames - 1 : 0;
     for (int32 q = 0; q < queues; ++q) {
@@ -538,7 +586,7 @@ uint32 Wrapper::collectParamChanges(IParameterChanges* changes, int32 frames)
         for (int32 p = 0; p < points && inputCount_ < kMaxInputEvents; ++p) {
             int32 offset = 0;
             ParamValue value = 0.0;
-            if (queue->getPoint(p, offset, value) != kResultOk)
+            if (queue->getPoint(p, offset, value) != kResultOk || std::isnan(value))
                 continue;
             const uint32_t time = static_cast<uint32_t>(std::clamp(offset, 0, lastFrame));
             const clap_event_param_value event = valueEvent(*info, time, value);
@@ -567,34 +615,37 @@ void Wrapper::fillTransport(const ProcessContext* context)
         transport_.flags |= CLAP_TRANSPORT_IS_PLAYING;
     if (state & ProcessContext::kRecording)
         transport_.flags |= CLAP_TRANSPORT_IS_RECORDING;
-    if (state & ProcessContext::kTempoValid) {
+    // A tempo that is not a positive number is no tempo; positions no timeline has are left out.
+    if ((state & ProcessContext::kTempoValid) && context->tempo > 0.0 && std::isfinite(context->tempo)) {
         transport_.flags |= CLAP_TRANSPORT_HAS_TEMPO;
         transport_.tempo = context->tempo;
     }
-    if (state & ProcessContext::kProjectTimeMusicValid) {
-        transport_.flags |= CLAP_TRANSPORT_HAS_BEATS_TIMELINE;
-        transport_.song_pos_beats =
-            static_cast<clap_beattime>(std::llround(context->projectTimeMusic * CLAP_BEATTIME_FACTOR));
-        if (state & ProcessContext::kBarPositionValid)
-            transport_.bar_start =
-                static_cast<clap_beattime>(std::llround(context->barPositionMusic * CLAP_BEATTIME_FACTOR));
-    }
-    if (context->sampleRate > 0) {
-        transport_.flags |= CLAP_TRANSPORT_HAS_SECONDS_TIMELINE;
-        transport_.song_pos_seconds = static_cast<clap_sectime>(
-            std::llround(static_cast<double>(context->projectTimeSamples) / context->sampleRate * CLAP_SECTIME_FACTOR));
-    }
+    if (state & ProcessContext::kProjectTimeMusicValid)
+        if (const auto beats = fixedPoint(context->projectTimeMusic, CLAP_BEATTIME_FACTOR)) {
+            transport_.flags |= CLAP_TRANSPORT_HAS_BEATS_TIMELINE;
+            transport_.song_pos_beats = *beats;
+            if (state & ProcessContext::kBarPositionValid)
+                transport_.bar_start = fixedPoint(context->barPositionMusic, CLAP_BEATTIME_FACTOR).value_or(0);
+        }
+    if (context->sampleRate > 0 && std::isfinite(context->sampleRate))
+        if (const auto seconds =
+                fixedPoint(static_cast<double>(context->projectTimeSamples) / context->sampleRate, CLAP_SECTIME_FACTOR)) {
+            transport_.flags |= CLAP_TRANSPORT_HAS_SECONDS_TIMELINE;
+            transport_.song_pos_seconds = *seconds;
+        }
     if ((state & ProcessContext::kTimeSigValid) && context->timeSigNumerator > 0 && context->timeSigDenominator > 0) {
         transport_.flags |= CLAP_TRANSPORT_HAS_TIME_SIGNATURE;
         transport_.tsig_num = static_cast<uint16_t>(std::min(context->timeSigNumerator, 65535));
         transport_.tsig_denom = static_cast<uint16_t>(std::min(context->timeSigDenominator, 65535));
     }
     if ((state & ProcessContext::kCycleActive) && (state & ProcessContext::kCycleValid)) {
-        transport_.flags |= CLAP_TRANSPORT_IS_LOOP_ACTIVE;
-        transport_.loop_start_beats =
-            static_cast<clap_beattime>(std::llround(context->cycleStartMusic * CLAP_BEATTIME_FACTOR));
-        transport_.loop_end_beats =
-            static_cast<clap_beattime>(std::llround(context->cycleEndMusic * CLAP_BEATTIME_FACTOR));
+        const auto start = fixedPoint(context->cycleStartMusic, CLAP_BEATTIME_FACTOR);
+        const auto end = fixedPoint(context->cycleEndMusic, CLAP_BEATTIME_FACTOR);
+        if (start && end) {
+            transport_.flags |= CLAP_TRANSPORT_IS_LOOP_ACTIVE;
+            transport_.loop_start_beats = *start;
+            transport_.loop_end_beats = *end;
+        }
     }
 }
 
@@ -608,7 +659,9 @@ tresult Wrapper::process(ProcessData& data)
         // Some hosts process without announcing it; the main thread must then not flush.
         if (!processing_.load(std::memory_order_relaxed))
             processing_.store(true, std::memory_order_relaxed);
-        return processAudio(data);
+        const tresult result = processAudio(data);
+        settleHostValues(result == kResultOk);
+        return result;
     });
 }
 
@@ -683,10 +736,15 @@ tresult Wrapper::processAudio(ProcessData& data)
         }
         const uint32_t sliceEnd = inputCount_;
         inputCount_ = eventEnd; // the chunk's list ends here
-        if (hasTransport_ && pos > 0 && (transport_.flags & CLAP_TRANSPORT_IS_PLAYING) && sampleRate_ > 0)
-            transport_.song_pos_beats =
-                startBeats + static_cast<clap_beattime>(
-                                 std::llround(transport_.tempo * pos / (60.0 * sampleRate_) * CLAP_BEATTIME_FACTOR));
+        constexpr uint32_t kAdvancing = CLAP_TRANSPORT_IS_PLAYING | CLAP_TRANSPORT_HAS_TEMPO |
+                                        CLAP_TRANSPORT_HAS_BEATS_TIMELINE;
+        if (hasTransport_ && pos > 0 && (transport_.flags & kAdvancing) == kAdvancing && sampleRate_ > 0) {
+            // Both terms are within the timeline's range, so the sum cannot overflow.
+            if (const auto advance = fixedPoint(transport_.tempo * pos / (60.0 * sampleRate_), CLAP_BEATTIME_FACTOR))
+                transport_.song_pos_beats = startBeats + *advance;
+            else
+                transport_.flags &= ~static_cast<uint32_t>(CLAP_TRANSPORT_HAS_BEATS_TIMELINE);
+        }
         clap_process call{};
         call.steady_time = steadyTime_;
         call.frames_count = length;
@@ -806,6 +864,11 @@ ParamValue Wrapper::getParamNormalized(ParamID id)
 {
     return guarded<ParamValue>(0.0, [&] {
         const clap_param_info* info = findParam(id);
+        if (info) {
+            const double waiting = hostValues_[static_cast<size_t>(info - paramInfos_.data())].load();
+            if (!std::isnan(waiting))
+                return waiting;
+        }
         double plain = 0.0;
         if (!info || !params_ || !params_->get_value(plugin_, id, &plain))
             return 0.0;
@@ -815,31 +878,65 @@ ParamValue Wrapper::getParamNormalized(ParamID id)
 
 bool Wrapper::mayFlushOnMainThread() const { return params_ && (!active_ || !processing_.load()); }
 
-void Wrapper::flushOnMainThread(const clap_event_param_value* event)
+// Hands the plug-in the host's waiting values and takes its own edits.
+void Wrapper::flushOnMainThread()
 {
-    if (event) {
-        inputEvents_[0] = *event;
-        inputCount_ = 1;
-    } else {
-        inputCount_ = 0;
-    }
+    inputCount_ = 0;
     inputFirst_ = 0;
+    if (hostValuesPending_.exchange(false))
+        for (size_t i = 0; i < paramInfos_.size(); ++i) {
+            const double value = hostValues_[i].exchange(std::nan(""));
+            if (!std::isnan(value))
+                inputEvents_[inputCount_++] = valueEvent(paramInfos_[i], 0, value);
+        }
     params_->flush(plugin_, &inputList_, &outputList_);
     inputCount_ = 0;
+}
+
+// The waiting host values as events at the start of the block, ahead of the host's own points.
+uint32_t Wrapper::takeHostValues()
+{
+    if (!hostValuesPending_.exchange(false, std::memory_order_acq_rel))
+        return 0;
+    for (size_t i = 0; i < paramInfos_.size() && inputCount_ < kMaxInputEvents; ++i) {
+        const double value = hostValues_[i].load(std::memory_order_acquire);
+        hostValuesTaken_[i] = value;
+        if (!std::isnan(value))
+            inputEvents_[inputCount_++] = valueEvent(paramInfos_[i], 0, value);
+    }
+    return inputCount_;
+}
+
+// After the plug-in has the values, the plug-in's own value is the one to read.
+// A block that failed may not have carried them: they wait for the next.
+void Wrapper::settleHostValues(bool delivered)
+{
+    bool kept = false;
+    for (size_t i = 0; i < paramInfos_.size(); ++i) {
+        double taken = hostValuesTaken_[i];
+        if (std::isnan(taken))
+            continue;
+        if (delivered)
+            hostValues_[i].compare_exchange_strong(taken, std::nan(""), std::memory_order_acq_rel);
+        kept |= !delivered;
+        hostValuesTaken_[i] = std::nan("");
+    }
+    if (kept)
+        hostValuesPending_.store(true, std::memory_order_release);
 }
 
 tresult Wrapper::setParamNormalized(ParamID id, ParamValue value)
 {
     return guarded<tresult>(kInternalError, [&] {
         const clap_param_info* info = findParam(id);
-        if (!info)
+        if (!info || std::isnan(value))
             return kInvalidArgument;
-        // While processing runs, the host sends the same change through process; otherwise it
-        // goes in now so that the plug-in (and its editor) shows it.
-        if (mayFlushOnMainThread() && !inputEvents_.empty()) {
-            const clap_event_param_value event = valueEvent(*info, 0, value);
-            flushOnMainThread(&event);
-        }
+        // Read back at once; the plug-in gets it now when nothing processes, otherwise with the
+        // next block (a host that also sends it through process only repeats it).
+        hostValues_[static_cast<size_t>(info - paramInfos_.data())].store(std::clamp(value, 0.0, 1.0));
+        hostValuesPending_.store(true, std::memory_order_release);
+        if (mayFlushOnMainThread() && !inputEvents_.empty())
+            flushOnMainThread();
         return kResultOk;
     });
 }
@@ -862,6 +959,10 @@ IPlugView* Wrapper::createView(FIDString name)
         if (!plugin_ || !gui_ || !name || std::strcmp(name, ViewType::kEditor) != 0)
             return nullptr;
         if (!gui_->is_api_supported(plugin_, PlugView::windowApi(), false))
+            return nullptr;
+        // The plug-in has one editor, and its timers and resize requests belong to one view:
+        // a second view would take them from the open one.
+        if (view_)
             return nullptr;
         return new PlugView(this);
     });
@@ -904,12 +1005,14 @@ void Wrapper::serviceMainThread()
 {
     if (!plugin_)
         return;
-    if (flushWanted_.exchange(false)) {
+    if (flushWanted_.exchange(false) || hostValuesPending_.load()) {
         if (mayFlushOnMainThread())
-            flushOnMainThread(nullptr);
+            flushOnMainThread();
         // Otherwise the next process call hands the plug-in's edits over.
     }
     deliverEdits();
+    if (infoRescanWanted_ && mayRebuildParams())
+        restart(rebuildParams());
     if (restartWanted_.exchange(false))
         restart(kLatencyChanged);
     if (callbackWanted_.exchange(false))
@@ -943,15 +1046,19 @@ void Wrapper::hostRequestCallback(const clap_host* host) { self(host)->callbackW
 void Wrapper::hostParamsRescan(const clap_host* host, clap_param_rescan_flags flags)
 {
     Wrapper* w = self(host);
-    if (flags & CLAP_PARAM_RESCAN_ALL) {
-        w->readParams();
-        w->restart(kReloadComponent);
-        return;
-    }
     int32 restartFlags = 0;
-    if (flags & CLAP_PARAM_RESCAN_INFO) {
-        w->readParams();
-        restartFlags |= kParamTitlesChanged;
+    // The audio thread reads the parameter table: a new one is built only while nothing
+    // processes, and the host hears of it then.
+    if (flags & (CLAP_PARAM_RESCAN_ALL | CLAP_PARAM_RESCAN_INFO)) {
+        w->infoRescanWanted_ |= flags & (CLAP_PARAM_RESCAN_ALL | CLAP_PARAM_RESCAN_INFO);
+        if (!w->mayRebuildParams())
+            flags &= ~(CLAP_PARAM_RESCAN_ALL | CLAP_PARAM_RESCAN_INFO);
+        else
+            restartFlags |= w->rebuildParams();
+        if (flags & CLAP_PARAM_RESCAN_ALL) {
+            w->restart(restartFlags);
+            return;
+        }
     }
     // A host reads every value after its own setState; telling it again inside that call
     // would only make it re-enter us.
@@ -959,6 +1066,18 @@ void Wrapper::hostParamsRescan(const clap_host* host, clap_param_rescan_flags fl
         restartFlags |= kParamValuesChanged;
     if (restartFlags)
         w->restart(restartFlags);
+}
+
+bool Wrapper::mayRebuildParams() const { return !active_ || !processing_.load(); }
+
+// The table read again for the rescans that waited; the restart flags that tell the host.
+int32 Wrapper::rebuildParams()
+{
+    const uint32_t wanted = std::exchange(infoRescanWanted_, 0u);
+    if (!wanted)
+        return 0;
+    readParams();
+    return (wanted & CLAP_PARAM_RESCAN_ALL) ? kReloadComponent : kParamTitlesChanged;
 }
 
 void Wrapper::hostParamsClear(const clap_host*, clap_id, clap_param_clear_flags) {}
@@ -1013,12 +1132,13 @@ void Wrapper::onTimer(clap_id id)
     serviceMainThread();
 }
 
-void Wrapper::startTimer(Timer& timer)
+void Wrapper::startTimer(Timer& timer, IRunLoop* loop)
 {
-    if (timer.onRunLoop || timer.systemTimer.running())
+    if (timer.loop || timer.systemTimer.running())
         return;
-    if (runLoop_) {
-        timer.onRunLoop = runLoop_->registerTimer(&timer, timer.periodMs) == kResultOk;
+    if (loop) {
+        if (loop->registerTimer(&timer, timer.periodMs) == kResultOk)
+            timer.loop = loop;
         return;
     }
     timer.systemTimer.start(timer.periodMs, &Timer::fire, &timer);
@@ -1026,29 +1146,56 @@ void Wrapper::startTimer(Timer& timer)
 
 void Wrapper::stopTimer(Timer& timer)
 {
-    if (timer.onRunLoop && runLoop_)
-        runLoop_->unregisterTimer(&timer);
-    timer.onRunLoop = false;
+    if (IRunLoop* loop = std::exchange(timer.loop, nullptr))
+        loop->unregisterTimer(&timer);
     timer.systemTimer.stop();
 }
 
-void Wrapper::setRunLoop(IRunLoop* runLoop)
+void Wrapper::stopTimers()
 {
-    if (runLoop == runLoop_)
-        return;
     for (Timer& timer : timers_)
         stopTimer(timer);
     stopTimer(serviceTimer_);
-    if (runLoop)
-        runLoop->addRef();
-    if (runLoop_)
-        runLoop_->release();
-    runLoop_ = runLoop;
+}
+
+void Wrapper::startTimers()
+{
     for (Timer& timer : timers_)
         if (timer.used)
-            startTimer(timer);
-    if (attachedView_)
-        startTimer(serviceTimer_);
+            startTimer(timer, timerLoop());
+    updateServiceTimer();
+}
+
+// The wrapper's own timer hands the host what waits for the main thread: quickly while an
+// editor is open (its gestures), more slowly without one, on the context's loop only (a
+// frame's loop is the view's and may go with it). On Windows the module's own timer serves.
+void Wrapper::updateServiceTimer()
+{
+    if (!plugin_) {
+        stopTimer(serviceTimer_);
+        return;
+    }
+    IRunLoop* loop = attachedView_ ? timerLoop() : contextLoop_;
+    const uint32_t period = attachedView_ ? kServicePeriodMs : kIdleServicePeriodMs;
+    const bool running = serviceTimer_.loop || serviceTimer_.systemTimer.running();
+    if (running && serviceTimer_.loop == loop && serviceTimer_.periodMs == period)
+        return;
+    stopTimer(serviceTimer_);
+    serviceTimer_.periodMs = period;
+    startTimer(serviceTimer_, loop);
+}
+
+void Wrapper::setFrameRunLoop(IRunLoop* runLoop)
+{
+    if (runLoop == frameLoop_)
+        return;
+    stopTimers();
+    if (runLoop)
+        runLoop->addRef();
+    if (frameLoop_)
+        frameLoop_->release();
+    frameLoop_ = runLoop;
+    startTimers();
 }
 
 bool Wrapper::hostRegisterTimer(const clap_host* host, uint32_t periodMs, clap_id* timerId)
@@ -1063,7 +1210,7 @@ bool Wrapper::hostRegisterTimer(const clap_host* host, uint32_t periodMs, clap_i
         timer.id = w->nextTimerId_++;
         timer.periodMs = std::max<uint32_t>(periodMs, 1);
         *timerId = timer.id;
-        w->startTimer(timer);
+        w->startTimer(timer, w->timerLoop());
         return true;
     }
     return false;
@@ -1087,7 +1234,7 @@ void Wrapper::viewAttached(PlugView* view)
 {
     view_ = view;
     attachedView_ = true;
-    startTimer(serviceTimer_);
+    updateServiceTimer();
 }
 
 void Wrapper::viewRemoved(PlugView* view)
@@ -1095,7 +1242,7 @@ void Wrapper::viewRemoved(PlugView* view)
     if (view_ != view)
         return;
     attachedView_ = false;
-    stopTimer(serviceTimer_);
+    updateServiceTimer();
     serviceMainThread();
 }
 

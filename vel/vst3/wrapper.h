@@ -6,6 +6,7 @@
 
 #include <array>
 #include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,8 @@ class Wrapper final : public ComponentSide,
                       public IEditController2,
                       public IProcessContextRequirements {
 public:
-    Wrapper(const clap_plugin_factory* factory, const clap_plugin_descriptor* descriptor);
+    // `factoryContext` is what the host gave the factory (IPluginFactory3::setHostContext), or null.
+    Wrapper(const clap_plugin_factory* factory, const clap_plugin_descriptor* descriptor, FUnknown* factoryContext);
 
     // FUnknown [any-thread]
     tresult VST3_API queryInterface(const TUID iid, void** obj) override;
@@ -106,7 +108,8 @@ public:
     void viewAttached(PlugView* view);
     void viewRemoved(PlugView* view);
     void viewClosed(PlugView* view);
-    void setRunLoop(IRunLoop* runLoop);
+    // The run loop found on the view's frame (Linux), null when the view goes.
+    void setFrameRunLoop(IRunLoop* runLoop);
 
     // [main-thread] Hands what waits for the main thread to the host: parameter edits from the
     // plug-in, a requested restart, a requested main-thread callback.
@@ -124,6 +127,8 @@ private:
 
     bool initialized() const { return plugin_ != nullptr; }
     void readParams();
+    bool mayRebuildParams() const;
+    int32 rebuildParams();
     const clap_param_info* findParam(ParamID id) const; // [any-thread], no allocation
     void readPorts();
     bool loadStateText(const std::string& text);
@@ -133,7 +138,9 @@ private:
     void deactivateClap();
     void stopClapProcessing();
     bool mayFlushOnMainThread() const;
-    void flushOnMainThread(const clap_event_param_value* event);
+    void flushOnMainThread();
+    uint32_t takeHostValues(); // [audio-thread]
+    void settleHostValues(bool delivered); // [audio-thread]
     void deliverEdits();
     void restart(int32 flags);
     uint32 collectParamChanges(IParameterChanges* changes, int32 frames);
@@ -177,13 +184,19 @@ private:
         clap_id id = CLAP_INVALID_ID;
         uint32_t periodMs = 0;
         bool used = false;
-        bool onRunLoop = false;
+        IRunLoop* loop = nullptr; // the loop it is registered with, if any
         platform::MainThreadTimer systemTimer;
     };
     static constexpr clap_id kServiceTimer = 0xFFFFFFFEu;
-    static constexpr uint32_t kServicePeriodMs = 16;
-    void startTimer(Timer& timer);
+    static constexpr uint32_t kServicePeriodMs = 16;     // with an editor open: its edits
+    static constexpr uint32_t kIdleServicePeriodMs = 50; // without: rescans, restarts, flushes
+    void startTimer(Timer& timer, IRunLoop* loop);
     void stopTimer(Timer& timer);
+    void stopTimers();
+    void startTimers();
+    void updateServiceTimer();
+    // The plug-in's timers run in the frame's loop while a view has one, else in the context's.
+    IRunLoop* timerLoop() const { return frameLoop_ ? frameLoop_ : contextLoop_; }
     void onTimer(clap_id id);
 
     std::atomic<uint32> refs_{1};
@@ -205,12 +218,22 @@ private:
     const clap_plugin_timer_support* timerSupport_ = nullptr;
 
     FUnknown* hostContext_ = nullptr;
+    FUnknown* factoryContext_ = nullptr;
     IComponentHandler* handler_ = nullptr;
-    IRunLoop* runLoop_ = nullptr;
+    IRunLoop* contextLoop_ = nullptr; // offered with the host's context, for work without a view
+    IRunLoop* frameLoop_ = nullptr;
     PlugView* view_ = nullptr;
     bool attachedView_ = false;
 
     std::vector<clap_param_info> paramInfos_; // in the plug-in's index order
+
+    // Values the host set on the controller that the plug-in has not taken yet, per parameter
+    // index (NaN: none). The audio thread hands them in with its next block and clears each
+    // one it delivered unless the host set another meanwhile; the main thread flushes them
+    // when nothing processes. getParamNormalized reads them first.
+    std::unique_ptr<std::atomic<double>[]> hostValues_;
+    std::unique_ptr<double[]> hostValuesTaken_; // [audio-thread] what the current block carries
+    std::atomic<bool> hostValuesPending_{false};
     struct Port {
         uint32_t channels = 0;
         bool main = false;
@@ -227,6 +250,7 @@ private:
     int64_t steadyTime_ = 0;
     uint32 reportedLatency_ = 0;
     bool loadingState_ = false;
+    uint32_t infoRescanWanted_ = 0; // CLAP rescan flags that wait for processing to stop
 
     // Events of one call: the host's parameter points turned into CLAP events.
     static constexpr uint32_t kMaxInputEvents = 4096;
