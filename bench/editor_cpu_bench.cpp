@@ -4,15 +4,8 @@
 // frame painted from the background up).
 #include <benchmark/benchmark.h>
 
-#include "ivra/factory.h"
-#include "ivra/param_table.h"
-#include "ivra/utility.h"
-#include "vel/gfx/fonts.h"
-#include "vel/gfx/gl_backend.h"
-#include "vel/platform/headless_gl.h"
-#include "vel/ui/editor_view.h"
+#include "bench/editor_rig.h"
 
-#include <memory>
 #include <string>
 
 namespace {
@@ -28,53 +21,40 @@ void EditorCpu(benchmark::State& state)
     const auto scene = static_cast<Scene>(state.range(1));
     const bool damage = state.range(2) != 0;
 
-    const clap_plugin_factory& factory = hox::ivraFactory();
-    const clap_plugin* clap = factory.create_plugin(&factory, nullptr, hox::kPluginId);
-    clap->init(clap);
-    auto* ivra = static_cast<hox::Utility*>(vel::Plugin::from(clap));
-    ivra->editorSettings().zoom = zoom;
-    {
-        auto view = std::make_unique<vel::ui::EditorView>(*ivra);
-        view->damageDrawing = damage;
-        vel::platform::HeadlessGl gl;
-        NVGcontext* context = nullptr;
-        if (!gl.create(view->pixelWidth(), view->pixelHeight()) || !(context = vel::createNanoVg()) ||
-            !vel::registerFonts(context)) {
-            state.SkipWithError("no headless OpenGL context");
-        } else {
-            const vel::ui::Point gain{96.0f, 140.0f};
-            if (scene == Knob)
-                view->feed(vel::ui::move(gain.x, gain.y)), view->feed(vel::ui::press(gain.x, gain.y));
-            if (scene == Menu)
-                view->feed(vel::ui::secondaryRelease(gain.x, gain.y));
-            // The first frames compile the renderer's shaders and fill the glyph atlas.
-            for (int i = 0; i < 5; ++i)
-                gl.bindFramebuffer(), view->drawFrame(context, 1.0 / 60.0), glFinish();
-            int frame = 0;
-            for (auto _ : state) {
-                ++frame;
-                if (scene == Meters || scene == Menu) {
-                    const float loud = frame % 2 ? 0.9f : 0.4f;
-                    ivra->peaks.inPeakL.store(loud);
-                    ivra->peaks.inPeakR.store(loud * 0.8f);
-                    ivra->peaks.outPeakL.store(loud * 0.6f);
-                    ivra->peaks.outPeakR.store(loud * 0.5f);
-                }
-                if (scene == Knob)
-                    view->feed(vel::ui::move(gain.x, gain.y - static_cast<float>(frame % 40)));
-                gl.bindFramebuffer();
-                view->drawFrame(context, 1.0 / 60.0);
-                glFinish();
-            }
-            state.SetLabel(std::to_string(view->pixelWidth()) + "x" + std::to_string(view->pixelHeight()) + " " +
-                           sceneNames[scene] + (damage ? " damage" : " whole"));
-            if (scene == Knob)
-                view->feed(vel::ui::release());
-            view->releaseKeptFrame();
-            vel::deleteNanoVg(context);
-        }
+    bench::EditorRig rig(zoom);
+    if (!rig.ready()) {
+        state.SkipWithError("no headless OpenGL context");
+        return;
     }
-    clap->destroy(clap);
+    vel::ui::EditorView& view = *rig.view;
+    view.damageDrawing = damage;
+    const vel::ui::Point gain{96.0f, 140.0f};
+    if (scene == Knob)
+        view.feed(vel::ui::move(gain.x, gain.y)), view.feed(vel::ui::press(gain.x, gain.y));
+    if (scene == Menu)
+        view.feed(vel::ui::secondaryRelease(gain.x, gain.y));
+    // The first frames compile the renderer's shaders and fill the glyph atlas.
+    for (int i = 0; i < 5; ++i)
+        rig.frame(1.0 / 60.0), glFinish();
+    int frame = 0;
+    for (auto _ : state) {
+        ++frame;
+        if (scene == Meters || scene == Menu) {
+            const float loud = frame % 2 ? 0.9f : 0.4f;
+            rig.ivra->peaks.inPeakL.store(loud);
+            rig.ivra->peaks.inPeakR.store(loud * 0.8f);
+            rig.ivra->peaks.outPeakL.store(loud * 0.6f);
+            rig.ivra->peaks.outPeakR.store(loud * 0.5f);
+        }
+        if (scene == Knob)
+            view.feed(vel::ui::move(gain.x, gain.y - static_cast<float>(frame % 40)));
+        rig.frame(1.0 / 60.0);
+        glFinish();
+    }
+    state.SetLabel(std::to_string(view.pixelWidth()) + "x" + std::to_string(view.pixelHeight()) + " " +
+                   sceneNames[scene] + (damage ? " damage" : " whole"));
+    if (scene == Knob)
+        view.feed(vel::ui::release());
 }
 
 } // namespace

@@ -1,17 +1,13 @@
 // One whole frame of Ivra's editor, drawn by the windowless editor on the headless OpenGL
-// context (Mesa's software renderer here). "submit" times what the window's frame cost sees:
-// drawFrame up to nvgEndFrame, with the renderer's work on the previous frame finished before;
-// "finish" waits for the pixels too (glFinish), the whole price of a frame.
+// context (Mesa's software renderer here), every frame painted whole. "submit" times the main
+// thread's share, drawFrame up to nvgEndFrame, with the renderer's work on the previous frame
+// finished before; "finish" waits for the pixels too (glFinish), the whole price of a frame and
+// what the window's frame cost measures.
 #include <benchmark/benchmark.h>
 
-#include "ivra/factory.h"
-#include "ivra/utility.h"
-#include "vel/gfx/fonts.h"
-#include "vel/gfx/gl_backend.h"
-#include "vel/platform/headless_gl.h"
-#include "vel/ui/editor_view.h"
+#include "bench/editor_rig.h"
 
-#include <memory>
+#include <string>
 
 namespace {
 
@@ -26,48 +22,39 @@ void EditorFrame(benchmark::State& state)
     const auto scene = static_cast<Scene>(state.range(1));
     const bool finish = state.range(2) != 0;
 
-    const clap_plugin_factory& factory = hox::ivraFactory();
-    const clap_plugin* clap = factory.create_plugin(&factory, nullptr, hox::kPluginId);
-    clap->init(clap);
-    auto* ivra = static_cast<hox::Utility*>(vel::Plugin::from(clap));
-    ivra->editorSettings().zoom = zoom;
-    {
-        auto view = std::make_unique<vel::ui::EditorView>(*ivra);
-        vel::platform::HeadlessGl gl;
-        NVGcontext* context = nullptr;
-        if (!gl.create(view->pixelWidth(), view->pixelHeight()) || !(context = vel::createNanoVg()) ||
-            !vel::registerFonts(context)) {
-            state.SkipWithError("no headless OpenGL context");
+    bench::EditorRig rig(zoom);
+    if (!rig.ready()) {
+        state.SkipWithError("no headless OpenGL context");
+        return;
+    }
+    vel::ui::EditorView& view = *rig.view;
+    // Every frame painted whole: this is the price of a whole frame.
+    view.damageDrawing = false;
+    if (scene == Busy)
+        view.feed(vel::ui::press(560, 24)), view.feed(vel::ui::release()), view.feed(vel::ui::move(96, 140));
+    if (scene == Empty)
+        view.host.reset(view.host.width, view.host.height);
+    // The first frames compile the renderer's shaders and fill the glyph atlas.
+    for (int i = 0; i < 5; ++i)
+        rig.frame(1.0 / 60.0), glFinish();
+    for (auto _ : state) {
+        if (scene == Busy) {
+            rig.ivra->peaks.inPeakL.store(0.9f);
+            rig.ivra->peaks.inPeakR.store(0.7f);
+            rig.ivra->peaks.outPeakL.store(0.5f);
+            rig.ivra->peaks.outPeakR.store(0.4f);
+        }
+        rig.frame(1.0 / 60.0);
+        if (finish) {
+            glFinish();
         } else {
-            if (scene == Busy)
-                view->feed(vel::ui::press(560, 24)), view->feed(vel::ui::release()), view->feed(vel::ui::move(96, 140));
-            if (scene == Empty)
-                view->host.reset(view->host.width, view->host.height);
-            // The first frames compile the renderer's shaders and fill the glyph atlas.
-            for (int i = 0; i < 5; ++i)
-                view->drawFrame(context, 1.0 / 60.0), glFinish();
-            for (auto _ : state) {
-                if (scene == Busy) {
-                    ivra->peaks.inPeakL.store(0.9f);
-                    ivra->peaks.inPeakR.store(0.7f);
-                    ivra->peaks.outPeakL.store(0.5f);
-                    ivra->peaks.outPeakR.store(0.4f);
-                }
-                view->drawFrame(context, 1.0 / 60.0);
-                if (finish) {
-                    glFinish();
-                } else {
-                    state.PauseTiming();
-                    glFinish();
-                    state.ResumeTiming();
-                }
-            }
-            state.SetLabel(std::to_string(view->pixelWidth()) + "x" + std::to_string(view->pixelHeight()) +
-                           (scene == Busy ? " busy" : " idle") + (finish ? " finish" : " submit"));
-            vel::deleteNanoVg(context);
+            state.PauseTiming();
+            glFinish();
+            state.ResumeTiming();
         }
     }
-    clap->destroy(clap);
+    state.SetLabel(std::to_string(view.pixelWidth()) + "x" + std::to_string(view.pixelHeight()) +
+                   (scene == Busy ? " busy" : " idle") + (finish ? " finish" : " submit"));
 }
 
 } // namespace
