@@ -91,18 +91,36 @@ TEST(DamagePixels, RepaintedFramesMatchFramesPaintedWhole)
         {"hover elsewhere", feed({move(300.0f, 200.0f)}), false},
         {"press the knob", feed({move(gain.x, gain.y), press(gain.x, gain.y)}), false},
         {"drag the knob", feed({move(gain.x, gain.y - 30.0f)}), true},
-        {"drag on, meters moving", feed({move(gain.x, gain.y - 60.0f)}), true},
+        {"drag on, meters moving",
+         [&](Side& s) {
+             peaks(0.6f, 0.8f)(s);
+             s.editor.run({move(gain.x, gain.y - 60.0f)});
+         },
+         true},
         {"release", feed({release()}), false},
+        {"hover elsewhere, meters moving",
+         [&](Side& s) {
+             peaks(0.9f, 0.95f)(s);
+             s.editor.run({move(500.0f, 100.0f)});
+         },
+         true},
         {"the host sets the gain", [](Side& s) { s.editor.ivra->params().set(hox::kGain, -12.0); }, true},
+        {"the host sets mono, meters moving",
+         [&](Side& s) {
+             peaks(1.0f, 1.1f)(s);
+             s.editor.ivra->params().set(hox::kMono, 1.0);
+         },
+         true},
         {"open the gain menu", feed({secondaryRelease(gain.x, gain.y)}), true},
         {"move in the menu", feed({move(gain.x + 20.0f, gain.y + 30.0f)}), false},
-        {"meters under the menu", peaks(0.8f, 1.1f), true},
+        {"meters under the menu", peaks(1.3f, 1.5f), true},
         {"close the menu", feed({press(600.0f, 340.0f), release()}), true},
         {"help on", [](Side& s) { s.editor.view->host.toggleHelp(); }, true},
         {"help over the gain knob", feed({move(gain.x, gain.y)}), true},
+        {"help open, meters moving", peaks(1.6f, 1.8f), true},
         {"help off", [](Side& s) { s.editor.view->host.toggleHelp(); }, true},
         {"zoom 1.5", [](Side& s) { s.editor.view->zoom = 1.5; }, true},
-        {"meters at zoom 1.5", peaks(1.0f, 1.4f), true},
+        {"meters at zoom 1.5", peaks(2.0f, 2.2f), true},
         {"hover at zoom 1.5", feed({move(gain.x, gain.y)}), false},
         {"zoom 1", [](Side& s) { s.editor.view->zoom = 1.0; }, true},
     };
