@@ -195,7 +195,7 @@ HOX_INLINE void splatLanes(Float4 c, Float4 (&out)[4])
 //
 // FrontMoving: a smoother group before the crossover glides; BackMoving: the one after it.
 // Table: the smoothers' values were worked out before, into rows (one GlideRows per group of
-// four frames); bit g of moving says that group g is there, the others stay where they are.
+// four frames); FrontMoving: the front's groups are there, BackMoving: the back's.
 // Wide (AVX copy only): the crossover's two sections run in one eight-lane register, the
 // second one frame behind the first, so each step finishes the frame before; and the front's
 // smoothers start at the head of a step, so that their own recursion is done before the
@@ -349,11 +349,15 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
         }
         w.full = stillFull;
         if constexpr (Table) {
-            const SignalPath::GlideRows& t = table[frontRow++];
-            for (int j = 0; j < 4; ++j)
-                w.g[j] = (moving & 1) != 0 ? get(t.front[j]) : stillBefore[j];
-            if ((moving & 4) != 0)
+            if constexpr (FrontMoving) {
+                const SignalPath::GlideRows& t = table[frontRow++];
+                for (int j = 0; j < 4; ++j)
+                    w.g[j] = get(t.front[j]);
                 w.full = get(t.full);
+            } else {
+                for (int j = 0; j < 4; ++j)
+                    w.g[j] = stillBefore[j];
+            }
         } else if (Advanced) {
         } else if (FrontMoving && beforeMoves) {
             before = advance(before, get(gb.target), get(gb.coef), w.g, n);
@@ -362,7 +366,7 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
             for (int j = 0; j < 4; ++j)
                 w.g[j] = stillBefore[j];
         }
-        if (FrontMoving) {
+        if (FrontMoving && !Table) {
             if (fullMoves) {
                 Float4 f[4];
                 full = advance(full, get(gf.target), get(gf.coef), f, n);
@@ -455,8 +459,8 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
     {
         w.g = stillAfter;
         if constexpr (Table) {
-            const SignalPath::GlideRows& t = table[backRow++];
-            if ((moving & 2) != 0) {
+            if constexpr (BackMoving) {
+                const SignalPath::GlideRows& t = table[backRow++];
                 for (int j = 0; j < 4; ++j)
                     w.rows[j] = get(t.back[j]);
                 w.g = w.rows;
@@ -503,7 +507,7 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
             // When both groups of smoothers glide, one eight-lane register advances the
             // front's (lanes 0..3) and the back's (4..7), each lane as in four-lane form.
             bool joint = false;
-            if constexpr (FrontMoving && BackMoving && More && Done)
+            if constexpr (FrontMoving && BackMoving && More && Done && !Table)
                 joint = beforeMoves;
             if (joint) {
                 Float8 r[4];
@@ -684,11 +688,12 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
         put(s.dc.x1, x1);
         put(s.dc.y1, y1);
     }
-    if (FrontMoving) {
+    // With a table the smoothers were left at the end when it was made.
+    if (FrontMoving && !Table) {
         put(s.smoothers[0].current, before);
         put(s.smoothers[2].current, full);
     }
-    if (BackMoving)
+    if (BackMoving && !Table)
         put(s.smoothers[1].current, after);
     // Row j of the transposed maxima holds lane j of each; no maximum holds a NaN.
     transpose4(inMaxL, inMaxR, outMaxL, outMaxR);
@@ -781,14 +786,37 @@ void dispatch(bool avx, SignalPath::State& s, bool dc, const vel::ProcessBlock& 
     }
 }
 
-// The copies that read the smoothers' values from a table, with the DC filter on or off.
+// The copies that read the smoothers' values from a table: DC filter on or off, the front's
+// and the back's groups there or still (bit 0: the front's, bit 1: the back's).
 void dispatchTable(bool avx, SignalPath::State& s, bool dc, const vel::ProcessBlock& b, float (&peaks)[4],
                    uint32_t inTable, const SignalPath::GlideRows* table)
 {
-    if (dc)
-        runCopy<true, false, false, true>(avx, s, b, peaks, inTable, table);
-    else
-        runCopy<false, false, false, true>(avx, s, b, peaks, inTable, table);
+    switch ((dc ? 4 : 0) | inTable) {
+    case 0:
+        runCopy<false, false, false>(avx, s, b, peaks, 0);
+        break;
+    case 1:
+        runCopy<false, true, false, true>(avx, s, b, peaks, 0, table);
+        break;
+    case 2:
+        runCopy<false, false, true, true>(avx, s, b, peaks, 0, table);
+        break;
+    case 3:
+        runCopy<false, true, true, true>(avx, s, b, peaks, 0, table);
+        break;
+    case 4:
+        runCopy<true, false, false>(avx, s, b, peaks, 0);
+        break;
+    case 5:
+        runCopy<true, true, false, true>(avx, s, b, peaks, 0, table);
+        break;
+    case 6:
+        runCopy<true, false, true, true>(avx, s, b, peaks, 0, table);
+        break;
+    default:
+        runCopy<true, true, true, true>(avx, s, b, peaks, 0, table);
+        break;
+    }
 }
 
 // The targets of the three smoother groups, as setTargets lays them out.
@@ -799,6 +827,57 @@ HOX_INLINE Float4 groupTarget(const Targets& t, int g)
     if (g == 1)
         return load4(std::array<float, 4>{t.bass, t.leftGain, t.rightGain, t.master}.data());
     return splat4(t.full);
+}
+
+// Group G's values for n frames into the table's rows, four frames at a time as the loop
+// advances them and cut where a target changes (count changes from frame first on), so that
+// they are those of the same frames in separate stretches; the group is left at the end.
+template <int G>
+void fillGlides(SignalPath::SmootherLanes& l, SignalPath::GlideRows* out, uint32_t n, uint32_t first,
+                const TargetChange* change, size_t count)
+{
+    Float4 c = get(l.current), t = get(l.target);
+    const Float4 k = get(l.coef);
+    auto keep = [&](SignalPath::GlideRows& row, Float4(&v)[4]) HOX_LAMBDA_INLINE {
+        if constexpr (G == 2) {
+            put(row.full, lowHalves4(interleaveLow4(v[0], v[1]), interleaveLow4(v[2], v[3])));
+        } else {
+            transpose4(v[0], v[1], v[2], v[3]);
+            SignalPath::Lanes(&to)[4] = G == 0 ? row.front : row.back;
+            for (int j = 0; j < 4; ++j)
+                put(to[j], v[j]);
+        }
+    };
+    size_t next = 0;
+    uint32_t due = count > 0 ? change[0].frame - first : n; // the next change's frame
+    for (uint32_t base = 0; base < n; base += 4, ++out) {
+        Float4 v[4];
+        if (base + 4 <= n && due >= base + 4) {
+            c = advance(c, t, k, v, 4);
+        } else {
+            const uint32_t m = n - base < 4 ? n - base : 4;
+            uint32_t done = 0;
+            while (done < m) {
+                for (; next < count && due <= base + done; ++next) {
+                    t = groupTarget(change[next].targets, G);
+                    due = next + 1 < count ? change[next + 1].frame - first : n;
+                }
+                const uint32_t stop = due < base + m ? due - base : m;
+                Float4 part[4];
+                c = advance(c, t, k, part, static_cast<int>(stop - done));
+                for (uint32_t j = done; j < stop; ++j)
+                    v[j] = part[j - done];
+                done = stop;
+            }
+            for (uint32_t j = m; j < 4; ++j)
+                v[j] = c;
+        }
+        keep(*out, v);
+    }
+    for (; next < count; ++next)
+        t = groupTarget(change[next].targets, G);
+    put(l.current, c);
+    put(l.target, t);
 }
 
 bool processorHasAvx()
@@ -909,59 +988,30 @@ void SignalPath::setTargets(const Targets& t)
 
 uint32_t SignalPath::scheduleGlides(uint32_t n, uint32_t first, std::span<const TargetChange> changes)
 {
-    uint32_t inTable = 0;
+    const TargetChange* const change = changes.data();
+    const size_t count = changes.size();
+    uint32_t moves = 0;
     for (int g = 0; g < 3; ++g) {
-        SmootherLanes& l = state_.smoothers[g];
-        Float4 c = get(l.current), t = get(l.target);
-        const Float4 k = get(l.coef);
-        const uint32_t bit = 1u << g;
+        const SmootherLanes& l = state_.smoothers[g];
+        const Float4 t = get(l.target);
         // A group that is still and whose targets stay keeps out of the table.
-        bool moves = (state_.still & bit) == 0 && groupMoves(c, t, k);
-        for (size_t i = 0; i < changes.size() && !moves; ++i)
-            moves = !sameBits4(groupTarget(changes[i].targets, g), t);
-        if (!moves) {
-            state_.still |= bit;
-            continue;
-        }
-        inTable |= bit;
-        // Four frames at a time, as the loop advances them, cut where a target changes: the
-        // values are those of the same frames in separate stretches.
-        size_t next = 0;
-        for (uint32_t base = 0, row = 0; base < n; base += 4, ++row) {
-            const uint32_t m = n - base < 4 ? n - base : 4;
-            Float4 rows[4];
-            uint32_t done = 0;
-            while (done < m) {
-                for (; next < changes.size() && changes[next].frame - first <= base + done; ++next)
-                    t = groupTarget(changes[next].targets, g);
-                uint32_t stop = m;
-                if (next < changes.size() && changes[next].frame - first < base + m)
-                    stop = changes[next].frame - first - base;
-                Float4 part[4];
-                c = advance(c, t, k, part, static_cast<int>(stop - done));
-                for (uint32_t j = done; j < stop; ++j)
-                    rows[j] = part[j - done];
-                done = stop;
-            }
-            for (uint32_t j = m; j < 4; ++j)
-                rows[j] = c;
-            GlideRows& out = glides_[row];
-            if (g == 2) {
-                put(out.full, lowHalves4(interleaveLow4(rows[0], rows[1]), interleaveLow4(rows[2], rows[3])));
-                continue;
-            }
-            transpose4(rows[0], rows[1], rows[2], rows[3]);
-            Lanes(&to)[4] = g == 0 ? out.front : out.back;
-            for (int j = 0; j < 4; ++j)
-                put(to[j], rows[j]);
-        }
-        // Changes at the end's frame belong to the next frames.
-        for (; next < changes.size() && changes[next].frame - first < n; ++next)
-            t = groupTarget(changes[next].targets, g);
-        put(l.current, c);
-        put(l.target, t);
-        state_.still &= ~bit;
+        bool m = (state_.still & (1u << g)) == 0 && groupMoves(get(l.current), t, get(l.coef));
+        for (size_t i = 0; i < count && !m; ++i)
+            m = !sameBits4(groupTarget(change[i].targets, g), t);
+        if (m)
+            moves |= 1u << g;
+        else
+            state_.still |= 1u << g;
     }
+    // The front's two groups share the table's rows: with one of them there, both are.
+    const uint32_t inTable = ((moves & 5) != 0 ? 1u : 0u) | ((moves & 2) != 0 ? 2u : 0u);
+    if ((inTable & 1) != 0) {
+        fillGlides<0>(state_.smoothers[0], glides_, n, first, change, (moves & 1) != 0 ? count : 0);
+        fillGlides<2>(state_.smoothers[2], glides_, n, first, change, (moves & 4) != 0 ? count : 0);
+    }
+    if ((inTable & 2) != 0)
+        fillGlides<1>(state_.smoothers[1], glides_, n, first, change, count);
+    state_.still &= ~moves;
     return inTable;
 }
 
