@@ -173,6 +173,61 @@ HOX_INLINE Float8 advanceBoth(const Float8& start, const Float8& t, const Float8
 }
 #endif
 
+// The targets of the three smoother groups, as setTargets lays them out.
+HOX_INLINE Float4 groupTarget(const Targets& t, int g)
+{
+    if (g == 0)
+        return load4(std::array<float, 4>{t.leftPolarity, t.rightPolarity, t.swap, t.width}.data());
+    if (g == 1)
+        return load4(std::array<float, 4>{t.bass, t.leftGain, t.rightGain, t.master}.data());
+    return splat4(t.full);
+}
+
+// Where a walk through a schedule stands: the next change and its frame (all ones: none).
+struct Cursor {
+    size_t next = 0;
+    uint32_t due = ~0u;
+};
+
+// Target changes at frames of one stretch, in frame order, each frame below the stretch's end.
+struct Schedule {
+    const TargetChange* change;
+    size_t count;
+
+    Cursor start() const { return {0, count > 0 ? change[0].frame : ~0u}; }
+
+    // Past the changes before frame end.
+    void pass(Cursor& at, uint32_t end) const
+    {
+        while (at.next < count && change[at.next].frame < end)
+            ++at.next;
+        at.due = at.next < count ? change[at.next].frame : ~0u;
+    }
+
+    // advance() for group G's n frames from frame base, cut at the changes among them, which t
+    // takes in turn: the values are those of the same frames in separate stretches.
+    template <int G>
+    HOX_INLINE Float4 advanceCut(Float4 c, Float4& t, Float4 k, Float4 (&rows)[4], int n, uint32_t base,
+                                 Cursor& at) const
+    {
+        const auto m = static_cast<uint32_t>(n);
+        uint32_t done = 0;
+        while (done < m) {
+            for (; at.due <= base + done; at.due = at.next < count ? change[at.next].frame : ~0u)
+                t = groupTarget(change[at.next++].targets, G);
+            const uint32_t stop = at.due < base + m ? at.due - base : m;
+            Float4 part[4];
+            c = advance(c, t, k, part, static_cast<int>(stop - done));
+            for (uint32_t j = done; j < stop; ++j)
+                rows[j] = part[j - done];
+            done = stop;
+        }
+        for (uint32_t j = m; j < 4; ++j)
+            rows[j] = c;
+        return c;
+    }
+};
+
 HOX_INLINE void splatLanes(Float4 c, Float4 (&out)[4])
 {
     out[0] = shuffle4<0, 0, 0, 0>(c, c);
@@ -194,15 +249,15 @@ HOX_INLINE void splatLanes(Float4 c, Float4 (&out)[4])
 // before its outputs are written, so input and output may share their buffers.
 //
 // FrontMoving: a smoother group before the crossover glides; BackMoving: the one after it.
-// Table: the smoothers' values were worked out before, into rows (one GlideRows per group of
-// four frames); FrontMoving: the front's groups are there, BackMoving: the back's.
+// Scheduled: targets change at frames within the stretch (sched); a group of four frames that
+// holds a change advances in pieces cut at it, the others as ever.
 // Wide (AVX copy only): the crossover's two sections run in one eight-lane register, the
 // second one frame behind the first, so each step finishes the frame before; and the front's
 // smoothers start at the head of a step, so that their own recursion is done before the
 // stages that need them.
-template <bool Dc, bool FrontMoving, bool BackMoving, bool Wide, bool Table>
+template <bool Dc, bool FrontMoving, bool BackMoving, bool Wide, bool Scheduled>
 HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, float (&peaks)[4], uint32_t moving,
-                        const SignalPath::GlideRows* table)
+                        const Schedule* sched)
 {
     const float* inL = blk.inL;
     const float* inR = blk.inR;
@@ -223,8 +278,17 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
     splatLanes(before, stillBefore);
     splatLanes(after, stillAfter);
     const Float4 stillFull = full;
-    // The next rows of the table for the front and the back; groups reach each in order.
-    uint32_t frontRow = 0, backRow = 0;
+    // With a schedule: the targets in force, and for the front and the back (which reach the
+    // groups in order) the next group's first frame and the next change to meet.
+    Float4 targetBefore, targetAfter, targetFull;
+    uint32_t frontBase = 0, backBase = 0;
+    Cursor frontNext{}, backNext{};
+    if constexpr (Scheduled) {
+        targetBefore = get(gb.target);
+        targetAfter = get(ga.target);
+        targetFull = get(gf.target);
+        frontNext = backNext = sched->start();
+    }
 
     // The wide copy keeps its filter states in its own layout (below) and never touches these.
     Float4 z1a, z2a, z1b, z2b;
@@ -348,16 +412,28 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
             w.r = shuffle4<1, 3, 1, 3>(a, b);
         }
         w.full = stillFull;
-        if constexpr (Table) {
-            if constexpr (FrontMoving) {
-                const SignalPath::GlideRows& t = table[frontRow++];
-                for (int j = 0; j < 4; ++j)
-                    w.g[j] = get(t.front[j]);
-                w.full = get(t.full);
+        if constexpr (Scheduled && FrontMoving) {
+            const uint32_t base = frontBase;
+            frontBase += 4;
+            const bool cut = frontNext.due < base + static_cast<uint32_t>(n);
+            if (beforeMoves) {
+                Cursor at = frontNext;
+                before = cut ? sched->advanceCut<0>(before, targetBefore, get(gb.coef), w.g, n, base, at)
+                             : advance(before, targetBefore, get(gb.coef), w.g, n);
+                transpose4(w.g[0], w.g[1], w.g[2], w.g[3]);
             } else {
                 for (int j = 0; j < 4; ++j)
                     w.g[j] = stillBefore[j];
             }
+            if (fullMoves) {
+                Cursor at = frontNext;
+                Float4 f[4];
+                full = cut ? sched->advanceCut<2>(full, targetFull, get(gf.coef), f, n, base, at)
+                           : advance(full, targetFull, get(gf.coef), f, n);
+                w.full = lowHalves4(interleaveLow4(f[0], f[1]), interleaveLow4(f[2], f[3]));
+            }
+            if (cut)
+                sched->pass(frontNext, base + static_cast<uint32_t>(n));
         } else if (Advanced) {
         } else if (FrontMoving && beforeMoves) {
             before = advance(before, get(gb.target), get(gb.coef), w.g, n);
@@ -366,7 +442,7 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
             for (int j = 0; j < 4; ++j)
                 w.g[j] = stillBefore[j];
         }
-        if (FrontMoving && !Table) {
+        if (FrontMoving && !Scheduled) {
             if (fullMoves) {
                 Float4 f[4];
                 full = advance(full, get(gf.target), get(gf.coef), f, n);
@@ -458,13 +534,15 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
     auto backGlide = [&]<bool Advanced = false>(Back & w, int n) HOX_LAMBDA_INLINE
     {
         w.g = stillAfter;
-        if constexpr (Table) {
-            if constexpr (BackMoving) {
-                const SignalPath::GlideRows& t = table[backRow++];
-                for (int j = 0; j < 4; ++j)
-                    w.rows[j] = get(t.back[j]);
-                w.g = w.rows;
-            }
+        if constexpr (Scheduled && BackMoving) {
+            const uint32_t base = backBase;
+            backBase += 4;
+            if (backNext.due < base + static_cast<uint32_t>(n))
+                after = sched->advanceCut<1>(after, targetAfter, get(ga.coef), w.rows, n, base, backNext);
+            else
+                after = advance(after, targetAfter, get(ga.coef), w.rows, n);
+            transpose4(w.rows[0], w.rows[1], w.rows[2], w.rows[3]);
+            w.g = w.rows;
         } else if (Advanced) {
             w.g = w.rows;
         } else if (BackMoving) {
@@ -507,7 +585,7 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
             // When both groups of smoothers glide, one eight-lane register advances the
             // front's (lanes 0..3) and the back's (4..7), each lane as in four-lane form.
             bool joint = false;
-            if constexpr (FrontMoving && BackMoving && More && Done && !Table)
+            if constexpr (FrontMoving && BackMoving && More && Done && !Scheduled)
                 joint = beforeMoves;
             if (joint) {
                 Float8 r[4];
@@ -688,13 +766,21 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
         put(s.dc.x1, x1);
         put(s.dc.y1, y1);
     }
-    // With a table the smoothers were left at the end when it was made.
-    if (FrontMoving && !Table) {
+    if (FrontMoving) {
         put(s.smoothers[0].current, before);
         put(s.smoothers[2].current, full);
     }
-    if (BackMoving && !Table)
+    if (BackMoving)
         put(s.smoothers[1].current, after);
+    // A group that does not move met only changes to the targets it has.
+    if constexpr (Scheduled) {
+        if (beforeMoves)
+            put(s.smoothers[0].target, targetBefore);
+        if (fullMoves)
+            put(s.smoothers[2].target, targetFull);
+        if (BackMoving)
+            put(s.smoothers[1].target, targetAfter);
+    }
     // Row j of the transposed maxima holds lane j of each; no maximum holds a NaN.
     transpose4(inMaxL, inMaxR, outMaxL, outMaxR);
     store4(peaks, maxKeep4(maxKeep4(inMaxL, inMaxR), maxKeep4(outMaxL, outMaxR)));
@@ -708,35 +794,35 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
 #define HOX_COPY
 #endif
 
-template <bool Dc, bool FrontMoving, bool BackMoving, bool Table>
+template <bool Dc, bool FrontMoving, bool BackMoving, bool Scheduled>
 HOX_COPY void runSse2Copy(SignalPath::State& s, const vel::ProcessBlock& b, float (&peaks)[4], uint32_t moving,
-                          const SignalPath::GlideRows* table)
+                          const Schedule* sched)
 {
-    runLoop<Dc, FrontMoving, BackMoving, false, Table>(s, b, peaks, moving, table);
+    runLoop<Dc, FrontMoving, BackMoving, false, Scheduled>(s, b, peaks, moving, sched);
 }
 
 #ifdef HOX_AVX_COPY
-template <bool Dc, bool FrontMoving, bool BackMoving, bool Table> __attribute__((target("avx"))) HOX_COPY void
+template <bool Dc, bool FrontMoving, bool BackMoving, bool Scheduled> __attribute__((target("avx"))) HOX_COPY void
 runAvxCopy(SignalPath::State& s, const vel::ProcessBlock& b, float (&peaks)[4], uint32_t moving,
-           const SignalPath::GlideRows* table)
+           const Schedule* sched)
 {
-    runLoop<Dc, FrontMoving, BackMoving, true, Table>(s, b, peaks, moving, table);
+    runLoop<Dc, FrontMoving, BackMoving, true, Scheduled>(s, b, peaks, moving, sched);
 }
 #endif
 
-template <bool Dc, bool FrontMoving, bool BackMoving, bool Table = false>
+template <bool Dc, bool FrontMoving, bool BackMoving, bool Scheduled = false>
 void runCopy(bool avx, SignalPath::State& s, const vel::ProcessBlock& b, float (&peaks)[4], uint32_t moving,
-             const SignalPath::GlideRows* table = nullptr)
+             const Schedule* sched = nullptr)
 {
 #ifdef HOX_AVX_COPY
     if (avx) {
-        runAvxCopy<Dc, FrontMoving, BackMoving, Table>(s, b, peaks, moving, table);
+        runAvxCopy<Dc, FrontMoving, BackMoving, Scheduled>(s, b, peaks, moving, sched);
         return;
     }
 #else
     (void)avx;
 #endif
-    runSse2Copy<Dc, FrontMoving, BackMoving, Table>(s, b, peaks, moving, table);
+    runSse2Copy<Dc, FrontMoving, BackMoving, Scheduled>(s, b, peaks, moving, sched);
 }
 
 // The eight copies of the loop: DC filter on or off, smoothers before and after the
@@ -786,98 +872,40 @@ void dispatch(bool avx, SignalPath::State& s, bool dc, const vel::ProcessBlock& 
     }
 }
 
-// The copies that read the smoothers' values from a table: DC filter on or off, the front's
-// and the back's groups there or still (bit 0: the front's, bit 1: the back's).
-void dispatchTable(bool avx, SignalPath::State& s, bool dc, const vel::ProcessBlock& b, float (&peaks)[4],
-                   uint32_t inTable, const SignalPath::GlideRows* table)
+// The copies that take a schedule of target changes: DC filter on or off, the groups before
+// and after the crossover moving or still. moving: bit g, group g moves at the start or meets
+// a change; the others stay where they are.
+void dispatchScheduled(bool avx, SignalPath::State& s, bool dc, const vel::ProcessBlock& b, float (&peaks)[4],
+                       uint32_t moving, const Schedule& sched)
 {
-    switch ((dc ? 4 : 0) | inTable) {
+    const bool front = (moving & 5) != 0;
+    const bool back = (moving & 2) != 0;
+    switch ((dc ? 4 : 0) | (front ? 2 : 0) | (back ? 1 : 0)) {
     case 0:
-        runCopy<false, false, false>(avx, s, b, peaks, 0);
+        runCopy<false, false, false>(avx, s, b, peaks, moving);
         break;
     case 1:
-        runCopy<false, true, false, true>(avx, s, b, peaks, 0, table);
+        runCopy<false, false, true, true>(avx, s, b, peaks, moving, &sched);
         break;
     case 2:
-        runCopy<false, false, true, true>(avx, s, b, peaks, 0, table);
+        runCopy<false, true, false, true>(avx, s, b, peaks, moving, &sched);
         break;
     case 3:
-        runCopy<false, true, true, true>(avx, s, b, peaks, 0, table);
+        runCopy<false, true, true, true>(avx, s, b, peaks, moving, &sched);
         break;
     case 4:
-        runCopy<true, false, false>(avx, s, b, peaks, 0);
+        runCopy<true, false, false>(avx, s, b, peaks, moving);
         break;
     case 5:
-        runCopy<true, true, false, true>(avx, s, b, peaks, 0, table);
+        runCopy<true, false, true, true>(avx, s, b, peaks, moving, &sched);
         break;
     case 6:
-        runCopy<true, false, true, true>(avx, s, b, peaks, 0, table);
+        runCopy<true, true, false, true>(avx, s, b, peaks, moving, &sched);
         break;
     default:
-        runCopy<true, true, true, true>(avx, s, b, peaks, 0, table);
+        runCopy<true, true, true, true>(avx, s, b, peaks, moving, &sched);
         break;
     }
-}
-
-// The targets of the three smoother groups, as setTargets lays them out.
-HOX_INLINE Float4 groupTarget(const Targets& t, int g)
-{
-    if (g == 0)
-        return load4(std::array<float, 4>{t.leftPolarity, t.rightPolarity, t.swap, t.width}.data());
-    if (g == 1)
-        return load4(std::array<float, 4>{t.bass, t.leftGain, t.rightGain, t.master}.data());
-    return splat4(t.full);
-}
-
-// Group G's values for n frames into the table's rows, four frames at a time as the loop
-// advances them and cut where a target changes (count changes from frame first on), so that
-// they are those of the same frames in separate stretches; the group is left at the end.
-template <int G>
-void fillGlides(SignalPath::SmootherLanes& l, SignalPath::GlideRows* out, uint32_t n, uint32_t first,
-                const TargetChange* change, size_t count)
-{
-    Float4 c = get(l.current), t = get(l.target);
-    const Float4 k = get(l.coef);
-    auto keep = [&](SignalPath::GlideRows& row, Float4(&v)[4]) HOX_LAMBDA_INLINE {
-        if constexpr (G == 2) {
-            put(row.full, lowHalves4(interleaveLow4(v[0], v[1]), interleaveLow4(v[2], v[3])));
-        } else {
-            transpose4(v[0], v[1], v[2], v[3]);
-            SignalPath::Lanes(&to)[4] = G == 0 ? row.front : row.back;
-            for (int j = 0; j < 4; ++j)
-                put(to[j], v[j]);
-        }
-    };
-    size_t next = 0;
-    uint32_t due = count > 0 ? change[0].frame - first : n; // the next change's frame
-    for (uint32_t base = 0; base < n; base += 4, ++out) {
-        Float4 v[4];
-        if (base + 4 <= n && due >= base + 4) {
-            c = advance(c, t, k, v, 4);
-        } else {
-            const uint32_t m = n - base < 4 ? n - base : 4;
-            uint32_t done = 0;
-            while (done < m) {
-                for (; next < count && due <= base + done; ++next) {
-                    t = groupTarget(change[next].targets, G);
-                    due = next + 1 < count ? change[next + 1].frame - first : n;
-                }
-                const uint32_t stop = due < base + m ? due - base : m;
-                Float4 part[4];
-                c = advance(c, t, k, part, static_cast<int>(stop - done));
-                for (uint32_t j = done; j < stop; ++j)
-                    v[j] = part[j - done];
-                done = stop;
-            }
-            for (uint32_t j = m; j < 4; ++j)
-                v[j] = c;
-        }
-        keep(*out, v);
-    }
-    for (; next < count; ++next)
-        t = groupTarget(change[next].targets, G);
-    put(l.current, c);
-    put(l.target, t);
 }
 
 bool processorHasAvx()
@@ -986,35 +1014,6 @@ void SignalPath::setTargets(const Targets& t)
     }
 }
 
-uint32_t SignalPath::scheduleGlides(uint32_t n, uint32_t first, std::span<const TargetChange> changes)
-{
-    const TargetChange* const change = changes.data();
-    const size_t count = changes.size();
-    uint32_t moves = 0;
-    for (int g = 0; g < 3; ++g) {
-        const SmootherLanes& l = state_.smoothers[g];
-        const Float4 t = get(l.target);
-        // A group that is still and whose targets stay keeps out of the table.
-        bool m = (state_.still & (1u << g)) == 0 && groupMoves(get(l.current), t, get(l.coef));
-        for (size_t i = 0; i < count && !m; ++i)
-            m = !sameBits4(groupTarget(change[i].targets, g), t);
-        if (m)
-            moves |= 1u << g;
-        else
-            state_.still |= 1u << g;
-    }
-    // The front's two groups share the table's rows: with one of them there, both are.
-    const uint32_t inTable = ((moves & 5) != 0 ? 1u : 0u) | ((moves & 2) != 0 ? 2u : 0u);
-    if ((inTable & 1) != 0) {
-        fillGlides<0>(state_.smoothers[0], glides_, n, first, change, (moves & 1) != 0 ? count : 0);
-        fillGlides<2>(state_.smoothers[2], glides_, n, first, change, (moves & 4) != 0 ? count : 0);
-    }
-    if ((inTable & 2) != 0)
-        fillGlides<1>(state_.smoothers[1], glides_, n, first, change, count);
-    state_.still &= ~moves;
-    return inTable;
-}
-
 void SignalPath::snapToTargets()
 {
     for (auto& g : state_.smoothers)
@@ -1070,48 +1069,43 @@ void SignalPath::process(const vel::ProcessBlock& block, const Targets& targets,
 void SignalPath::process(const vel::ProcessBlock& block, double monoBelow, bool dcOn, PeakCells& peaks,
                          std::span<const TargetChange> changes)
 {
-    if (changes.empty()) {
+    // Changes at or past the end hold from the next stretch on.
+    size_t count = changes.size();
+    while (count > 0 && changes[count - 1].frame >= block.frames)
+        --count;
+    if (count == 0) {
         process(block, monoBelow, dcOn, peaks);
+        if (!changes.empty())
+            setTargets(changes.back().targets);
         return;
     }
     if (!(monoBelow == lastMonoBelow)) {
         lastMonoBelow = monoBelow;
         designCrossover(monoBelow);
     }
-    // The frames in pieces of at most scheduleFrames; a piece without changes runs as any
-    // stretch does.
-    float most[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    size_t next = 0;
-    for (uint32_t pos = 0; pos < block.frames;) {
-        const uint32_t n = block.frames - pos < scheduleFrames ? block.frames - pos : scheduleFrames;
-        size_t end = next;
-        while (end < changes.size() && changes[end].frame < pos + n)
-            ++end;
-        vel::ProcessBlock piece = block;
-        piece.inL += pos;
-        piece.inR += pos;
-        piece.outL += pos;
-        piece.outR += pos;
-        piece.frames = n;
-        float peak[4];
-        if (end == next) {
-            dispatch(avx_, state_, dcOn, piece, peak);
-        } else {
-            const uint32_t inTable = scheduleGlides(n, pos, changes.subspan(next, end - next));
-            dispatchTable(avx_, state_, dcOn, piece, peak, inTable, glides_);
-        }
-        for (int j = 0; j < 4; ++j)
-            most[j] = peak[j] > most[j] ? peak[j] : most[j];
-        next = end;
-        pos += n;
+    // Which groups move: those that glide at the start, and those a change gives new targets
+    // (bit for bit, as setTargets compares them).
+    uint32_t moving = 0;
+    for (uint32_t g = 0; g < 3; ++g) {
+        const SmootherLanes& l = state_.smoothers[g];
+        const Float4 t = get(l.target);
+        bool moves = (state_.still & (1u << g)) == 0 && groupMoves(get(l.current), t, get(l.coef));
+        for (size_t i = 0; i < count && !moves; ++i)
+            moves = !sameBits4(groupTarget(changes[i].targets, static_cast<int>(g)), t);
+        if (moves)
+            moving |= 1u << g;
+        else
+            state_.still |= 1u << g;
     }
-    // Changes at or past the end hold from the next stretch on.
-    if (next < changes.size())
+    state_.still &= ~moving;
+    float peak[4];
+    dispatchScheduled(avx_, state_, dcOn, block, peak, moving, Schedule{changes.data(), count});
+    if (count < changes.size())
         setTargets(changes.back().targets);
-    PeakCells::raise(peaks.inPeakL, most[0]);
-    PeakCells::raise(peaks.inPeakR, most[1]);
-    PeakCells::raise(peaks.outPeakL, most[2]);
-    PeakCells::raise(peaks.outPeakR, most[3]);
+    PeakCells::raise(peaks.inPeakL, peak[0]);
+    PeakCells::raise(peaks.inPeakR, peak[1]);
+    PeakCells::raise(peaks.outPeakL, peak[2]);
+    PeakCells::raise(peaks.outPeakR, peak[3]);
 }
 
 void SignalPath::process(const vel::ProcessBlock& block, double monoBelow, bool dcOn, PeakCells& peaks)
