@@ -205,25 +205,20 @@ struct Schedule {
     }
 
     // advance() for group G's n frames from frame base, cut at the changes among them, which t
-    // takes in turn: the values are those of the same frames in separate stretches.
+    // takes in turn: frame by frame with the snap test, which is what advance() gives, so the
+    // values are those of the same frames in separate stretches.
     template <int G>
     HOX_INLINE Float4 advanceCut(Float4 c, Float4& t, Float4 k, Float4 (&rows)[4], int n, uint32_t base,
                                  Cursor& at) const
     {
-        const auto m = static_cast<uint32_t>(n);
-        uint32_t done = 0;
-        while (done < m) {
-            for (; at.due <= base + done; at.due = at.next < count ? change[at.next].frame : ~0u)
-                t = groupTarget(change[at.next++].targets, G);
-            const uint32_t stop = at.due < base + m ? at.due - base : m;
-            Float4 part[4];
-            c = advance(c, t, k, part, static_cast<int>(stop - done));
-            for (uint32_t j = done; j < stop; ++j)
-                rows[j] = part[j - done];
-            done = stop;
+        for (int i = 0; i < 4; ++i) {
+            if (i < n) {
+                for (; at.due <= base + static_cast<uint32_t>(i); at.due = at.next < count ? change[at.next].frame : ~0u)
+                    t = groupTarget(change[at.next++].targets, G);
+                c = snappingStep(c, t, k);
+            }
+            rows[i] = c;
         }
-        for (uint32_t j = m; j < 4; ++j)
-            rows[j] = c;
         return c;
     }
 };
