@@ -245,7 +245,8 @@ HOX_INLINE void splatLanes(Float4 c, Float4 (&out)[4])
 //
 // FrontMoving: a smoother group before the crossover glides; BackMoving: the one after it.
 // Scheduled: targets change at frames within the stretch (sched); a group of four frames that
-// holds a change advances in pieces cut at it, the others as ever.
+// holds a change steps frame by frame, taking each new target at its frame, the others
+// advance as ever.
 // Wide (AVX copy only): the crossover's two sections run in one eight-lane register, the
 // second one frame behind the first, so each step finishes the frame before; and the front's
 // smoothers start at the head of a step, so that their own recursion is done before the
@@ -273,8 +274,9 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
     splatLanes(before, stillBefore);
     splatLanes(after, stillAfter);
     const Float4 stillFull = full;
-    // With a schedule: the targets in force, and for the front and the back (which reach the
-    // groups in order) the next group's first frame and the next change to meet.
+    // With a schedule: the targets in force (kept in registers; the state has them at the end),
+    // and for the front and the back, which reach the groups in order, the next group's first
+    // frame and the next change to meet.
     Float4 targetBefore, targetAfter, targetFull;
     uint32_t frontBase = 0, backBase = 0;
     Cursor frontNext{}, backNext{};
@@ -820,6 +822,42 @@ void runCopy(bool avx, SignalPath::State& s, const vel::ProcessBlock& b, float (
     runSse2Copy<Dc, FrontMoving, BackMoving, Scheduled>(s, b, peaks, moving, sched);
 }
 
+// The copies by DC filter and by which smoother groups move (bit g: group g), with a schedule
+// of target changes where Scheduled; a stretch where none moves needs none.
+template <bool Scheduled>
+void runCopies(bool avx, SignalPath::State& s, bool dc, const vel::ProcessBlock& b, float (&peaks)[4],
+               uint32_t moving, const Schedule* sched)
+{
+    const bool front = (moving & 5) != 0;
+    const bool back = (moving & 2) != 0;
+    switch ((dc ? 4 : 0) | (front ? 2 : 0) | (back ? 1 : 0)) {
+    case 0:
+        runCopy<false, false, false>(avx, s, b, peaks, moving);
+        break;
+    case 1:
+        runCopy<false, false, true, Scheduled>(avx, s, b, peaks, moving, sched);
+        break;
+    case 2:
+        runCopy<false, true, false, Scheduled>(avx, s, b, peaks, moving, sched);
+        break;
+    case 3:
+        runCopy<false, true, true, Scheduled>(avx, s, b, peaks, moving, sched);
+        break;
+    case 4:
+        runCopy<true, false, false>(avx, s, b, peaks, moving);
+        break;
+    case 5:
+        runCopy<true, false, true, Scheduled>(avx, s, b, peaks, moving, sched);
+        break;
+    case 6:
+        runCopy<true, true, false, Scheduled>(avx, s, b, peaks, moving, sched);
+        break;
+    default:
+        runCopy<true, true, true, Scheduled>(avx, s, b, peaks, moving, sched);
+        break;
+    }
+}
+
 // The eight copies of the loop: DC filter on or off, smoothers before and after the
 // crossover moving or still. A still group stepped along stays exactly where it is, so a
 // glide that lands within the call may go on in the moving copy.
@@ -837,70 +875,7 @@ void dispatch(bool avx, SignalPath::State& s, bool dc, const vel::ProcessBlock& 
         else
             s.still |= 1u << g;
     }
-    const bool front = (moving & 5) != 0;
-    const bool back = (moving & 2) != 0;
-    switch ((dc ? 4 : 0) | (front ? 2 : 0) | (back ? 1 : 0)) {
-    case 0:
-        runCopy<false, false, false>(avx, s, b, peaks, moving);
-        break;
-    case 1:
-        runCopy<false, false, true>(avx, s, b, peaks, moving);
-        break;
-    case 2:
-        runCopy<false, true, false>(avx, s, b, peaks, moving);
-        break;
-    case 3:
-        runCopy<false, true, true>(avx, s, b, peaks, moving);
-        break;
-    case 4:
-        runCopy<true, false, false>(avx, s, b, peaks, moving);
-        break;
-    case 5:
-        runCopy<true, false, true>(avx, s, b, peaks, moving);
-        break;
-    case 6:
-        runCopy<true, true, false>(avx, s, b, peaks, moving);
-        break;
-    default:
-        runCopy<true, true, true>(avx, s, b, peaks, moving);
-        break;
-    }
-}
-
-// The copies that take a schedule of target changes: DC filter on or off, the groups before
-// and after the crossover moving or still. moving: bit g, group g moves at the start or meets
-// a change; the others stay where they are.
-void dispatchScheduled(bool avx, SignalPath::State& s, bool dc, const vel::ProcessBlock& b, float (&peaks)[4],
-                       uint32_t moving, const Schedule& sched)
-{
-    const bool front = (moving & 5) != 0;
-    const bool back = (moving & 2) != 0;
-    switch ((dc ? 4 : 0) | (front ? 2 : 0) | (back ? 1 : 0)) {
-    case 0:
-        runCopy<false, false, false>(avx, s, b, peaks, moving);
-        break;
-    case 1:
-        runCopy<false, false, true, true>(avx, s, b, peaks, moving, &sched);
-        break;
-    case 2:
-        runCopy<false, true, false, true>(avx, s, b, peaks, moving, &sched);
-        break;
-    case 3:
-        runCopy<false, true, true, true>(avx, s, b, peaks, moving, &sched);
-        break;
-    case 4:
-        runCopy<true, false, false>(avx, s, b, peaks, moving);
-        break;
-    case 5:
-        runCopy<true, false, true, true>(avx, s, b, peaks, moving, &sched);
-        break;
-    case 6:
-        runCopy<true, true, false, true>(avx, s, b, peaks, moving, &sched);
-        break;
-    default:
-        runCopy<true, true, true, true>(avx, s, b, peaks, moving, &sched);
-        break;
-    }
+    runCopies<false>(avx, s, dc, b, peaks, moving, nullptr);
 }
 
 bool processorHasAvx()
@@ -1074,10 +1049,7 @@ void SignalPath::process(const vel::ProcessBlock& block, double monoBelow, bool 
             setTargets(changes.back().targets);
         return;
     }
-    if (!(monoBelow == lastMonoBelow)) {
-        lastMonoBelow = monoBelow;
-        designCrossover(monoBelow);
-    }
+    followMonoBelow(monoBelow);
     // Which groups move: those that glide at the start, and those a change gives new targets
     // (bit for bit, as setTargets compares them).
     uint32_t moving = 0;
@@ -1094,26 +1066,32 @@ void SignalPath::process(const vel::ProcessBlock& block, double monoBelow, bool 
     }
     state_.still &= ~moving;
     float peak[4];
-    dispatchScheduled(avx_, state_, dcOn, block, peak, moving, Schedule{changes.data(), count});
+    const Schedule schedule{changes.data(), count};
+    runCopies<true>(avx_, state_, dcOn, block, peak, moving, &schedule);
     if (count < changes.size())
         setTargets(changes.back().targets);
-    PeakCells::raise(peaks.inPeakL, peak[0]);
-    PeakCells::raise(peaks.inPeakR, peak[1]);
-    PeakCells::raise(peaks.outPeakL, peak[2]);
-    PeakCells::raise(peaks.outPeakR, peak[3]);
+    raisePeaks(peaks, peak);
 }
 
 void SignalPath::process(const vel::ProcessBlock& block, double monoBelow, bool dcOn, PeakCells& peaks)
+{
+    followMonoBelow(monoBelow);
+    float peak[4];
+    dispatch(avx_, state_, dcOn, block, peak);
+    raisePeaks(peaks, peak);
+}
+
+void SignalPath::followMonoBelow(double monoBelow)
 {
     // Any difference, a NaN on either side included.
     if (!(monoBelow == lastMonoBelow)) {
         lastMonoBelow = monoBelow;
         designCrossover(monoBelow);
     }
+}
 
-    float peak[4];
-    dispatch(avx_, state_, dcOn, block, peak);
-
+void SignalPath::raisePeaks(PeakCells& peaks, const float (&peak)[4])
+{
     // The input peaks were taken from the input as read, before any processing.
     PeakCells::raise(peaks.inPeakL, peak[0]);
     PeakCells::raise(peaks.inPeakR, peak[1]);

@@ -118,6 +118,9 @@ private:
     // The four-lane crossover's coefficients (and filter states) into the wide layout.
     void copyToWide(bool withCoefficients);
     void designCrossover(double frequency);
+    // The crossover made anew when Mono Below moved.
+    void followMonoBelow(double monoBelow);
+    static void raisePeaks(PeakCells& peaks, const float (&peak)[4]);
 
     State state_;
     bool avx_;
