@@ -173,6 +173,56 @@ HOX_INLINE Float8 advanceBoth(const Float8& start, const Float8& t, const Float8
 }
 #endif
 
+// The targets of the three smoother groups, as setTargets lays them out.
+HOX_INLINE Float4 groupTarget(const Targets& t, int g)
+{
+    if (g == 0)
+        return load4(std::array<float, 4>{t.leftPolarity, t.rightPolarity, t.swap, t.width}.data());
+    if (g == 1)
+        return load4(std::array<float, 4>{t.bass, t.leftGain, t.rightGain, t.master}.data());
+    return splat4(t.full);
+}
+
+// Where a walk through a schedule stands: the next change and its frame (all ones: none).
+struct Cursor {
+    size_t next = 0;
+    uint32_t due = ~0u;
+};
+
+// Target changes at frames of one stretch, in frame order, each frame below the stretch's end.
+struct Schedule {
+    const TargetChange* change;
+    size_t count;
+
+    Cursor start() const { return {0, count > 0 ? change[0].frame : ~0u}; }
+
+    // Past the changes before frame end.
+    void pass(Cursor& at, uint32_t end) const
+    {
+        while (at.next < count && change[at.next].frame < end)
+            ++at.next;
+        at.due = at.next < count ? change[at.next].frame : ~0u;
+    }
+
+    // advance() for group G's n frames from frame base, cut at the changes among them, which t
+    // takes in turn: frame by frame with the snap test, which is what advance() gives, so the
+    // values are those of the same frames in separate stretches.
+    template <int G>
+    HOX_INLINE Float4 advanceCut(Float4 c, Float4& t, Float4 k, Float4 (&rows)[4], int n, uint32_t base,
+                                 Cursor& at) const
+    {
+        for (int i = 0; i < 4; ++i) {
+            if (i < n) {
+                for (; at.due <= base + static_cast<uint32_t>(i); at.due = at.next < count ? change[at.next].frame : ~0u)
+                    t = groupTarget(change[at.next++].targets, G);
+                c = snappingStep(c, t, k);
+            }
+            rows[i] = c;
+        }
+        return c;
+    }
+};
+
 HOX_INLINE void splatLanes(Float4 c, Float4 (&out)[4])
 {
     out[0] = shuffle4<0, 0, 0, 0>(c, c);
@@ -194,15 +244,16 @@ HOX_INLINE void splatLanes(Float4 c, Float4 (&out)[4])
 // before its outputs are written, so input and output may share their buffers.
 //
 // FrontMoving: a smoother group before the crossover glides; BackMoving: the one after it.
-// Table: the smoothers' values were worked out before, into rows (one GlideRows per group of
-// four frames); bit g of moving says that group g is there, the others stay where they are.
+// Scheduled: targets change at frames within the stretch (sched); a group of four frames that
+// holds a change steps frame by frame, taking each new target at its frame, the others
+// advance as ever.
 // Wide (AVX copy only): the crossover's two sections run in one eight-lane register, the
 // second one frame behind the first, so each step finishes the frame before; and the front's
 // smoothers start at the head of a step, so that their own recursion is done before the
 // stages that need them.
-template <bool Dc, bool FrontMoving, bool BackMoving, bool Wide, bool Table>
+template <bool Dc, bool FrontMoving, bool BackMoving, bool Wide, bool Scheduled>
 HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, float (&peaks)[4], uint32_t moving,
-                        const SignalPath::GlideRows* table)
+                        const Schedule* sched)
 {
     const float* inL = blk.inL;
     const float* inR = blk.inR;
@@ -223,8 +274,18 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
     splatLanes(before, stillBefore);
     splatLanes(after, stillAfter);
     const Float4 stillFull = full;
-    // The next rows of the table for the front and the back; groups reach each in order.
-    uint32_t frontRow = 0, backRow = 0;
+    // With a schedule: the targets in force (kept in registers; the state has them at the end),
+    // and for the front and the back, which reach the groups in order, the next group's first
+    // frame and the next change to meet.
+    Float4 targetBefore, targetAfter, targetFull;
+    uint32_t frontBase = 0, backBase = 0;
+    Cursor frontNext{}, backNext{};
+    if constexpr (Scheduled) {
+        targetBefore = get(gb.target);
+        targetAfter = get(ga.target);
+        targetFull = get(gf.target);
+        frontNext = backNext = sched->start();
+    }
 
     // The wide copy keeps its filter states in its own layout (below) and never touches these.
     Float4 z1a, z2a, z1b, z2b;
@@ -348,12 +409,28 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
             w.r = shuffle4<1, 3, 1, 3>(a, b);
         }
         w.full = stillFull;
-        if constexpr (Table) {
-            const SignalPath::GlideRows& t = table[frontRow++];
-            for (int j = 0; j < 4; ++j)
-                w.g[j] = (moving & 1) != 0 ? get(t.front[j]) : stillBefore[j];
-            if ((moving & 4) != 0)
-                w.full = get(t.full);
+        if constexpr (Scheduled && FrontMoving) {
+            const uint32_t base = frontBase;
+            frontBase += 4;
+            const bool cut = frontNext.due < base + static_cast<uint32_t>(n);
+            if (beforeMoves) {
+                Cursor at = frontNext;
+                before = cut ? sched->advanceCut<0>(before, targetBefore, get(gb.coef), w.g, n, base, at)
+                             : advance(before, targetBefore, get(gb.coef), w.g, n);
+                transpose4(w.g[0], w.g[1], w.g[2], w.g[3]);
+            } else {
+                for (int j = 0; j < 4; ++j)
+                    w.g[j] = stillBefore[j];
+            }
+            if (fullMoves) {
+                Cursor at = frontNext;
+                Float4 f[4];
+                full = cut ? sched->advanceCut<2>(full, targetFull, get(gf.coef), f, n, base, at)
+                           : advance(full, targetFull, get(gf.coef), f, n);
+                w.full = lowHalves4(interleaveLow4(f[0], f[1]), interleaveLow4(f[2], f[3]));
+            }
+            if (cut)
+                sched->pass(frontNext, base + static_cast<uint32_t>(n));
         } else if (Advanced) {
         } else if (FrontMoving && beforeMoves) {
             before = advance(before, get(gb.target), get(gb.coef), w.g, n);
@@ -362,7 +439,7 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
             for (int j = 0; j < 4; ++j)
                 w.g[j] = stillBefore[j];
         }
-        if (FrontMoving) {
+        if (FrontMoving && !Scheduled) {
             if (fullMoves) {
                 Float4 f[4];
                 full = advance(full, get(gf.target), get(gf.coef), f, n);
@@ -454,13 +531,15 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
     auto backGlide = [&]<bool Advanced = false>(Back & w, int n) HOX_LAMBDA_INLINE
     {
         w.g = stillAfter;
-        if constexpr (Table) {
-            const SignalPath::GlideRows& t = table[backRow++];
-            if ((moving & 2) != 0) {
-                for (int j = 0; j < 4; ++j)
-                    w.rows[j] = get(t.back[j]);
-                w.g = w.rows;
-            }
+        if constexpr (Scheduled && BackMoving) {
+            const uint32_t base = backBase;
+            backBase += 4;
+            if (backNext.due < base + static_cast<uint32_t>(n))
+                after = sched->advanceCut<1>(after, targetAfter, get(ga.coef), w.rows, n, base, backNext);
+            else
+                after = advance(after, targetAfter, get(ga.coef), w.rows, n);
+            transpose4(w.rows[0], w.rows[1], w.rows[2], w.rows[3]);
+            w.g = w.rows;
         } else if (Advanced) {
             w.g = w.rows;
         } else if (BackMoving) {
@@ -503,7 +582,7 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
             // When both groups of smoothers glide, one eight-lane register advances the
             // front's (lanes 0..3) and the back's (4..7), each lane as in four-lane form.
             bool joint = false;
-            if constexpr (FrontMoving && BackMoving && More && Done)
+            if constexpr (FrontMoving && BackMoving && More && Done && !Scheduled)
                 joint = beforeMoves;
             if (joint) {
                 Float8 r[4];
@@ -690,6 +769,15 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
     }
     if (BackMoving)
         put(s.smoothers[1].current, after);
+    // A group that does not move met only changes to the targets it has.
+    if constexpr (Scheduled) {
+        if (beforeMoves)
+            put(s.smoothers[0].target, targetBefore);
+        if (fullMoves)
+            put(s.smoothers[2].target, targetFull);
+        if (BackMoving)
+            put(s.smoothers[1].target, targetAfter);
+    }
     // Row j of the transposed maxima holds lane j of each; no maximum holds a NaN.
     transpose4(inMaxL, inMaxR, outMaxL, outMaxR);
     store4(peaks, maxKeep4(maxKeep4(inMaxL, inMaxR), maxKeep4(outMaxL, outMaxR)));
@@ -703,35 +791,71 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
 #define HOX_COPY
 #endif
 
-template <bool Dc, bool FrontMoving, bool BackMoving, bool Table>
+template <bool Dc, bool FrontMoving, bool BackMoving, bool Scheduled>
 HOX_COPY void runSse2Copy(SignalPath::State& s, const vel::ProcessBlock& b, float (&peaks)[4], uint32_t moving,
-                          const SignalPath::GlideRows* table)
+                          const Schedule* sched)
 {
-    runLoop<Dc, FrontMoving, BackMoving, false, Table>(s, b, peaks, moving, table);
+    runLoop<Dc, FrontMoving, BackMoving, false, Scheduled>(s, b, peaks, moving, sched);
 }
 
 #ifdef HOX_AVX_COPY
-template <bool Dc, bool FrontMoving, bool BackMoving, bool Table> __attribute__((target("avx"))) HOX_COPY void
+template <bool Dc, bool FrontMoving, bool BackMoving, bool Scheduled> __attribute__((target("avx"))) HOX_COPY void
 runAvxCopy(SignalPath::State& s, const vel::ProcessBlock& b, float (&peaks)[4], uint32_t moving,
-           const SignalPath::GlideRows* table)
+           const Schedule* sched)
 {
-    runLoop<Dc, FrontMoving, BackMoving, true, Table>(s, b, peaks, moving, table);
+    runLoop<Dc, FrontMoving, BackMoving, true, Scheduled>(s, b, peaks, moving, sched);
 }
 #endif
 
-template <bool Dc, bool FrontMoving, bool BackMoving, bool Table = false>
+template <bool Dc, bool FrontMoving, bool BackMoving, bool Scheduled = false>
 void runCopy(bool avx, SignalPath::State& s, const vel::ProcessBlock& b, float (&peaks)[4], uint32_t moving,
-             const SignalPath::GlideRows* table = nullptr)
+             const Schedule* sched = nullptr)
 {
 #ifdef HOX_AVX_COPY
     if (avx) {
-        runAvxCopy<Dc, FrontMoving, BackMoving, Table>(s, b, peaks, moving, table);
+        runAvxCopy<Dc, FrontMoving, BackMoving, Scheduled>(s, b, peaks, moving, sched);
         return;
     }
 #else
     (void)avx;
 #endif
-    runSse2Copy<Dc, FrontMoving, BackMoving, Table>(s, b, peaks, moving, table);
+    runSse2Copy<Dc, FrontMoving, BackMoving, Scheduled>(s, b, peaks, moving, sched);
+}
+
+// The copies by DC filter and by which smoother groups move (bit g: group g), with a schedule
+// of target changes where Scheduled; a stretch where none moves needs none.
+template <bool Scheduled>
+void runCopies(bool avx, SignalPath::State& s, bool dc, const vel::ProcessBlock& b, float (&peaks)[4],
+               uint32_t moving, const Schedule* sched)
+{
+    const bool front = (moving & 5) != 0;
+    const bool back = (moving & 2) != 0;
+    switch ((dc ? 4 : 0) | (front ? 2 : 0) | (back ? 1 : 0)) {
+    case 0:
+        runCopy<false, false, false>(avx, s, b, peaks, moving);
+        break;
+    case 1:
+        runCopy<false, false, true, Scheduled>(avx, s, b, peaks, moving, sched);
+        break;
+    case 2:
+        runCopy<false, true, false, Scheduled>(avx, s, b, peaks, moving, sched);
+        break;
+    case 3:
+        runCopy<false, true, true, Scheduled>(avx, s, b, peaks, moving, sched);
+        break;
+    case 4:
+        runCopy<true, false, false>(avx, s, b, peaks, moving);
+        break;
+    case 5:
+        runCopy<true, false, true, Scheduled>(avx, s, b, peaks, moving, sched);
+        break;
+    case 6:
+        runCopy<true, true, false, Scheduled>(avx, s, b, peaks, moving, sched);
+        break;
+    default:
+        runCopy<true, true, true, Scheduled>(avx, s, b, peaks, moving, sched);
+        break;
+    }
 }
 
 // The eight copies of the loop: DC filter on or off, smoothers before and after the
@@ -751,54 +875,7 @@ void dispatch(bool avx, SignalPath::State& s, bool dc, const vel::ProcessBlock& 
         else
             s.still |= 1u << g;
     }
-    const bool front = (moving & 5) != 0;
-    const bool back = (moving & 2) != 0;
-    switch ((dc ? 4 : 0) | (front ? 2 : 0) | (back ? 1 : 0)) {
-    case 0:
-        runCopy<false, false, false>(avx, s, b, peaks, moving);
-        break;
-    case 1:
-        runCopy<false, false, true>(avx, s, b, peaks, moving);
-        break;
-    case 2:
-        runCopy<false, true, false>(avx, s, b, peaks, moving);
-        break;
-    case 3:
-        runCopy<false, true, true>(avx, s, b, peaks, moving);
-        break;
-    case 4:
-        runCopy<true, false, false>(avx, s, b, peaks, moving);
-        break;
-    case 5:
-        runCopy<true, false, true>(avx, s, b, peaks, moving);
-        break;
-    case 6:
-        runCopy<true, true, false>(avx, s, b, peaks, moving);
-        break;
-    default:
-        runCopy<true, true, true>(avx, s, b, peaks, moving);
-        break;
-    }
-}
-
-// The copies that read the smoothers' values from a table, with the DC filter on or off.
-void dispatchTable(bool avx, SignalPath::State& s, bool dc, const vel::ProcessBlock& b, float (&peaks)[4],
-                   uint32_t inTable, const SignalPath::GlideRows* table)
-{
-    if (dc)
-        runCopy<true, false, false, true>(avx, s, b, peaks, inTable, table);
-    else
-        runCopy<false, false, false, true>(avx, s, b, peaks, inTable, table);
-}
-
-// The targets of the three smoother groups, as setTargets lays them out.
-HOX_INLINE Float4 groupTarget(const Targets& t, int g)
-{
-    if (g == 0)
-        return load4(std::array<float, 4>{t.leftPolarity, t.rightPolarity, t.swap, t.width}.data());
-    if (g == 1)
-        return load4(std::array<float, 4>{t.bass, t.leftGain, t.rightGain, t.master}.data());
-    return splat4(t.full);
+    runCopies<false>(avx, s, dc, b, peaks, moving, nullptr);
 }
 
 bool processorHasAvx()
@@ -907,64 +984,6 @@ void SignalPath::setTargets(const Targets& t)
     }
 }
 
-uint32_t SignalPath::scheduleGlides(uint32_t n, uint32_t first, std::span<const TargetChange> changes)
-{
-    uint32_t inTable = 0;
-    for (int g = 0; g < 3; ++g) {
-        SmootherLanes& l = state_.smoothers[g];
-        Float4 c = get(l.current), t = get(l.target);
-        const Float4 k = get(l.coef);
-        const uint32_t bit = 1u << g;
-        // A group that is still and whose targets stay keeps out of the table.
-        bool moves = (state_.still & bit) == 0 && groupMoves(c, t, k);
-        for (size_t i = 0; i < changes.size() && !moves; ++i)
-            moves = !sameBits4(groupTarget(changes[i].targets, g), t);
-        if (!moves) {
-            state_.still |= bit;
-            continue;
-        }
-        inTable |= bit;
-        // Four frames at a time, as the loop advances them, cut where a target changes: the
-        // values are those of the same frames in separate stretches.
-        size_t next = 0;
-        for (uint32_t base = 0, row = 0; base < n; base += 4, ++row) {
-            const uint32_t m = n - base < 4 ? n - base : 4;
-            Float4 rows[4];
-            uint32_t done = 0;
-            while (done < m) {
-                for (; next < changes.size() && changes[next].frame - first <= base + done; ++next)
-                    t = groupTarget(changes[next].targets, g);
-                uint32_t stop = m;
-                if (next < changes.size() && changes[next].frame - first < base + m)
-                    stop = changes[next].frame - first - base;
-                Float4 part[4];
-                c = advance(c, t, k, part, static_cast<int>(stop - done));
-                for (uint32_t j = done; j < stop; ++j)
-                    rows[j] = part[j - done];
-                done = stop;
-            }
-            for (uint32_t j = m; j < 4; ++j)
-                rows[j] = c;
-            GlideRows& out = glides_[row];
-            if (g == 2) {
-                put(out.full, lowHalves4(interleaveLow4(rows[0], rows[1]), interleaveLow4(rows[2], rows[3])));
-                continue;
-            }
-            transpose4(rows[0], rows[1], rows[2], rows[3]);
-            Lanes(&to)[4] = g == 0 ? out.front : out.back;
-            for (int j = 0; j < 4; ++j)
-                put(to[j], rows[j]);
-        }
-        // Changes at the end's frame belong to the next frames.
-        for (; next < changes.size() && changes[next].frame - first < n; ++next)
-            t = groupTarget(changes[next].targets, g);
-        put(l.current, c);
-        put(l.target, t);
-        state_.still &= ~bit;
-    }
-    return inTable;
-}
-
 void SignalPath::snapToTargets()
 {
     for (auto& g : state_.smoothers)
@@ -1020,61 +1039,59 @@ void SignalPath::process(const vel::ProcessBlock& block, const Targets& targets,
 void SignalPath::process(const vel::ProcessBlock& block, double monoBelow, bool dcOn, PeakCells& peaks,
                          std::span<const TargetChange> changes)
 {
-    if (changes.empty()) {
+    // Changes at or past the end hold from the next stretch on.
+    size_t count = changes.size();
+    while (count > 0 && changes[count - 1].frame >= block.frames)
+        --count;
+    if (count == 0) {
         process(block, monoBelow, dcOn, peaks);
+        if (!changes.empty())
+            setTargets(changes.back().targets);
         return;
     }
-    if (!(monoBelow == lastMonoBelow)) {
-        lastMonoBelow = monoBelow;
-        designCrossover(monoBelow);
+    followMonoBelow(monoBelow);
+    // Which groups move: those that glide at the start, and those a change gives new targets
+    // (bit for bit, as setTargets compares them).
+    uint32_t moving = 0;
+    for (uint32_t g = 0; g < 3; ++g) {
+        const SmootherLanes& l = state_.smoothers[g];
+        const Float4 t = get(l.target);
+        bool moves = (state_.still & (1u << g)) == 0 && groupMoves(get(l.current), t, get(l.coef));
+        for (size_t i = 0; i < count && !moves; ++i)
+            moves = !sameBits4(groupTarget(changes[i].targets, static_cast<int>(g)), t);
+        if (moves)
+            moving |= 1u << g;
+        else
+            state_.still |= 1u << g;
     }
-    // The frames in pieces of at most scheduleFrames; a piece without changes runs as any
-    // stretch does.
-    float most[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    size_t next = 0;
-    for (uint32_t pos = 0; pos < block.frames;) {
-        const uint32_t n = block.frames - pos < scheduleFrames ? block.frames - pos : scheduleFrames;
-        size_t end = next;
-        while (end < changes.size() && changes[end].frame < pos + n)
-            ++end;
-        vel::ProcessBlock piece = block;
-        piece.inL += pos;
-        piece.inR += pos;
-        piece.outL += pos;
-        piece.outR += pos;
-        piece.frames = n;
-        float peak[4];
-        if (end == next) {
-            dispatch(avx_, state_, dcOn, piece, peak);
-        } else {
-            const uint32_t inTable = scheduleGlides(n, pos, changes.subspan(next, end - next));
-            dispatchTable(avx_, state_, dcOn, piece, peak, inTable, glides_);
-        }
-        for (int j = 0; j < 4; ++j)
-            most[j] = peak[j] > most[j] ? peak[j] : most[j];
-        next = end;
-        pos += n;
-    }
-    // Changes at or past the end hold from the next stretch on.
-    if (next < changes.size())
+    state_.still &= ~moving;
+    float peak[4];
+    const Schedule schedule{changes.data(), count};
+    runCopies<true>(avx_, state_, dcOn, block, peak, moving, &schedule);
+    if (count < changes.size())
         setTargets(changes.back().targets);
-    PeakCells::raise(peaks.inPeakL, most[0]);
-    PeakCells::raise(peaks.inPeakR, most[1]);
-    PeakCells::raise(peaks.outPeakL, most[2]);
-    PeakCells::raise(peaks.outPeakR, most[3]);
+    raisePeaks(peaks, peak);
 }
 
 void SignalPath::process(const vel::ProcessBlock& block, double monoBelow, bool dcOn, PeakCells& peaks)
+{
+    followMonoBelow(monoBelow);
+    float peak[4];
+    dispatch(avx_, state_, dcOn, block, peak);
+    raisePeaks(peaks, peak);
+}
+
+void SignalPath::followMonoBelow(double monoBelow)
 {
     // Any difference, a NaN on either side included.
     if (!(monoBelow == lastMonoBelow)) {
         lastMonoBelow = monoBelow;
         designCrossover(monoBelow);
     }
+}
 
-    float peak[4];
-    dispatch(avx_, state_, dcOn, block, peak);
-
+void SignalPath::raisePeaks(PeakCells& peaks, const float (&peak)[4])
+{
     // The input peaks were taken from the input as read, before any processing.
     PeakCells::raise(peaks.inPeakL, peak[0]);
     PeakCells::raise(peaks.inPeakR, peak[1]);

@@ -114,27 +114,16 @@ public:
         WideBiquadLanes wide;
     };
 
-    // Frames of a stretch with target changes are taken this many at a time.
-    static constexpr uint32_t scheduleFrames = 256;
-    // Every smoother's value on four frames, as the loop uses them: the group before the
-    // crossover by role (lane = frame), full mono by frame, the group after it by role.
-    struct GlideRows {
-        Lanes front[4], full, back[4];
-    };
-
 private:
-    // Fills glides_ for n frames (at most scheduleFrames) with target changes at the given
-    // frames and leaves the smoothers at the end; bit g of the result: group g is in the rows,
-    // the others stay where they are.
-    uint32_t scheduleGlides(uint32_t n, uint32_t first, std::span<const TargetChange> changes);
-
     // The four-lane crossover's coefficients (and filter states) into the wide layout.
     void copyToWide(bool withCoefficients);
     void designCrossover(double frequency);
+    // The crossover made anew when Mono Below moved.
+    void followMonoBelow(double monoBelow);
+    static void raisePeaks(PeakCells& peaks, const float (&peak)[4]);
 
     State state_;
     bool avx_;
-    GlideRows glides_[scheduleFrames / 4];
 };
 
 } // namespace hox

@@ -107,8 +107,13 @@ void Utility::process(const vel::ProcessBlock& block)
         scheduleTaken();
     else if (changeCount_ == 0)
         updateTargets();
-    signal_.process(block, params().valueAt(kMonoBelow), params().valueAt(kDcFilter) > 0.5, peaks,
-                    {changes_, changeCount_});
+    const double monoBelow = params().valueAt(kMonoBelow);
+    const bool dcOn = params().valueAt(kDcFilter) > 0.5;
+    if (changeCount_ == 0) {
+        signal_.process(block, monoBelow, dcOn, peaks);
+        return;
+    }
+    signal_.process(block, monoBelow, dcOn, peaks, {changes_, changeCount_});
     changeCount_ = 0;
 }
 

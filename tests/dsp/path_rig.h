@@ -4,7 +4,9 @@
 #include "ivra/signal_path.h"
 #include "vel/core/float_mode.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <vector>
 
@@ -49,6 +51,12 @@ struct Rig {
         run(s, l.data(), r.data(), l.data(), r.data(), static_cast<uint32_t>(l.size()));
     }
 };
+
+// Bit for bit, two NaNs counting as equal.
+inline bool same(float a, float b)
+{
+    return (std::isnan(a) && std::isnan(b)) || std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+}
 
 inline std::vector<float> tone(double hz, double rate, size_t frames, double amplitude = 1.0)
 {

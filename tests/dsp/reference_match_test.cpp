@@ -17,11 +17,6 @@
 namespace hox::test {
 namespace {
 
-bool same(float a, float b)
-{
-    return (std::isnan(a) && std::isnan(b)) || std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
-}
-
 // Seed, and whether the AVX-encoded copy of the loop may run (where the processor has it).
 class ReferenceMatch : public ::testing::TestWithParam<std::tuple<unsigned, bool>> {};
 

@@ -16,11 +16,6 @@
 namespace hox::test {
 namespace {
 
-bool same(float a, float b)
-{
-    return (std::isnan(a) && std::isnan(b)) || std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
-}
-
 class TargetChanges : public ::testing::TestWithParam<std::tuple<unsigned, bool>> {};
 
 TEST_P(TargetChanges, MatchStretchesCutAtThem)

@@ -4,17 +4,6 @@
 
 namespace vel {
 
-double clamp(const ParamDef& def, double x)
-{
-    if (!(x >= def.min)) // also catches NaN
-        x = def.min;
-    else if (x > def.max)
-        x = def.max;
-    if (isStepped(def.kind))
-        x = std::round(x);
-    return x;
-}
-
 double toNormalised(const ParamDef& def, double x)
 {
     x = clamp(def, x);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -37,7 +38,17 @@ constexpr bool isStepped(ParamKind kind) { return kind == ParamKind::OnOff || ki
 
 // Into [min, max], then to a whole step for the stepped kinds (halves away from zero).
 // A value that is not a number lands on min, so whatever comes out is in range.
-double clamp(const ParamDef& def, double x);
+// Inline: the audio thread clamps every host value it reads.
+inline double clamp(const ParamDef& def, double x)
+{
+    if (!(x >= def.min)) // also catches NaN
+        x = def.min;
+    else if (x > def.max)
+        x = def.max;
+    if (isStepped(def.kind))
+        x = std::round(x);
+    return x;
+}
 
 // The normalised travel 0..1 that widgets and the display mapping use.
 double toNormalised(const ParamDef& def, double x);

@@ -18,10 +18,8 @@ Params::Params(std::span<const ParamDef> defs)
     }
 }
 
-int32_t Params::indexOf(uint32_t id) const
+int32_t Params::search(uint32_t id) const
 {
-    if (id < defs_.size() && defs_[id].id == id)
-        return static_cast<int32_t>(id);
     for (size_t i = 0; i < defs_.size(); ++i)
         if (defs_[i].id == id)
             return static_cast<int32_t>(i);
@@ -50,19 +48,6 @@ bool Params::set(uint32_t id, double x)
     if (!std::isnan(v))
         storeAt(static_cast<uint32_t>(index), v);
     return true;
-}
-
-double Params::storedForm(uint32_t index, double x) const
-{
-    if (std::isnan(x))
-        return x;
-    double v = clamp(defs_[index], x);
-    // Negative zero is stored as zero: the comparison in storeAt cannot tell the two apart, so
-    // otherwise whether a -0 took hold would depend on the value before it, and a state
-    // text holding "-0" would not read back into a fresh instance as it was written.
-    if (v == 0.0)
-        v = 0.0;
-    return v;
 }
 
 bool Params::storeAt(uint32_t index, double v)

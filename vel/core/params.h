@@ -18,7 +18,12 @@ public:
     uint32_t count() const { return static_cast<uint32_t>(defs_.size()); }
 
     // Index of the definition with this id: the index itself first, then a search; -1 when none.
-    int32_t indexOf(uint32_t id) const;
+    int32_t indexOf(uint32_t id) const
+    {
+        if (id < defs_.size() && defs_[id].id == id)
+            return static_cast<int32_t>(id);
+        return search(id);
+    }
     const ParamDef* find(uint32_t id) const;
 
     // [any-thread] 0 for an id that no definition has.
@@ -31,7 +36,16 @@ public:
 
     // [any-thread] x as the store would hold it for the parameter at index: clamped, -0 as 0;
     // NaN for a NaN, which the store never takes.
-    double storedForm(uint32_t index, double x) const;
+    double storedForm(uint32_t index, double x) const
+    {
+        if (x != x) // NaN
+            return x;
+        double v = clamp(defs_[index], x);
+        // Negative zero is stored as zero: the comparison in storeAt cannot tell the two apart,
+        // so otherwise whether a -0 took hold would depend on the value before it, and a state
+        // text holding "-0" would not read back into a fresh instance as it was written.
+        return v == 0.0 ? 0.0 : v;
+    }
     // [any-thread] Stores v, a value in storedForm, at index; true when it differs from the one
     // stored, which is then marked as changed.
     bool storeAt(uint32_t index, double v);
@@ -45,6 +59,8 @@ public:
     }
 
 private:
+    int32_t search(uint32_t id) const; // indexOf past its first guess
+
     std::span<const ParamDef> defs_;
     std::unique_ptr<std::atomic<double>[]> values_;
     uint32_t changedWords_;

@@ -200,11 +200,19 @@ clap_process_status Plugin::processFrame(const clap_process* call)
     uint32_t pos = 0;
     // The event that ended the last stretch, fetched once: the next stretch starts with it.
     const clap_event_header* ahead = nullptr;
+    shell::ParamValue aheadValue; // read with it, when it is a value event
     while (pos < frames) {
         uint32_t end = frames;
         for (; next < eventCount; ++next) {
             const clap_event_header* header = ahead ? ahead : in->get(in, next);
-            ahead = nullptr;
+            if (ahead) {
+                ahead = nullptr;
+                if (aheadValue.index >= 0) {
+                    if (shell::storeParamValue(params_, aheadValue))
+                        textsMayHaveChanged();
+                    continue;
+                }
+            }
             if (!header)
                 continue;
             if (header->time > pos && endsStretch(*header)) {
@@ -222,6 +230,7 @@ clap_process_status Plugin::processFrame(const clap_process* call)
                 }
                 end = std::min(frames, header->time);
                 ahead = header;
+                aheadValue = value;
                 break;
             }
             if (header->space_id != CLAP_CORE_EVENT_SPACE_ID)
