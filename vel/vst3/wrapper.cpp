@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "vel/clap/guard.h"
 #include "vel/vst3/guard.h"
 #include "vel/vst3/param_mapping.h"
 #include "vel/vst3/plug_view.h"
@@ -86,23 +87,26 @@ Wrapper::Wrapper(const clap_plugin_factory* factory, const clap_plugin_descripto
 {
     if (factoryContext_)
         factoryContext_->addRef();
+    // Every slot the plug-in may call goes through the guard of the CLAP side: nothing thrown
+    // in the wrapper unwinds into the plug-in.
     host_ = {CLAP_VERSION_INIT,
              this,
              "vel VST3 wrapper",
              "vel",
              "",
              "1.0.0",
-             hostGetExtension,
-             hostRequestRestart,
-             hostRequestProcess,
-             hostRequestCallback};
-    hostParams_ = {hostParamsRescan, hostParamsClear, hostParamsRequestFlush};
-    hostLatency_ = {hostLatencyChanged};
-    hostState_ = {hostStateMarkDirty};
-    hostGui_ = {hostGuiResizeHintsChanged, hostGuiRequestResize, hostGuiRequestShow, hostGuiRequestHide, hostGuiClosed};
-    hostTimers_ = {hostRegisterTimer, hostUnregisterTimer};
-    inputList_ = {this, inputSize, inputGet};
-    outputList_ = {this, outputTryPush};
+             guard<&hostGetExtension, nullptr>,
+             guard<&hostRequestRestart>,
+             guard<&hostRequestProcess>,
+             guard<&hostRequestCallback>};
+    hostParams_ = {guard<&hostParamsRescan>, guard<&hostParamsClear>, guard<&hostParamsRequestFlush>};
+    hostLatency_ = {guard<&hostLatencyChanged>};
+    hostState_ = {guard<&hostStateMarkDirty>};
+    hostGui_ = {guard<&hostGuiResizeHintsChanged>, guard<&hostGuiRequestResize, false>,
+                guard<&hostGuiRequestShow, false>, guard<&hostGuiRequestHide, false>, guard<&hostGuiClosed>};
+    hostTimers_ = {guard<&hostRegisterTimer, false>, guard<&hostUnregisterTimer, false>};
+    inputList_ = {this, guard<&inputSize, 0u>, guard<&inputGet, nullptr>};
+    outputList_ = {this, guard<&outputTryPush, false>};
     for (Timer& timer : timers_)
         timer.owner = this;
     serviceTimer_.owner = this;
@@ -518,14 +522,16 @@ tresult Wrapper::setupProcessing(ProcessSetup& setup)
 
 tresult Wrapper::setProcessing(TBool state)
 {
-    if (!plugin_)
-        return kNotInitialized;
-    if (!active_)
-        return state ? kResultFalse : kResultOk;
-    if (!state)
-        stopClapProcessing();
-    processing_.store(state != 0);
-    return kResultOk;
+    return guarded<tresult>(kInternalError, [&] {
+        if (!plugin_)
+            return kNotInitialized;
+        if (!active_)
+            return state ? kResultFalse : kResultOk;
+        if (!state)
+            stopClapProcessing();
+        processing_.store(state != 0);
+        return kResultOk;
+    });
 }
 
 // ---- IAudioProcessor: process ----------------------------------------------------------------
