@@ -56,14 +56,16 @@ void Gliding(benchmark::State& state)
     timeCalls(state, static_cast<uint32_t>(state.range(0)), bench::everyStage, turns);
 }
 
-// range(0): parameter id (Gain or Mono Below); range(1): value events per 256-frame call.
-// Every stage working otherwise.
+// range(0): parameter id (Gain, Width, Phase L or Mono Below); range(1): value events per
+// 256-frame call; range(2): 1 when every event repeats the value in force. Every stage working
+// otherwise.
 void Automation(benchmark::State& state)
 {
     const auto id = static_cast<clap_id>(state.range(0));
+    const bool repeat = state.range(2) != 0;
     InputEvents calls[2];
-    bench::automation(calls, id, static_cast<uint32_t>(state.range(1)), 256);
-    state.SetLabel(id == bench::Gain ? "gain" : "mono_below");
+    bench::automation(calls, id, static_cast<uint32_t>(state.range(1)), 256, repeat);
+    state.SetLabel(bench::automationLabel(id, repeat));
     timeCalls(state, 256, bench::everyStage, calls);
 }
 
@@ -72,6 +74,6 @@ void Automation(benchmark::State& state)
 BENCHMARK(Defaults)->Arg(32)->Arg(64)->Arg(256)->Arg(1024)->Arg(4096);
 BENCHMARK(EveryStage)->Arg(32)->Arg(64)->Arg(256)->Arg(1024)->Arg(4096);
 BENCHMARK(Gliding)->Arg(32)->Arg(64)->Arg(256)->Arg(1024)->Arg(4096);
-BENCHMARK(Automation)->ArgsProduct({{bench::Gain, bench::MonoBelow}, {0, 1, 8, 64, 256}});
+BENCHMARK(Automation)->ArgsProduct({{bench::Gain, bench::Width, bench::PhaseLeft, bench::MonoBelow}, {0, 1, 8, 64, 256}, {0, 1}});
 
 BENCHMARK_MAIN();

@@ -3,7 +3,8 @@
 //   valgrind --tool=callgrind --toggle-collect='*measuredCalls*' build/bench/count_process_call every 256
 // then divide the total by the number of calls (1000). Settings as in the benchmark:
 //   count_process_call defaults|every|gliding FRAMES
-//   count_process_call automation ID EVENTS      (256-frame calls; ID 0 Gain, 7 Mono Below)
+//   count_process_call automation ID EVENTS [repeat]   (256-frame calls; ID 0 Gain, 2 Width,
+//                                      3 Phase L, 7 Mono Below; repeat: the value in force each time)
 // IVRA_CLAP names another build of the plug-in to count.
 #include "bench/process_calls.h"
 
@@ -26,7 +27,7 @@ __attribute__((noinline)) void measuredCalls(bench::CallRig& rig, uint32_t frame
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s defaults|every|gliding FRAMES | automation ID EVENTS\n", argv[0]);
+        std::fprintf(stderr, "usage: %s defaults|every|gliding FRAMES | automation ID EVENTS [repeat]\n", argv[0]);
         return 2;
     }
     const std::string mode = argv[1];
@@ -46,7 +47,8 @@ int main(int argc, char** argv)
     } else if (mode == "automation") {
         frames = 256;
         bench::automation(calls, static_cast<clap_id>(std::atoi(argv[2])),
-                          static_cast<uint32_t>(argc > 3 ? std::atoi(argv[3]) : 0), frames);
+                          static_cast<uint32_t>(argc > 3 ? std::atoi(argv[3]) : 0), frames,
+                          argc > 4 && std::string(argv[4]) == "repeat");
     }
     if (frames == 0 || frames > bench::kMaxFrames) {
         std::fprintf(stderr, "frames must be 1..%u\n", bench::kMaxFrames);

@@ -102,15 +102,41 @@ inline void glideTurns(vel::hosting::InputEvents (&calls)[2])
     }
 }
 
-// For alternate calls of `frames`: count value events of id spread over each call, each one a
-// new value, also from the last of one call to the first of the next.
-inline void automation(vel::hosting::InputEvents (&calls)[2], clap_id id, uint32_t count, uint32_t frames)
+// The two values automation alternates between for a parameter; the first is the one
+// everyStage sets.
+inline std::pair<double, double> automationValues(clap_id id)
 {
+    switch (id) {
+    case Gain:
+        return {-3.0, -3.5};
+    case Width:
+        return {150.0, 151.0};
+    case PhaseLeft:
+        return {1.0, 0.0};
+    default:
+        return {120.0, 121.0}; // Mono Below
+    }
+}
+
+inline const char* automationLabel(clap_id id, bool repeat)
+{
+    const char* const names[2][4] = {{"gain", "width", "phase_left", "mono_below"},
+                                     {"gain_repeated", "width_repeated", "phase_left_repeated", "mono_below_repeated"}};
+    const int k = id == Gain ? 0 : id == Width ? 1 : id == PhaseLeft ? 2 : 3;
+    return names[repeat ? 1 : 0][k];
+}
+
+// For alternate calls of `frames`: count value events of id spread over each call, each one a
+// new value, also from the last of one call to the first of the next; with repeat, every one
+// the value already in force.
+inline void automation(vel::hosting::InputEvents (&calls)[2], clap_id id, uint32_t count, uint32_t frames,
+                       bool repeat = false)
+{
+    const auto [first, second] = automationValues(id);
     for (uint32_t c = 0; c < 2; ++c)
         for (uint32_t k = 0; k < count; ++k) {
-            const bool odd = ((k + c * count) & 1) != 0;
-            calls[c].addParamValue((2 * k + 1) * frames / (2 * count), id,
-                                   id == Gain ? (odd ? -3.5 : -3.0) : (odd ? 121.0 : 120.0));
+            const bool odd = !repeat && ((k + c * count) & 1) != 0;
+            calls[c].addParamValue((2 * k + 1) * frames / (2 * count), id, odd ? second : first);
         }
 }
 

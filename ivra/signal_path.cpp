@@ -2,6 +2,7 @@
 
 #include "ivra/float4.h"
 
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <type_traits>
@@ -193,12 +194,15 @@ HOX_INLINE void splatLanes(Float4 c, Float4 (&out)[4])
 // before its outputs are written, so input and output may share their buffers.
 //
 // FrontMoving: a smoother group before the crossover glides; BackMoving: the one after it.
+// Table: the smoothers' values were worked out before, into rows (one GlideRows per group of
+// four frames); bit g of moving says that group g is there, the others stay where they are.
 // Wide (AVX copy only): the crossover's two sections run in one eight-lane register, the
 // second one frame behind the first, so each step finishes the frame before; and the front's
 // smoothers start at the head of a step, so that their own recursion is done before the
 // stages that need them.
-template <bool Dc, bool FrontMoving, bool BackMoving, bool Wide>
-HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, float (&peaks)[4], uint32_t moving)
+template <bool Dc, bool FrontMoving, bool BackMoving, bool Wide, bool Table>
+HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, float (&peaks)[4], uint32_t moving,
+                        const SignalPath::GlideRows* table)
 {
     const float* inL = blk.inL;
     const float* inR = blk.inR;
@@ -219,6 +223,8 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
     splatLanes(before, stillBefore);
     splatLanes(after, stillAfter);
     const Float4 stillFull = full;
+    // The next rows of the table for the front and the back; groups reach each in order.
+    uint32_t frontRow = 0, backRow = 0;
 
     // The wide copy keeps its filter states in its own layout (below) and never touches these.
     Float4 z1a, z2a, z1b, z2b;
@@ -342,7 +348,13 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
             w.r = shuffle4<1, 3, 1, 3>(a, b);
         }
         w.full = stillFull;
-        if (Advanced) {
+        if constexpr (Table) {
+            const SignalPath::GlideRows& t = table[frontRow++];
+            for (int j = 0; j < 4; ++j)
+                w.g[j] = (moving & 1) != 0 ? get(t.front[j]) : stillBefore[j];
+            if ((moving & 4) != 0)
+                w.full = get(t.full);
+        } else if (Advanced) {
         } else if (FrontMoving && beforeMoves) {
             before = advance(before, get(gb.target), get(gb.coef), w.g, n);
             transpose4(w.g[0], w.g[1], w.g[2], w.g[3]);
@@ -442,7 +454,14 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
     auto backGlide = [&]<bool Advanced = false>(Back & w, int n) HOX_LAMBDA_INLINE
     {
         w.g = stillAfter;
-        if (Advanced) {
+        if constexpr (Table) {
+            const SignalPath::GlideRows& t = table[backRow++];
+            if ((moving & 2) != 0) {
+                for (int j = 0; j < 4; ++j)
+                    w.rows[j] = get(t.back[j]);
+                w.g = w.rows;
+            }
+        } else if (Advanced) {
             w.g = w.rows;
         } else if (BackMoving) {
             after = advance(after, get(ga.target), get(ga.coef), w.rows, n);
@@ -684,32 +703,35 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
 #define HOX_COPY
 #endif
 
-template <bool Dc, bool FrontMoving, bool BackMoving>
-HOX_COPY void runSse2Copy(SignalPath::State& s, const vel::ProcessBlock& b, float (&peaks)[4], uint32_t moving)
+template <bool Dc, bool FrontMoving, bool BackMoving, bool Table>
+HOX_COPY void runSse2Copy(SignalPath::State& s, const vel::ProcessBlock& b, float (&peaks)[4], uint32_t moving,
+                          const SignalPath::GlideRows* table)
 {
-    runLoop<Dc, FrontMoving, BackMoving, false>(s, b, peaks, moving);
+    runLoop<Dc, FrontMoving, BackMoving, false, Table>(s, b, peaks, moving, table);
 }
 
 #ifdef HOX_AVX_COPY
-template <bool Dc, bool FrontMoving, bool BackMoving> __attribute__((target("avx"))) HOX_COPY void
-runAvxCopy(SignalPath::State& s, const vel::ProcessBlock& b, float (&peaks)[4], uint32_t moving)
+template <bool Dc, bool FrontMoving, bool BackMoving, bool Table> __attribute__((target("avx"))) HOX_COPY void
+runAvxCopy(SignalPath::State& s, const vel::ProcessBlock& b, float (&peaks)[4], uint32_t moving,
+           const SignalPath::GlideRows* table)
 {
-    runLoop<Dc, FrontMoving, BackMoving, true>(s, b, peaks, moving);
+    runLoop<Dc, FrontMoving, BackMoving, true, Table>(s, b, peaks, moving, table);
 }
 #endif
 
-template <bool Dc, bool FrontMoving, bool BackMoving>
-void runCopy(bool avx, SignalPath::State& s, const vel::ProcessBlock& b, float (&peaks)[4], uint32_t moving)
+template <bool Dc, bool FrontMoving, bool BackMoving, bool Table = false>
+void runCopy(bool avx, SignalPath::State& s, const vel::ProcessBlock& b, float (&peaks)[4], uint32_t moving,
+             const SignalPath::GlideRows* table = nullptr)
 {
 #ifdef HOX_AVX_COPY
     if (avx) {
-        runAvxCopy<Dc, FrontMoving, BackMoving>(s, b, peaks, moving);
+        runAvxCopy<Dc, FrontMoving, BackMoving, Table>(s, b, peaks, moving, table);
         return;
     }
 #else
     (void)avx;
 #endif
-    runSse2Copy<Dc, FrontMoving, BackMoving>(s, b, peaks, moving);
+    runSse2Copy<Dc, FrontMoving, BackMoving, Table>(s, b, peaks, moving, table);
 }
 
 // The eight copies of the loop: DC filter on or off, smoothers before and after the
@@ -757,6 +779,26 @@ void dispatch(bool avx, SignalPath::State& s, bool dc, const vel::ProcessBlock& 
         runCopy<true, true, true>(avx, s, b, peaks, moving);
         break;
     }
+}
+
+// The copies that read the smoothers' values from a table, with the DC filter on or off.
+void dispatchTable(bool avx, SignalPath::State& s, bool dc, const vel::ProcessBlock& b, float (&peaks)[4],
+                   uint32_t inTable, const SignalPath::GlideRows* table)
+{
+    if (dc)
+        runCopy<true, false, false, true>(avx, s, b, peaks, inTable, table);
+    else
+        runCopy<false, false, false, true>(avx, s, b, peaks, inTable, table);
+}
+
+// The targets of the three smoother groups, as setTargets lays them out.
+HOX_INLINE Float4 groupTarget(const Targets& t, int g)
+{
+    if (g == 0)
+        return load4(std::array<float, 4>{t.leftPolarity, t.rightPolarity, t.swap, t.width}.data());
+    if (g == 1)
+        return load4(std::array<float, 4>{t.bass, t.leftGain, t.rightGain, t.master}.data());
+    return splat4(t.full);
 }
 
 bool processorHasAvx()
@@ -853,18 +895,74 @@ void SignalPath::reset(const Targets& targets)
 
 void SignalPath::setTargets(const Targets& t)
 {
-    const Lanes next[3] = {{{t.leftPolarity, t.rightPolarity, t.swap, t.width}},
-                           {{t.bass, t.leftGain, t.rightGain, t.master}},
-                           lanes(t.full)};
     for (int g = 0; g < 3; ++g) {
         Lanes& target = state_.smoothers[g].target;
+        const Float4 next = groupTarget(t, g);
         // A group whose targets stay keeps what is known about it; bit for bit, so that a zero
         // of the other sign counts as new.
-        if (!sameBits4(get(target), get(next[g]))) {
-            target = next[g];
+        if (!sameBits4(get(target), next)) {
+            put(target, next);
             state_.still &= ~(1u << g);
         }
     }
+}
+
+uint32_t SignalPath::scheduleGlides(uint32_t n, uint32_t first, std::span<const TargetChange> changes)
+{
+    uint32_t inTable = 0;
+    for (int g = 0; g < 3; ++g) {
+        SmootherLanes& l = state_.smoothers[g];
+        Float4 c = get(l.current), t = get(l.target);
+        const Float4 k = get(l.coef);
+        const uint32_t bit = 1u << g;
+        // A group that is still and whose targets stay keeps out of the table.
+        bool moves = (state_.still & bit) == 0 && groupMoves(c, t, k);
+        for (size_t i = 0; i < changes.size() && !moves; ++i)
+            moves = !sameBits4(groupTarget(changes[i].targets, g), t);
+        if (!moves) {
+            state_.still |= bit;
+            continue;
+        }
+        inTable |= bit;
+        // Four frames at a time, as the loop advances them, cut where a target changes: the
+        // values are those of the same frames in separate stretches.
+        size_t next = 0;
+        for (uint32_t base = 0, row = 0; base < n; base += 4, ++row) {
+            const uint32_t m = n - base < 4 ? n - base : 4;
+            Float4 rows[4];
+            uint32_t done = 0;
+            while (done < m) {
+                for (; next < changes.size() && changes[next].frame - first <= base + done; ++next)
+                    t = groupTarget(changes[next].targets, g);
+                uint32_t stop = m;
+                if (next < changes.size() && changes[next].frame - first < base + m)
+                    stop = changes[next].frame - first - base;
+                Float4 part[4];
+                c = advance(c, t, k, part, static_cast<int>(stop - done));
+                for (uint32_t j = done; j < stop; ++j)
+                    rows[j] = part[j - done];
+                done = stop;
+            }
+            for (uint32_t j = m; j < 4; ++j)
+                rows[j] = c;
+            GlideRows& out = glides_[row];
+            if (g == 2) {
+                put(out.full, lowHalves4(interleaveLow4(rows[0], rows[1]), interleaveLow4(rows[2], rows[3])));
+                continue;
+            }
+            transpose4(rows[0], rows[1], rows[2], rows[3]);
+            Lanes(&to)[4] = g == 0 ? out.front : out.back;
+            for (int j = 0; j < 4; ++j)
+                put(to[j], rows[j]);
+        }
+        // Changes at the end's frame belong to the next frames.
+        for (; next < changes.size() && changes[next].frame - first < n; ++next)
+            t = groupTarget(changes[next].targets, g);
+        put(l.current, c);
+        put(l.target, t);
+        state_.still &= ~bit;
+    }
+    return inTable;
 }
 
 void SignalPath::snapToTargets()
@@ -917,6 +1015,53 @@ void SignalPath::process(const vel::ProcessBlock& block, const Targets& targets,
 {
     setTargets(targets);
     process(block, monoBelow, dcOn, peaks);
+}
+
+void SignalPath::process(const vel::ProcessBlock& block, double monoBelow, bool dcOn, PeakCells& peaks,
+                         std::span<const TargetChange> changes)
+{
+    if (changes.empty()) {
+        process(block, monoBelow, dcOn, peaks);
+        return;
+    }
+    if (!(monoBelow == lastMonoBelow)) {
+        lastMonoBelow = monoBelow;
+        designCrossover(monoBelow);
+    }
+    // The frames in pieces of at most scheduleFrames; a piece without changes runs as any
+    // stretch does.
+    float most[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    size_t next = 0;
+    for (uint32_t pos = 0; pos < block.frames;) {
+        const uint32_t n = block.frames - pos < scheduleFrames ? block.frames - pos : scheduleFrames;
+        size_t end = next;
+        while (end < changes.size() && changes[end].frame < pos + n)
+            ++end;
+        vel::ProcessBlock piece = block;
+        piece.inL += pos;
+        piece.inR += pos;
+        piece.outL += pos;
+        piece.outR += pos;
+        piece.frames = n;
+        float peak[4];
+        if (end == next) {
+            dispatch(avx_, state_, dcOn, piece, peak);
+        } else {
+            const uint32_t inTable = scheduleGlides(n, pos, changes.subspan(next, end - next));
+            dispatchTable(avx_, state_, dcOn, piece, peak, inTable, glides_);
+        }
+        for (int j = 0; j < 4; ++j)
+            most[j] = peak[j] > most[j] ? peak[j] : most[j];
+        next = end;
+        pos += n;
+    }
+    // Changes at or past the end hold from the next stretch on.
+    if (next < changes.size())
+        setTargets(changes.back().targets);
+    PeakCells::raise(peaks.inPeakL, most[0]);
+    PeakCells::raise(peaks.inPeakR, most[1]);
+    PeakCells::raise(peaks.outPeakL, most[2]);
+    PeakCells::raise(peaks.outPeakR, most[3]);
 }
 
 void SignalPath::process(const vel::ProcessBlock& block, double monoBelow, bool dcOn, PeakCells& peaks)

@@ -7,6 +7,7 @@
 #include "vel/shell/process_block.h"
 
 #include <cstdint>
+#include <span>
 
 namespace hox {
 
@@ -43,6 +44,11 @@ public:
 
     // The same after setting the targets. [audio-thread]
     void process(const vel::ProcessBlock& block, const Targets& targets, double monoBelow, bool dcOn, PeakCells& peaks);
+
+    // The same with new targets taken at frames within the stretch (in frame order), each from
+    // its frame on: the samples are those of stretches cut at those frames. [audio-thread]
+    void process(const vel::ProcessBlock& block, double monoBelow, bool dcOn, PeakCells& peaks,
+                 std::span<const TargetChange> changes);
 
     // Input samples are held within +-inputLimit (2^116, about 8e34), so that finite input
     // gives finite output: behind the limit no value on the way can overflow. The DC filter
@@ -108,13 +114,27 @@ public:
         WideBiquadLanes wide;
     };
 
+    // Frames of a stretch with target changes are taken this many at a time.
+    static constexpr uint32_t scheduleFrames = 256;
+    // Every smoother's value on four frames, as the loop uses them: the group before the
+    // crossover by role (lane = frame), full mono by frame, the group after it by role.
+    struct GlideRows {
+        Lanes front[4], full, back[4];
+    };
+
 private:
+    // Fills glides_ for n frames (at most scheduleFrames) with target changes at the given
+    // frames and leaves the smoothers at the end; bit g of the result: group g is in the rows,
+    // the others stay where they are.
+    uint32_t scheduleGlides(uint32_t n, uint32_t first, std::span<const TargetChange> changes);
+
     // The four-lane crossover's coefficients (and filter states) into the wide layout.
     void copyToWide(bool withCoefficients);
     void designCrossover(double frequency);
 
     State state_;
     bool avx_;
+    GlideRows glides_[scheduleFrames / 4];
 };
 
 } // namespace hox

@@ -1,6 +1,8 @@
 #include "ivra/targets.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace hox {
@@ -9,7 +11,25 @@ float masterTarget(double gainLevelDb, double mute)
 {
     // The bottom of the Gain travel is silence, not -60 dB of level.
     const bool muted = gainLevelDb <= -60.0 || mute > 0.5;
-    return muted ? 0.0f : static_cast<float>(std::pow(10.0, gainLevelDb / 20.0));
+    return muted ? 0.0f : levelFromDb(gainLevelDb);
+}
+
+float levelFromDb(double db)
+{
+    // exp is much cheaper than pow, and its result lies within a few units in the last place
+    // of the double of 10^(db / 20), as pow's does. Both round to the same float unless the
+    // exact value lies between them and a point halfway between two floats: only when exp's
+    // result is within 256 units of such a midpoint (a float keeps the top 24 of the double's
+    // 53 bits, so the 29 it drops read 2^28 there) is the answer left to pow.
+    constexpr double ln10Over20 = std::numbers::ln10 / 20.0;
+    if (db > -120.0 && db < 120.0) {
+        const double e = std::exp(db * ln10Over20);
+        const auto dropped = static_cast<int64_t>(std::bit_cast<uint64_t>(e) & ((uint64_t{1} << 29) - 1));
+        const int64_t fromMidpoint = dropped - (int64_t{1} << 28);
+        if (fromMidpoint > 256 || fromMidpoint < -256)
+            return static_cast<float>(e);
+    }
+    return static_cast<float>(std::pow(10.0, db / 20.0));
 }
 
 void setBalanceTargets(Targets& t, double balance)

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 
 namespace hox {
 
@@ -16,6 +17,12 @@ struct Targets {
     float bass = 0.0f;
 };
 
+// New targets from a frame of a stretch on, relative to its first frame.
+struct TargetChange {
+    uint32_t frame = 0;
+    Targets targets;
+};
+
 // In double precision, then stored as floats. gainLevelDb is Gain's display value (the capped
 // level when "0 dB Max" is on); balance -100..100, widthPercent 0..200, the switches 0/1 and
 // mono 0 Off, 1 Full, 2 Bass. [any-thread]
@@ -25,6 +32,8 @@ Targets makeTargets(double gainLevelDb, double balance, double widthPercent, dou
 // The parts of makeTargets, each from only the parameters it depends on, so that a changed
 // parameter redoes its own part and nothing else. [any-thread]
 float masterTarget(double gainLevelDb, double mute);
+// The float nearest 10^(gainLevelDb / 20), as static_cast<float>(std::pow(10.0, gainLevelDb / 20.0)).
+float levelFromDb(double gainLevelDb);
 void setBalanceTargets(Targets& t, double balance);
 float widthTarget(double widthPercent);
 float polarityTarget(double phase);

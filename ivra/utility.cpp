@@ -38,9 +38,15 @@ void Utility::snapToTargets()
 
 void Utility::updateTargets()
 {
+    if (refreshTargets())
+        signal_.setTargets(targets_);
+}
+
+bool Utility::refreshTargets()
+{
     const uint64_t changed = params().takeChanged();
     if (changed == 0)
-        return;
+        return false;
     auto moved = [changed](uint64_t which) { return (changed & which) != 0; };
     constexpr auto bit = [](ParamId id) { return uint64_t{1} << id; };
     // Gain goes through its display value, so "0 dB Max" turns the level down, never up. This is
@@ -63,13 +69,47 @@ void Utility::updateTargets()
         targets_.swap = swapTarget(params().valueAt(kSwap));
     if (moved(bit(kMono)))
         setMonoTargets(targets_, params().valueAt(kMono));
-    signal_.setTargets(targets_);
+    return true;
+}
+
+void Utility::scheduleTaken()
+{
+    taken_ = false;
+    refreshTargets();
+    changes_[changeCount_++] = {takenFrame_, targets_};
+}
+
+bool Utility::takeValueWithinStretch(uint32_t index, uint32_t frame)
+{
+    // Values that only move what the smoothers glide towards; Mono Below redesigns the
+    // crossover and the DC filter switches the loop, so those end the stretch.
+    constexpr uint64_t glidesOnly = (uint64_t{1} << kGain) | (uint64_t{1} << kBalance) | (uint64_t{1} << kWidth) |
+                                    (uint64_t{1} << kPhaseLeft) | (uint64_t{1} << kPhaseRight) |
+                                    (uint64_t{1} << kSwap) | (uint64_t{1} << kMono) | (uint64_t{1} << kMute) |
+                                    (uint64_t{1} << kGainCap);
+    if (index >= 64 || ((glidesOnly >> index) & 1) == 0)
+        return false;
+    // The value before this one: scheduled now, or, for the first, the stretch's start.
+    if (taken_)
+        scheduleTaken();
+    else if (changeCount_ == 0)
+        updateTargets();
+    if (changeCount_ == kMaxChanges)
+        return false;
+    taken_ = true;
+    takenFrame_ = frame;
+    return true;
 }
 
 void Utility::process(const vel::ProcessBlock& block)
 {
-    updateTargets();
-    signal_.process(block, params().valueAt(kMonoBelow), params().valueAt(kDcFilter) > 0.5, peaks);
+    if (taken_)
+        scheduleTaken();
+    else if (changeCount_ == 0)
+        updateTargets();
+    signal_.process(block, params().valueAt(kMonoBelow), params().valueAt(kDcFilter) > 0.5, peaks,
+                    {changes_, changeCount_});
+    changeCount_ = 0;
 }
 
 std::string_view Utility::description() const

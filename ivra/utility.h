@@ -14,6 +14,7 @@ public:
     void prepareAudio(double sampleRate) override;         // [main-thread]
     void resetAudio() override;                            // [audio-thread]
     void process(const vel::ProcessBlock& block) override; // [audio-thread]
+    bool takeValueWithinStretch(uint32_t index, uint32_t frame) override; // [audio-thread]
     std::pair<float, float> editorSize() const override { return {656.0f, 360.0f}; }
     void buildEditor(vel::ui::WidgetHost& host) override;
     std::string_view description() const override;
@@ -30,12 +31,26 @@ public:
     PeakCells peaks;
 
 private:
-    // Redoes the targets of the parameters changed since the last stretch, and only those.
-    void updateTargets(); // [audio-thread]
+    // Redoes the targets of the parameters changed since the last look, and only those; false
+    // when none changed. [audio-thread]
+    bool refreshTargets();
+    // The same, handing them to the signal path. [audio-thread]
+    void updateTargets();
+    // The value taken last within the stretch has reached the store: its targets join the
+    // stretch's changes. [audio-thread]
+    void scheduleTaken();
+
+    // The most target changes one stretch takes; a value beyond them ends the stretch.
+    static constexpr uint32_t kMaxChanges = 256;
 
     SignalPath signal_;
-    // The targets as last handed to the signal path.
+    // The targets as last handed to the signal path, or as the last change scheduled leaves them.
     Targets targets_;
+    // The current stretch's target changes, and the frame of a taken value not yet scheduled.
+    TargetChange changes_[kMaxChanges];
+    uint32_t changeCount_ = 0;
+    bool taken_ = false;
+    uint32_t takenFrame_ = 0;
     // Gain's definition as "0 dB Max" shows it: the same travel on a -60..0 scale.
     vel::ParamDef cappedGain_;
 };

@@ -11,7 +11,8 @@ seed=${VEL_FUZZ_SEED:-1}
 cmake -S . -B build-fuzz -Wno-dev -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DVEL_FUZZ=ON -DVEL_TESTS=OFF -DVEL_BENCH=OFF >/dev/null
-cmake --build build-fuzz -j"$(nproc)" --target vel_fuzz_state_text vel_fuzz_state_load vel_fuzz_events
+# The plug-in modules too: they must link under clang's sanitizers as well as under gcc.
+cmake --build build-fuzz -j"$(nproc)" --target vel_fuzz_state_text vel_fuzz_state_load vel_fuzz_events Ivra DemoGain
 
 mkdir -p build-fuzz/artifacts
 for target in state_text state_load events; do

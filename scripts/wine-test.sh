@@ -144,7 +144,16 @@ stop_xvfb() {
   kill "$(cat "$xvfb_pid_file")" 2>/dev/null || true
   rm -f "$xvfb_pid_file"
 }
-trap stop_xvfb EXIT
+# Wine's processes of one prefix share one server, and its desktop keeps the display (or none)
+# of the program that started it: a server left running would keep the next step's program
+# from opening windows on its own display. Every step ends its server before it ends; the
+# tests take turns in the prefix, so nothing else is running in it.
+end_wine_server() {
+  [ -f "$build/wine-prefix/system.reg" ] || return 0
+  WINEPREFIX="$build/wine-prefix" wineserver -k 2>/dev/null || true
+  WINEPREFIX="$build/wine-prefix" wineserver -w 2>/dev/null || true
+}
+trap 'end_wine_server; stop_xvfb' EXIT
 
 # The Win32 child view's own checks under Wine: its WGL context, clipboard text, WM_DROPFILES, keys.
 do_view_check() {
@@ -175,7 +184,7 @@ do_edit_shot() {
   (cd "$build" && VEL_WINE_DISPLAY=":$display" VEL_SHOT="shot-windows.png" \
     "$OLDPWD/scripts/wine-run.sh" "$build/wine-prefix" vel-host.exe edit Ivra.clap "${settings[@]}") | tr -d '\r' \
     || fail "vel-host.exe edit failed"
-  # The same editor through the VST3 view, its timer a window timer of the thread.
+  # The same editor through the VST3 view, its timer one of the module's own window.
   (cd "$build" && VEL_WINE_DISPLAY=":$display" VEL_SHOT="shot-windows-vst3.png" \
     "$OLDPWD/scripts/wine-run.sh" "$build/wine-prefix" vel-host.exe edit Ivra.vst3 "${settings[@]}") | tr -d '\r' \
     || fail "vel-host.exe edit Ivra.vst3 failed"

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "vel/core/params.h"
+#include "tests/support/case_name.h"
 
 using vel::ParamDef;
 using vel::ParamKind;
@@ -66,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ClampTest,
                                          ClampCase{0, kInf, 24}, ClampCase{0, -kInf, -60}, ClampCase{1, 0.5, 1},
                                          ClampCase{1, 0.49, 0}, ClampCase{1, 7, 1}, ClampCase{2, 7, 2},
                                          ClampCase{2, 1.5, 2}, ClampCase{2, -3, 0}, ClampCase{40, 12, 10},
-                                         ClampCase{40, 2.5, 2.5}));
+                                         ClampCase{40, 2.5, 2.5}),
+                         vel::testing::PrintedCaseName());
 
 TEST(Params, StartsAtDefaults)
 {
@@ -112,7 +114,8 @@ TEST_P(MappingTest, BothWays)
 INSTANTIATE_TEST_SUITE_P(Cases, MappingTest,
                          testing::Values(MappingCase{0, 0, -60}, MappingCase{0, 1, 24}, MappingCase{0, 60.0 / 84.0, 0},
                                          MappingCase{3, 0, 20}, MappingCase{3, 1, 500}, MappingCase{3, 0.5, 100},
-                                         MappingCase{2, 0.5, 1}));
+                                         MappingCase{2, 0.5, 1}),
+                         vel::testing::PrintedCaseName());
 
 TEST(Params, FromNormalisedLimitsItsInput)
 {

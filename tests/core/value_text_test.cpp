@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "vel/core/value_text.h"
+#include "tests/support/case_name.h"
 
 using vel::ParamDef;
 using vel::ParamKind;
@@ -35,13 +36,25 @@ const ParamDef kChoice = def(ParamKind::Selection, 0, 2);
 const ParamDef kWideChoice = def(ParamKind::Selection, 0, 5); // more steps than labels
 const ParamDef kPlain = def(ParamKind::Plain, -10, 10);
 
+const char* defName(const ParamDef* def)
+{
+    const std::pair<const ParamDef*, const char*> names[] = {
+        {&kDb, "Db"},          {&kDbPlain, "DbLinear"}, {&kPercent, "Percent"}, {&kHz, "Hz"},
+        {&kMs, "Ms"},          {&kBalance, "Balance"},  {&kOnOff, "OnOff"},     {&kChoice, "Choice"},
+        {&kWideChoice, "WideChoice"}, {&kPlain, "Plain"}};
+    for (auto [d, name] : names)
+        if (d == def)
+            return name;
+    return "Def";
+}
+
 struct TextCase {
     const ParamDef* def;
     double value;
     const char* text;
 };
 
-void PrintTo(const TextCase& c, std::ostream* os) { *os << c.value << " -> " << c.text; }
+void PrintTo(const TextCase& c, std::ostream* os) { *os << defName(c.def) << ' ' << c.value << " gives " << c.text; }
 
 class FormatTest : public testing::TestWithParam<TextCase> {};
 
@@ -59,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{&kBalance, -37, "L37"}, TextCase{&kBalance, 0.4, "C"}, TextCase{&kBalance, -0.4, "C"},
                     TextCase{&kBalance, 20, "R20"}, TextCase{&kOnOff, 1, "On"}, TextCase{&kOnOff, 0, "Off"},
                     TextCase{&kChoice, 1, "Full"}, TextCase{&kChoice, 2, "Bass"}, TextCase{&kWideChoice, 4, "4"},
-                    TextCase{&kPlain, 1.005, "1.00"}, TextCase{&kPlain, -3.14159, "-3.14"}));
+                    TextCase{&kPlain, 1.005, "1.00"}, TextCase{&kPlain, -3.14159, "-3.14"}),
+                         vel::testing::PrintedCaseName());
 
 struct ParseCase {
     const ParamDef* def;
@@ -67,7 +81,8 @@ struct ParseCase {
     std::optional<double> value;
 };
 
-void PrintTo(const ParseCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+// The definition first: the same text parses differently in each; white space shown escaped.
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << defName(c.def) << ' ' << ::testing::PrintToString(std::string(c.text)); }
 
 class ParseTest : public testing::TestWithParam<ParseCase> {};
 
@@ -104,7 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{&kHz, "1e400k", 20000}, ParseCase{&kHz, "1e-400k", 0}, ParseCase{&kMs, "-1e400s", 0},
         ParseCase{&kBalance, "l1e400", -100}, ParseCase{&kBalance, "r1e-400", 0}, ParseCase{&kBalance, "-1e400", -100},
         ParseCase{&kPlain, "1e400", 10}, ParseCase{&kPlain, "-1e400", -10}, ParseCase{&kPlain, "1e-400", 0},
-        ParseCase{&kChoice, "1e400", 2}, ParseCase{&kChoice, "-1e400", 0}, ParseCase{&kOnOff, "1e400", kFails}));
+        ParseCase{&kChoice, "1e400", 2}, ParseCase{&kChoice, "-1e400", 0}, ParseCase{&kOnOff, "1e400", kFails}),
+                         vel::testing::PrintedCaseName());
 
 TEST(ValueText, IgnoresTheProcessLocale)
 {

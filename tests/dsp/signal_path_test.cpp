@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 #include <tuple>
+#include "tests/support/case_name.h"
 
 namespace hox::test {
 namespace {
@@ -376,7 +377,8 @@ TEST_P(Activation, NewRateRecomputesCoefficients)
     EXPECT_EQ(rig.path.crossover(stage::RightHigh2).a2, static_cast<float>((1.0 - alpha) / (1.0 + alpha)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Rates, Activation, ::testing::Values(44100.0, 48000.0, 96000.0, 192000.0));
+INSTANTIATE_TEST_SUITE_P(Rates, Activation, ::testing::Values(44100.0, 48000.0, 96000.0, 192000.0),
+                         vel::testing::PrintedCaseName());
 
 // ---- Bad samples
 

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <random>
 #include <numbers>
 #include <string>
 
@@ -65,6 +68,25 @@ TEST_P(MakeTargets, FromParameterValues)
 
 INSTANTIATE_TEST_SUITE_P(Cases, MakeTargets, ::testing::ValuesIn(targetCases),
                          [](const auto& info) { return info.param.name; });
+
+// The level through exp, handing the values near a rounding midpoint to pow, is pow's float:
+// on a fine grid over Gain's travel and at random values with every bit of a double.
+TEST(LevelFromDb, IsPowsFloat)
+{
+    auto check = [](double db) {
+        ASSERT_EQ(std::bit_cast<uint32_t>(levelFromDb(db)),
+                  std::bit_cast<uint32_t>(static_cast<float>(std::pow(10.0, db / 20.0))))
+            << std::hexfloat << db;
+    };
+    for (int i = -600000; i <= 240000; ++i)
+        check(i * 1e-4);
+    std::mt19937_64 rng(5);
+    std::uniform_real_distribution<double> travel(-60.0, 24.0), wide(-130.0, 130.0);
+    for (int i = 0; i < 500000; ++i) {
+        check(travel(rng));
+        check(wide(rng));
+    }
+}
 
 } // namespace
 } // namespace hox

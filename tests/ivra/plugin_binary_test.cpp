@@ -154,6 +154,25 @@ TEST_F(IvraBinary, ValueTextsAndParsing)
     EXPECT_EQ(hosted->textToValue(42, "1"), std::nullopt);
 }
 
+TEST_F(IvraBinary, TextPastTheRangeGivesAValueInsideIt)
+{
+    // With and without "0 dB Max", which changes how Gain's text maps.
+    auto* params = hosted->extension<clap_plugin_params>(CLAP_EXT_PARAMS);
+    for (double zeroDbMax : {0.0, 1.0}) {
+        InputEvents events;
+        events.addParamValue(0, 10, zeroDbMax);
+        params->flush(hosted->plugin(), events.list(), nullptr);
+        for (const clap_param_info& info : hosted->paramInfos())
+            for (const char* text : {"+99 dB", "99999", "-99999", "1e308", "-1e308", "R 999", "L 999", "99k", "99s"}) {
+                auto value = hosted->textToValue(info.id, text);
+                if (!value)
+                    continue;
+                EXPECT_GE(*value, info.min_value) << info.name << " \"" << text << "\" 0 dB Max " << zeroDbMax;
+                EXPECT_LE(*value, info.max_value) << info.name << " \"" << text << "\" 0 dB Max " << zeroDbMax;
+            }
+    }
+}
+
 TEST_F(IvraBinary, ZeroDbMaxMapsGainBothWays)
 {
     auto* params = hosted->extension<clap_plugin_params>(CLAP_EXT_PARAMS);

@@ -1,6 +1,8 @@
 // The effect in-process, created by its factory, where a test must see inside: the meter cells.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "ivra/factory.h"
@@ -162,5 +164,58 @@ INSTANTIATE_TEST_SUITE_P(
                       MoveCase{"MonoBelow", hox::kMonoBelow, 300.0}, MoveCase{"DcFilter", hox::kDcFilter, 1.0},
                       MoveCase{"Mute", hox::kMute, 1.0}, MoveCase{"GainCap", hox::kGainCap, 1.0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A block with automation of every kind, as a host drawing curves sends it (values that only
+// move a glide, ones that repeat the value in force, Mono Below and the DC filter between),
+// against the same frames handed over in calls cut at every event.
+TEST(Utility, AutomationWithinABlockMatchesCallsCutAtItsEvents)
+{
+    struct Event {
+        uint32_t frame;
+        hox::ParamId id;
+        double value;
+    };
+    std::vector<Event> list;
+    for (uint32_t k = 0; k < 64; ++k)
+        list.push_back({2 + 4 * k - (k % 3), hox::kGain, k % 5 == 0 ? 0.0 : -3.0 - 0.25 * k});
+    list.push_back({30, hox::kWidth, 160.0});
+    list.push_back({30, hox::kPhaseLeft, 1.0});
+    list.push_back({77, hox::kMonoBelow, 200.0});
+    list.push_back({90, hox::kMono, 2.0});
+    list.push_back({121, hox::kDcFilter, 1.0});
+    list.push_back({150, hox::kBalance, -35.0});
+    list.push_back({201, hox::kMute, 1.0});
+    list.push_back({230, hox::kGainCap, 1.0});
+    std::stable_sort(list.begin(), list.end(), [](const Event& a, const Event& b) { return a.frame < b.frame; });
+
+    Instance whole, cut;
+    for (size_t i = 0; i < 256; ++i) {
+        whole.inL[i] = cut.inL[i] = std::sin(0.05f * static_cast<float>(i));
+        whole.inR[i] = cut.inR[i] = std::cos(0.021f * static_cast<float>(i));
+    }
+    InputEvents all;
+    for (const Event& e : list)
+        all.addParamValue(e.frame, e.id, e.value);
+    whole.run(2, 2, all);
+
+    uint32_t pos = 0;
+    size_t next = 0;
+    while (pos < 256) {
+        InputEvents events;
+        for (; next < list.size() && list[next].frame <= pos; ++next)
+            events.addParamValue(0, list[next].id, list[next].value);
+        const uint32_t end = next < list.size() ? list[next].frame : 256;
+        float* in[2] = {cut.inL.data() + pos, cut.inR.data() + pos};
+        float* out[2] = {cut.outL.data() + pos, cut.outR.data() + pos};
+        vel::hosting::OutputEvents ignored;
+        vel::hosting::ProcessCall call(in, 2, out, 2, end - pos, events.list(), ignored.list());
+        cut.clap->process(cut.clap, &call.process);
+        pos = end;
+    }
+    for (size_t i = 0; i < 256; ++i) {
+        ASSERT_EQ(std::bit_cast<uint32_t>(whole.outL[i]), std::bit_cast<uint32_t>(cut.outL[i])) << "frame " << i;
+        ASSERT_EQ(std::bit_cast<uint32_t>(whole.outR[i]), std::bit_cast<uint32_t>(cut.outR[i])) << "frame " << i;
+    }
+}
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <thread>
@@ -163,6 +164,27 @@ TEST_F(X11ViewTest, HostDestroyingItsWindowFirstIsSurvived)
     EXPECT_EQ(events[0].type, ViewEventType::Unrealize);
 }
 
+// Focus asked for while the host keeps its window unmapped, or given back to a window the host
+// has just destroyed: the server refuses, and the host (without an error handler) goes on.
+TEST_F(X11ViewTest, FocusRequestsTheServerRefusesAreSurvived)
+{
+    XUnmapWindow(host, parent);
+    XSync(host, False);
+    view->grabFocus();
+    view->returnFocus();
+    XMapWindow(host, parent);
+    XSync(host, False);
+    exposes = 0;
+    ASSERT_TRUE(pumpUntil([&] { return exposes > 0; })) << "the view draws again once shown";
+    EXPECT_TRUE(view->visible());
+
+    XDestroyWindow(host, parent);
+    XSync(host, False);
+    parent = 0;
+    view->returnFocus();
+    EXPECT_TRUE(pumpUntil([&] { return !view->visible(); }));
+}
+
 TEST_F(X11ViewTest, PointerEventsArriveInViewPixels)
 {
     XTestFakeMotionEvent(host, -1, kParentX + 30, kParentY + 20, CurrentTime);
@@ -196,6 +218,17 @@ TEST_F(X11ViewTest, PointerEventsArriveInViewPixels)
             ASSERT_TRUE(pumpUntil([&] { return last(ViewEventType::ButtonUp) != nullptr; }));
             EXPECT_EQ(last(ViewEventType::ButtonUp)->button, c.button);
         } else {
+            // Pointer motions after the notch mark the end of what it brought: all of it is in
+            // once they are seen, and the pointer is back for the next case.
+            XTestFakeMotionEvent(host, -1, kParentX + 31, kParentY + 20, CurrentTime);
+            XTestFakeMotionEvent(host, -1, kParentX + 30, kParentY + 20, CurrentTime);
+            ASSERT_TRUE(pumpUntil([&] {
+                return last(ViewEventType::PointerMove) && last(ViewEventType::PointerMove)->x == 30;
+            }));
+            EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                                    [](const Recorded& r) { return r.type == ViewEventType::Scroll; }),
+                      1)
+                << "one notch, one scroll";
             EXPECT_EQ(last(ViewEventType::ButtonUp), nullptr) << "a wheel notch is no button release";
         }
     }
@@ -355,8 +388,45 @@ public:
     }
     ~DragSource()
     {
-        XDestroyWindow(display_, window_);
+        if (window_)
+            XDestroyWindow(display_, window_);
         XCloseDisplay(display_);
+    }
+
+    // The source's window goes, as when the dragging program ends mid-drag.
+    void vanish()
+    {
+        XDestroyWindow(display_, window_);
+        XSync(display_, False);
+        window_ = 0;
+    }
+
+    // An Enter that says "more than three types: read my type list", with `count` types whose
+    // last is the file list.
+    void enterWithTypeList(Window target, size_t count)
+    {
+        std::vector<long> types(count);
+        for (size_t i = 0; i + 1 < count; ++i)
+            types[i] = static_cast<long>(XInternAtom(display_, ("x-vel/filler-" + std::to_string(i % 64)).c_str(), False));
+        types.back() = static_cast<long>(uriType_);
+        XChangeProperty(display_, window_, XInternAtom(display_, "XdndTypeList", False), XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(types.data()), static_cast<int>(count));
+        XSync(display_, False);
+        send(target, "XdndEnter", (5L << 24) | 1, 0, 0, 0);
+    }
+
+    // The same, naming a window that does not exist.
+    void enterAsBogusWindow(Window target)
+    {
+        Window bogus = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
+        XDestroyWindow(display_, bogus);
+        XSync(display_, False);
+        Window real = window_;
+        window_ = bogus;
+        send(target, "XdndEnter", (5L << 24) | 1, 0, 0, 0);
+        position(target, kParentX + 5, kParentY + 5);
+        window_ = real;
+        XSync(display_, False);
     }
 
     bool targetIsAware(Window target)
@@ -521,6 +591,77 @@ TEST_F(X11ViewTest, XdndDragDeliversLocalPathsToOverLeaveAndDrop)
     view->acceptFiles(nullptr);
     DragSource late("file:///tmp/x\r\n");
     EXPECT_FALSE(late.targetIsAware(target));
+}
+
+// The test process installs no X error handler, as some hosts do not: an X error on the view's
+// connection would end it. A drag that follows the hostile ones proves the view went on.
+class X11DropAgainstHostile : public X11ViewTest {
+protected:
+    void SetUp() override
+    {
+        X11ViewTest::SetUp();
+        routes.over = [&](double, double, const std::vector<std::string>& p) {
+            overs.push_back(p);
+            return true;
+        };
+        routes.leave = [&] { ++leaves; };
+        routes.drop = [&](double, double, const std::vector<std::string>&) { return true; };
+        view->acceptFiles(&routes);
+        target = static_cast<Window>(view->handle());
+    }
+
+    // A whole, ordinary drag is hovered and accepted.
+    void expectAnOrdinaryDragAccepted()
+    {
+        overs.clear();
+        DragSource source("file:///tmp/after\r\n");
+        source.enter(target);
+        source.position(target, kParentX + 5, kParentY + 5);
+        // An answer to the hostile drag's data request may still come first and be refused.
+        ASSERT_TRUE(pumpUntil([&] {
+            source.pump();
+            return source.statusAccepts && !overs.empty();
+        }));
+        EXPECT_EQ(overs.back(), std::vector<std::string>{"/tmp/after"});
+    }
+
+    DropRoutes routes;
+    std::vector<std::vector<std::string>> overs;
+    int leaves = 0;
+    Window target = 0;
+};
+
+TEST_F(X11DropAgainstHostile, SourceGoneAfterEnterAndPositionIsIgnored)
+{
+    // Its connection stays, so that the next source's window does not get the same id.
+    DragSource source("file:///tmp/gone\r\n");
+    source.enter(target);
+    source.position(target, kParentX + 5, kParentY + 5);
+    source.vanish();
+    expectAnOrdinaryDragAccepted();
+}
+
+TEST_F(X11DropAgainstHostile, EnterNamingNoWindowIsIgnored)
+{
+    DragSource source("file:///tmp/bogus\r\n");
+    source.enterAsBogusWindow(target);
+    expectAnOrdinaryDragAccepted();
+    for (const auto& paths : overs)
+        EXPECT_NE(paths, std::vector<std::string>{"/tmp/bogus"});
+}
+
+TEST_F(X11DropAgainstHostile, TypeListLongerThanOneReadIsReadWhole)
+{
+    // More types than one property read brings: the file list, last, must still be seen.
+    DragSource source("file:///tmp/many\r\n");
+    source.enterWithTypeList(target, 70000);
+    source.position(target, kParentX + 5, kParentY + 5);
+    ASSERT_TRUE(pumpUntil([&] {
+        source.pump();
+        return source.statuses >= 2 && !overs.empty();
+    }));
+    EXPECT_TRUE(source.statusAccepts);
+    EXPECT_EQ(overs.back(), std::vector<std::string>{"/tmp/many"});
 }
 
 } // namespace

@@ -44,6 +44,7 @@ struct Frame {
         call.process.transport = transport;
         plugin->blockStart = outL.data();
         plugin->stretches.clear();
+        plugin->taken.clear();
         EXPECT_EQ(clap->process(clap, &call.process), CLAP_PROCESS_CONTINUE);
     }
 
@@ -59,6 +60,9 @@ struct StretchCase {
     std::vector<std::pair<uint32_t, double>> events;    // frame, value of parameter 0
     std::vector<std::pair<uint32_t, double>> stretches; // offset, value in force
     double after;
+    // The effect takes values within stretches: the frames and the values they come after.
+    bool within = false;
+    std::vector<std::pair<uint32_t, double>> taken = {};
 };
 
 void PrintTo(const StretchCase& c, std::ostream* os) { *os << c.name; }
@@ -68,10 +72,12 @@ class StretchTest : public testing::TestWithParam<StretchCase> {};
 TEST_P(StretchTest, CutsAtValueEvents)
 {
     Frame frame;
+    frame.plugin->takesWithin = GetParam().within;
     InputEvents events;
     for (auto [time, value] : GetParam().events)
         events.addParamValue(time, 0, value);
     frame.run(events);
+    EXPECT_EQ(frame.plugin->taken, GetParam().taken);
     ASSERT_EQ(frame.plugin->stretches.size(), GetParam().stretches.size());
     uint32_t covered = 0;
     for (size_t i = 0; i < GetParam().stretches.size(); ++i) {
@@ -95,7 +101,15 @@ INSTANTIATE_TEST_SUITE_P(
                     StretchCase{"Clamped", {{10, 99}}, {{0, 1}, {10, 10}}, 10},
                     StretchCase{"SecondFrame", {{1, 4}}, {{0, 1}, {1, 4}}, 4},
                     StretchCase{"LastFrame", {{255, 4}}, {{0, 1}, {255, 4}}, 4},
-                    StretchCase{"FirstSecondAndLast", {{0, 2}, {1, 3}, {255, 4}}, {{0, 2}, {1, 3}, {255, 4}}, 4}),
+                    StretchCase{"FirstSecondAndLast", {{0, 2}, {1, 3}, {255, 4}}, {{0, 2}, {1, 3}, {255, 4}}, 4},
+                    // A value that changes nothing cuts nothing.
+                    StretchCase{"Repeated", {{100, 1}}, {{0, 1}}, 1},
+                    StretchCase{"RepeatedThenNew", {{50, 1}, {60, 0.5}, {100, 5}}, {{0, 1}, {60, 0.5}, {100, 5}}, 5},
+                    StretchCase{"ClampedToTheSame", {{0, 10}, {100, 99}}, {{0, 10}}, 10},
+                    StretchCase{"NaN", {{100, std::nan("")}}, {{0, 1}}, 1},
+                    // Taken within: stored at once, the stretch goes on; at or past the end as ever.
+                    StretchCase{"Within", {{100, 5}, {200, 6}, {256, 7}}, {{0, 6}}, 7, true, {{100, 1}, {200, 5}}},
+                    StretchCase{"WithinAfterTheFirstFrame", {{0, 3}, {100, 3}, {101, 5}}, {{0, 5}}, 5, true, {{101, 3}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A block of one frame: an event at its frame applies to it, one past it waits for the next.
@@ -287,6 +301,28 @@ TEST(PluginFrame, TransportEventsUpdateTheBeatPerStretch)
     frame.run(InputEvents{}); // no transport: defaults
     EXPECT_FALSE(frame.plugin->stretches[0].playing);
     EXPECT_EQ(frame.plugin->stretches[0].tempo, 120.0);
+}
+
+// A transport event inside the block restarts the count: the stretch after a later event
+// starts at the event's beat plus only the frames since the event.
+TEST(PluginFrame, ABeatAfterATransportEventCountsFromThatEvent)
+{
+    Frame frame;
+    clap_event_transport transport{};
+    transport.header = {sizeof transport, 64, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_TRANSPORT, 0};
+    transport.flags = CLAP_TRANSPORT_HAS_TEMPO | CLAP_TRANSPORT_HAS_BEATS_TIMELINE | CLAP_TRANSPORT_IS_PLAYING;
+    transport.tempo = 150.0;
+    transport.song_pos_beats = 8LL << 31;
+    InputEvents events;
+    events.addRaw(transport.header);
+    events.addParamValue(160, 0, 2.0);
+    frame.run(events);
+    ASSERT_EQ(frame.plugin->stretches.size(), 3u);
+    EXPECT_FALSE(frame.plugin->stretches[0].playing);
+    EXPECT_TRUE(frame.plugin->stretches[1].playing);
+    EXPECT_DOUBLE_EQ(frame.plugin->stretches[1].beat, 8.0);
+    EXPECT_DOUBLE_EQ(frame.plugin->stretches[2].beat, 8.0 + 150.0 * (160.0 - 64.0) / (60.0 * 48000.0));
+    EXPECT_EQ(frame.plugin->stretches[2].tempo, 150.0);
 }
 
 // Events whose declared size is smaller than their record. Each one sits in a whole, valid
@@ -492,6 +528,24 @@ TEST(PluginTexts, HostChangesOfASwitchRescanTextsOnTheMainThread)
             EXPECT_EQ(frame.host.lastRescanFlags, uint32_t(CLAP_PARAM_RESCAN_TEXT | CLAP_PARAM_RESCAN_VALUES)) << c.how;
         }
     }
+}
+
+// A host that calls back late still gets one request for all changes before its callback.
+TEST(PluginTexts, TwoSwitchChangesBeforeTheCallbackAskForItOnce)
+{
+    Frame frame;
+    auto* params = static_cast<const clap_plugin_params*>(frame.clap->get_extension(frame.clap, CLAP_EXT_PARAMS));
+    InputEvents on;
+    on.addParamValue(10, 1, 1.0);
+    frame.run(on);
+    InputEvents off;
+    off.addParamValue(0, 1, 0.0);
+    params->flush(frame.clap, off.list(), nullptr);
+    EXPECT_EQ(frame.host.callbackRequestCount.load(), 1);
+    frame.clap->on_main_thread(frame.clap);
+    // Once called back, the next change asks again.
+    frame.run(on);
+    EXPECT_EQ(frame.host.callbackRequestCount.load(), 2);
 }
 
 TEST(PluginTexts, StateLoadsRescanTextsWhenASwitchChanged)

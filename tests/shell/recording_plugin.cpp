@@ -27,6 +27,13 @@ ParamDef RecordingPlugin::displayDef(const ParamDef& def) const
     return half;
 }
 
+bool RecordingPlugin::takeValueWithinStretch(uint32_t index, uint32_t frame)
+{
+    if (takesWithin)
+        taken.emplace_back(frame, params().valueAt(index));
+    return takesWithin;
+}
+
 void RecordingPlugin::process(const ProcessBlock& block)
 {
     Stretch stretch;

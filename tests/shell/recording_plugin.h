@@ -32,12 +32,17 @@ public:
     // A range switch, as Ivra's "0 dB Max": with a switch as parameter 1 on, parameter 0 shows
     // half its range.
     ParamDef displayDef(const ParamDef& def) const override;
+    // With takesWithin, every value is taken within its stretch; each is recorded as its frame
+    // and the stored value it comes after.
+    bool takeValueWithinStretch(uint32_t index, uint32_t frame) override;
 
     uint32_t latencyNow = 0;
     bool sidechain = false;
     const float* blockStart = nullptr;
     std::vector<Stretch> stretches;
     std::vector<double> prepared;
+    bool takesWithin = false;
+    std::vector<std::pair<uint32_t, double>> taken;
 };
 
 const clap_plugin_descriptor& recordingDescriptor();

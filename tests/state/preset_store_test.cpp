@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "tests/support/state_plugin.h"
 #include "vel/platform/files.h"
@@ -198,6 +199,43 @@ TEST_F(Presets, ListingFiltersAndByteOrder)
     EXPECT_TRUE(plugin->loadPreset("d.e"));
     EXPECT_TRUE(plugin->loadPreset("  d.e ")) << "a name finds its file whether or not it was typed sanitised";
     EXPECT_EQ(plugin->currentPreset(), "d.e");
+}
+
+// A preset is a few kilobytes; a huge file in the folder is not one, and is never read.
+TEST_F(Presets, FilesPastTheSizeLimitAreNeitherListedNorLoaded)
+{
+    fs::create_directories(presetFolder());
+    const std::string f = presetFolder() + "/";
+    for (const char* name : {"Small", "Huge", "JustPast"})
+        writeFile(f + name + ".txt", "vel-state 1\ngain=1\n");
+    fs::resize_file(f + "Huge.txt", 100u << 20); // sparse: no disk is filled
+    fs::resize_file(f + "JustPast.txt", (size_t(1) << 20) + 1); // one byte past the limit of 1 MiB
+    EXPECT_EQ(plugin->presets().listUserPresets(), std::vector<std::string>{"Small"});
+    for (const auto& entry : plugin->browserEntries())
+        EXPECT_EQ(entry.name.find("Huge"), std::string::npos);
+    EXPECT_FALSE(plugin->loadPreset("Huge"));
+    EXPECT_FALSE(plugin->loadPreset("JustPast"));
+    EXPECT_TRUE(plugin->loadPreset("Small"));
+}
+
+// A file the user may not read would be listed and then fail to load: it is hidden.
+TEST_F(Presets, UnreadableFilesAreNotListed)
+{
+    fs::create_directories(presetFolder());
+    const std::string f = presetFolder() + "/";
+    writeFile(f + "Open.txt", "vel-state 1\ngain=1\n");
+    writeFile(f + "Closed.txt", "vel-state 1\ngain=2\n");
+    ASSERT_EQ(::chmod((f + "Closed.txt").c_str(), 0), 0);
+    // The superuser reads every file: the check runs in a child as an ordinary user.
+    EXPECT_EXIT(
+        {
+            if (::geteuid() == 0 && ::setuid(65534) != 0)
+                std::_Exit(2);
+            const bool ok = plugin->presets().listUserPresets() == std::vector<std::string>{"Open"} &&
+                            !plugin->loadPreset("Closed") && plugin->loadPreset("Open");
+            std::_Exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 // Save and load build the same file from a typed name; what becomes the current preset is the

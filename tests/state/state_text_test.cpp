@@ -9,6 +9,7 @@
 
 #include "vel/core/params.h"
 #include "vel/state/state_text.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -51,6 +52,13 @@ struct LineCase {
 
 class StateLine : public ::testing::TestWithParam<LineCase> {};
 
+// Spaces named, since "gain= 1" and "gain=1" are different cases.
+void PrintTo(const LineCase& c, std::ostream* os)
+{
+    for (const char* p = c.line; *p; ++p)
+        *os << (*p == ' ' ? std::string(" space ") : std::string(1, *p));
+}
+
 TEST_P(StateLine, AppliesAsTabled)
 {
     const LineCase& c = GetParam();
@@ -84,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"text.note=a=b", std::nullopt, {}, {{"note", "a=b"}}},
                       LineCase{"text.x=", std::nullopt, {}, {{"x", ""}}},
                       LineCase{"text=1", std::nullopt, {{"text", 1.0}}, {}},
-                      LineCase{"ui.zoom=2", std::nullopt, {{"ui.zoom", 2.0}}, {}}));
+                      LineCase{"ui.zoom=2", std::nullopt, {{"ui.zoom", 2.0}}, {}}),
+                         vel::testing::PrintedCaseName());
 
 // The accepted number forms exactly: prefix rules, words, and range limits.
 TEST(StateNumber, AcceptedForms)

@@ -16,6 +16,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tests/support/case_name.h"
 #include "tests/support/plugin_fixture.h"
 #include "tests/support/scratch.h"
 #include "tests/support/wait_until.h"
@@ -187,7 +188,8 @@ TEST_P(RenderWidth, ZeroMakesBothChannelsEqual)
     EXPECT_GT(level, 0.1); // mono, not silence
 }
 
-INSTANTIATE_TEST_SUITE_P(Spellings, RenderWidth, ::testing::Values("Width=0", "width=0 %", "WIDTH = 0%", "2=0"));
+INSTANTIATE_TEST_SUITE_P(Spellings, RenderWidth, ::testing::Values("Width=0", "width=0 %", "WIDTH = 0%", "2=0"),
+                         vel::testing::PrintedCaseName());
 
 // --- errors ---
 

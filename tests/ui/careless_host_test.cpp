@@ -6,15 +6,10 @@
 // request_callback. The musician types, clicks every switch, plays, stops and saves.
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
-
 #include <functional>
 
-#include "tests/support/plugin_fixture.h"
+#include "tests/support/ivra_under_x.h"
 #include "tests/support/wait_until.h"
-#include "tests/support/x_server.h"
 #include "vel/hosting/hosted_plugin.h"
 #include "vel/platform/host_window.h"
 
@@ -36,18 +31,14 @@ constexpr Spot kSwitches[] = {{"0 dB Max", 96, 279, 10}, {"Mute", 60, 319, 9},  
 constexpr const Spot& kPhaseLeftKey = kSwitches[3];
 constexpr uint32_t kBlock = 256;
 
-class CarelessHost : public ::testing::Test {
+class CarelessHost : public IvraUnderX {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(startXServer());
-        input = XOpenDisplay(nullptr);
-        ASSERT_NE(input, nullptr);
-        std::string error;
-        hosted = hosting::HostedPlugin::load(pluginPath(), error);
-        ASSERT_TRUE(hosted) << error;
+        IvraUnderX::SetUp();
+        if (HasFatalFailure())
+            return;
         auto& record = hosted->hostRecord();
-        record.offerGui = true;
         record.onRescan = [this](uint32_t flags) { onRescan(flags); };
         infos = hosted->paramInfos();
         for (const clap_param_info& info : infos)
@@ -58,10 +49,9 @@ protected:
     void TearDown() override
     {
         closeEditor();
-        hosted->deactivate();
-        hosted.reset();
-        if (input)
-            XCloseDisplay(input);
+        if (hosted)
+            hosted->deactivate();
+        IvraUnderX::TearDown();
     }
 
     // A rescan without values: the whole list anew, every control at its default, the defaults
@@ -123,7 +113,10 @@ protected:
             play(1);
     }
     // Ticks until `done`; false only for a hang.
-    bool tickUntil(const std::function<bool()>& done) { return waitUntil(done, [this] { tick(); }); }
+    bool tickUntil(const std::function<bool()>& done)
+    {
+        return waitUntil(done, [this] { tick(); });
+    }
     // A click on a switch, done once its parameter changed.
     void toggle(const Spot& spot)
     {
@@ -158,31 +151,15 @@ protected:
         }
     }
 
-    void moveTo(const Spot& spot)
-    {
-        XTestFakeMotionEvent(input, -1, spot.x, spot.y, CurrentTime);
-        XSync(input, False);
-    }
-    // The presses go out together, so the editor takes them as one double click however busy
-    // the machine is.
+    void moveTo(const Spot& spot) { hands->moveTo(spot.x, spot.y); }
     void click(const Spot& spot, int times = 1)
     {
-        moveTo(spot);
-        tick();
-        for (int i = 0; i < times; ++i) {
-            XTestFakeButtonEvent(input, 1, True, CurrentTime);
-            XTestFakeButtonEvent(input, 1, False, CurrentTime);
-        }
+        hands->click(spot.x, spot.y, 1, times);
         tick();
     }
     void key(KeySym sym, KeySym modifier = NoSymbol)
     {
-        if (modifier != NoSymbol)
-            XTestFakeKeyEvent(input, XKeysymToKeycode(input, modifier), True, CurrentTime);
-        XTestFakeKeyEvent(input, XKeysymToKeycode(input, sym), True, CurrentTime);
-        XTestFakeKeyEvent(input, XKeysymToKeycode(input, sym), False, CurrentTime);
-        if (modifier != NoSymbol)
-            XTestFakeKeyEvent(input, XKeysymToKeycode(input, modifier), False, CurrentTime);
+        hands->key(sym, modifier);
         tick();
     }
     // A double click on a value box, the text and Enter; done once the plug-in holds `expected`.
@@ -209,8 +186,6 @@ protected:
     double hostValue(uint32_t id) const { return values.at(id); }
     std::string savedState() { return hosted->saveState().value_or(""); }
 
-    Display* input = nullptr;
-    std::unique_ptr<hosting::HostedPlugin> hosted;
     const clap_plugin_gui* gui = nullptr;
     const clap_plugin_timer_support* timers = nullptr;
     std::unique_ptr<platform::HostWindow> window;
@@ -257,7 +232,8 @@ TEST_F(CarelessHost, SurvivesEverySwitchClickedWhileItRebuildsAndReopens)
         ASSERT_TRUE(window) << spot.name;
         if (&spot == &kSwitches[0]) {
             EXPECT_EQ(hosted->hostRecord().rescanCount, rescans + 1) << spot.name;
-            EXPECT_EQ(hosted->hostRecord().lastRescanFlags, uint32_t(CLAP_PARAM_RESCAN_TEXT | CLAP_PARAM_RESCAN_VALUES));
+            EXPECT_EQ(hosted->hostRecord().lastRescanFlags,
+                      uint32_t(CLAP_PARAM_RESCAN_TEXT | CLAP_PARAM_RESCAN_VALUES));
         } else {
             EXPECT_EQ(hosted->hostRecord().rescanCount, rescans) << spot.name;
         }
@@ -275,9 +251,7 @@ TEST_F(CarelessHost, ClosingTheEditorFromInsideItsTickIsSafe)
         hosted->hostRecord().onRequestFlush = nullptr;
         closeEditor();
     };
-    moveTo(kPhaseLeftKey);
-    XTestFakeButtonEvent(input, 1, True, CurrentTime);
-    XTestFakeButtonEvent(input, 1, False, CurrentTime);
+    hands->click(kPhaseLeftKey.x, kPhaseLeftKey.y);
     EXPECT_TRUE(tickUntil([&] { return !window; })) << "the host closed the editor in the click's flush request";
     EXPECT_EQ(hosted->value(kPhaseLeft), 1.0);
     EXPECT_TRUE(hosted->hostRecord().timers.empty());

@@ -330,6 +330,12 @@ INSTANTIATE_TEST_SUITE_P(
                     {doublePress(322, 138), release()},
                     kWidth,
                     1},
+        // The second press held and moved: the reset stands, the motion does nothing until release.
+        GestureCase{"DragAfterDoubleClick",
+                    {wheel(322, 138, 4), press(322, 138), release()},
+                    {doublePress(322, 138), move(322, 128), move(322, 118), release()},
+                    kWidth,
+                    1},
         GestureCase{"TypedValue", {doublePress(96, 192), release()}, {text("-6"), key(KeyKind::Enter)}, kGain, 1},
         GestureCase{"KeyClick", {}, {press(58, 320), release()}, kMute, 1},
         GestureCase{"ChoiceKey", {}, {press(500, 114), release()}, kMono, 1}),

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include "tests/support/case_name.h"
 
 namespace vel::ui {
 namespace {
@@ -54,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PlaceCase{"long_text_flipped_but_below_the_header", Rect{300, 150, 60, 40}, 180, 195, 56},
                       // Taller than the room below the header: the bottom stays 8 above the editor's bottom.
                       PlaceCase{"too_tall_keeps_its_bottom_in_view", Rect{300, 150, 60, 40}, 330, 195, 22},
-                      PlaceCase{"too_tall_without_target", std::nullopt, 330, 193, 22}));
+                      PlaceCase{"too_tall_without_target", std::nullopt, 330, 193, 22}),
+                         vel::testing::PrintedCaseName());
 
 // A plain widget with or without help; it draws a face so the dimming shows over it.
 class Spot : public Widget {
@@ -195,7 +197,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TargetCase{"too_long_pinned_to_the_bottom",
                                  {300, 200, 76, 40},
                                  longHelp + " " + longHelp + " " + longHelp,
-                                 Rule::BottomEdge}));
+                                 Rule::BottomEdge}),
+                         vel::testing::PrintedCaseName());
 
 TEST_F(HelpDrawing, AMeterBecomesTheTargetAlthoughItTakesNoClicks)
 {
@@ -227,7 +230,8 @@ TEST_P(HelpGolden, MatchesTheKeptPicture)
     EXPECT_TRUE(result.matched) << result.message;
 }
 
-INSTANTIATE_TEST_SUITE_P(Pictures, HelpGolden, ::testing::Combine(::testing::Bool(), ::testing::Values(10, 15)));
+INSTANTIATE_TEST_SUITE_P(Pictures, HelpGolden, ::testing::Combine(::testing::Bool(), ::testing::Values(10, 15)),
+                         vel::testing::PrintedCaseName());
 
 } // namespace
 } // namespace vel::ui

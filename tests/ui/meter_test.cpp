@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include "tests/support/case_name.h"
 
 namespace vel::ui {
 namespace {
@@ -159,7 +160,8 @@ INSTANTIATE_TEST_SUITE_P(Peaks, MeterZones,
                              // Above full scale everything lights and the readout turns red.
                              ZoneCase{"over", 0.0f, 1.5f, 0.0, 0, -1, 24, 23, "3.5", palette::meterOver},
                              // Silence: no segment, "-inf" in grey.
-                             ZoneCase{"silent", 0.0f, 0.0f, 0.0, 0, -1, 0, -1, "-inf", palette::secondaryText}));
+                             ZoneCase{"silent", 0.0f, 0.0f, 0.0, 0, -1, 0, -1, "-inf", palette::secondaryText}),
+                         vel::testing::PrintedCaseName());
 
 TEST_F(MeterPixels, ACompactMeterShowsItsReadoutUnderTheSegmentsAndNoLabel)
 {
@@ -255,7 +257,8 @@ TEST_P(MeterGolden, MatchesTheKeptPicture)
     EXPECT_TRUE(result.matched) << result.message;
 }
 
-INSTANTIATE_TEST_SUITE_P(Zooms, MeterGolden, ::testing::Values(1, 2));
+INSTANTIATE_TEST_SUITE_P(Zooms, MeterGolden, ::testing::Values(1, 2),
+                         vel::testing::PrintedCaseName());
 
 } // namespace
 } // namespace vel::ui

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include "tests/support/case_name.h"
 
 namespace vel::ui {
 namespace {
@@ -147,7 +148,8 @@ TEST_P(HostItems, FollowTheResetItemAfterASeparator)
 }
 
 INSTANTIATE_TEST_SUITE_P(ExtensionIds, HostItems,
-                         ::testing::Values(CLAP_EXT_CONTEXT_MENU, CLAP_EXT_CONTEXT_MENU_COMPAT));
+                         ::testing::Values(CLAP_EXT_CONTEXT_MENU, CLAP_EXT_CONTEXT_MENU_COMPAT),
+                         vel::testing::PrintedCaseName());
 
 TEST_F(ParamMenu, AnEndOfASubmenuWithoutItsBeginIsIgnored)
 {

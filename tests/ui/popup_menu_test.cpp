@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include "tests/support/case_name.h"
 
 namespace vel::ui {
 namespace {
@@ -160,7 +161,8 @@ TEST_P(Submenu, HoverOpensItBesideTheParentWhereThereIsRoom)
 
 INSTANTIATE_TEST_SUITE_P(Sides, Submenu,
                          ::testing::Values(SubmenuCase{"room_on_the_right", 100.0f, true},
-                                           SubmenuCase{"no_room_on_the_right", 420.0f, false}));
+                                           SubmenuCase{"no_room_on_the_right", 420.0f, false}),
+                         vel::testing::PrintedCaseName());
 
 TEST_F(Menu, ASubmenuWithoutChildrenOpensNothing)
 {
@@ -297,7 +299,8 @@ TEST_P(MenuGolden, MatchesTheKeptPicture)
     EXPECT_TRUE(result.matched) << result.message;
 }
 
-INSTANTIATE_TEST_SUITE_P(Zooms, MenuGolden, ::testing::Values(1, 2));
+INSTANTIATE_TEST_SUITE_P(Zooms, MenuGolden, ::testing::Values(1, 2),
+                         vel::testing::PrintedCaseName());
 
 } // namespace
 } // namespace vel::ui

@@ -199,6 +199,27 @@ TEST(PresetBarOnTheDemo, SlotsAndTheCopyCaption)
     EXPECT_EQ(editor.value(kDemoWidth), 150.0);
 }
 
+// A state saved before any A/B comparison, loaded while B plays: A plays, with no other slot.
+TEST(PresetBarOnTheDemo, AStateWithoutSlotsLoadedOnBShowsA)
+{
+    DemoEditor editor;
+    PresetBar& bar = *editor.bar();
+    editor.plugin->params().set(kDemoWidth, 50);
+    const std::string withoutSlots = editor.plugin->saveState();
+    editor.clickItem(Item::AB);
+    editor.plugin->params().set(kDemoWidth, 150);
+    ASSERT_TRUE(editor.plugin->onB());
+    ASSERT_TRUE(editor.plugin->loadState(withoutSlots));
+    EXPECT_FALSE(editor.plugin->onB());
+    EXPECT_FALSE(editor.plugin->other().has_value());
+    EXPECT_EQ(bar.copyCaption(), "A>B");
+    EXPECT_EQ(editor.value(kDemoWidth), 50.0);
+    // B starts anew as a copy of A.
+    editor.clickItem(Item::AB);
+    EXPECT_TRUE(editor.plugin->onB());
+    EXPECT_EQ(editor.value(kDemoWidth), 50.0);
+}
+
 TEST(PresetBarOnTheDemo, DiceThenUndoRestoresTheSettingAndName)
 {
     DemoEditor editor;

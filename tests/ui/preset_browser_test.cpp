@@ -213,6 +213,29 @@ TEST_F(Browser, TheWheelStopsAtBothEnds)
     EXPECT_EQ(state().scroll, 0);
 }
 
+// Beside the last column in view lie its gap and the panel's margin, where the next column's
+// rows begin out of view: a click there loads nothing and stars nothing.
+TEST_F(Browser, AClickInTheRightMarginBesideTheLastColumnLoadsNothing)
+{
+    addUserPresets();
+    editor.openBrowser();
+    editor.frame();
+    const BrowserGeometry g = browser().geometry();
+    const size_t firstHidden = static_cast<size_t>(g.rowsPerColumn() * g.visibleColumns());
+    ASSERT_LT(firstHidden, browser().rows().size()) << "more presets than fit";
+    const Rect lastShown = g.rowRect(firstHidden - static_cast<size_t>(g.rowsPerColumn()), 0);
+    const Rect hidden = g.rowRect(firstHidden, 0);
+    const float y = hidden.y + hidden.h / 2;
+    const std::string favourites = favouritesFile();
+    for (float x : {lastShown.x + lastShown.w + 2, hidden.x + 1, hidden.x + 12, g.bounds.x + g.bounds.w - 2}) {
+        editor.click({x, y});
+        EXPECT_EQ(editor.plugin->currentPreset(), "") << "at x " << x;
+    }
+    EXPECT_TRUE(editor.plugin->history().undo.empty());
+    EXPECT_EQ(favouritesFile(), favourites);
+    EXPECT_TRUE(state().open);
+}
+
 TEST_F(Browser, AShorterListIsNeverLeftScrolledPastItsEnd)
 {
     addUserPresets();

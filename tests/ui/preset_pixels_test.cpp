@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include "tests/support/case_name.h"
 
 namespace vel::ui {
 namespace {
@@ -277,7 +278,8 @@ TEST_P(KeptPictures, OfTheBarAndTheBrowser)
     EXPECT_TRUE(result.matched) << result.message;
 }
 
-INSTANTIATE_TEST_SUITE_P(Zooms, KeptPictures, ::testing::Values(1.0, 2.0));
+INSTANTIATE_TEST_SUITE_P(Zooms, KeptPictures, ::testing::Values(1.0, 2.0),
+                         vel::testing::PrintedCaseName());
 
 } // namespace
 } // namespace vel::ui

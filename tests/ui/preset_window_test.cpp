@@ -120,5 +120,24 @@ TEST_F(PresetWindow, TheOpenBrowserTakesTheKeysAndIsCapturedOnce)
     gui->destroy(clap);
 }
 
+TEST_F(PresetWindow, AnIdleBrowserStillGetsTheFrameItsCaptureWaitsFor)
+{
+    const std::string shot = (folder / "idle-browser.png").string();
+    ::setenv("VEL_SHOT_BROWSER", shot.c_str(), 1);
+    open();
+    const Point name = nameField();
+    fake->click(name.x, name.y);
+    ASSERT_TRUE(window().editor.browser.open);
+    tick();
+    EXPECT_FALSE(std::filesystem::exists(shot));
+    tick(); // nothing else happened: only the capture asks for this frame
+    EXPECT_TRUE(std::filesystem::exists(shot));
+    const int draws = fake->draws;
+    tick();
+    tick();
+    EXPECT_EQ(fake->draws, draws) << "captured: the idle editor draws nothing again";
+    gui->destroy(clap);
+}
+
 } // namespace
 } // namespace vel::ui

@@ -11,6 +11,7 @@
 #include "tests/gfx/png_reader.h"
 
 #include "vel/core/param_def.h"
+#include "vel/platform/gl_loader.h"
 
 namespace vel::testing {
 namespace {
@@ -226,6 +227,30 @@ TEST_F(WindowTest, FrameCostSwitchesTheDividerWithHysteresis)
         }
         EXPECT_EQ(window()->frameDivider, c.divider) << c.cost << " for " << c.frames;
     }
+}
+
+// A renderer that works on its own threads: its work ends only when the window waits for it,
+// and that wait is what a frame costs.
+FakeView* slowRendererView = nullptr;
+PFNGLFINISHPROC realFinish = nullptr;
+void APIENTRY slowFinish()
+{
+    realFinish();
+    slowRendererView->now += 0.008;
+}
+
+TEST_F(WindowTest, TheRenderersOwnTimeEngagesTheDivider)
+{
+    viewsDraw = true;
+    open();
+    slowRendererView = &view();
+    realFinish = platform::glFunctions.Finish;
+    platform::glFunctions.Finish = slowFinish;
+    window()->dirty = true;
+    tick();
+    platform::glFunctions.Finish = realFinish;
+    EXPECT_EQ(window()->frameDivider, 2u) << "8 ms spent after the main thread's share";
+    EXPECT_NEAR(window()->frameCost, 0.008, 1e-9) << "the figure the statistics line prints";
 }
 
 TEST_F(WindowTest, CaptureWritesTheSeventyFifthFrameAtTheZoomedSizeAndOneStatisticsLine)

@@ -9,9 +9,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "tests/support/plugin_fixture.h"
+#include "tests/support/ivra_under_x.h"
 #include "tests/support/wait_until.h"
-#include "tests/support/x_server.h"
 #include "vel/gfx/palette.h"
 #include "vel/hosting/hosted_plugin.h"
 #include "vel/platform/host_window.h"
@@ -65,24 +64,12 @@ struct OpenEditor {
     std::unique_ptr<platform::HostWindow> window;
 };
 
-class EditorUnderX : public ::testing::Test {
+class EditorUnderX : public IvraUnderX {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(startXServer());
-        input = XOpenDisplay(nullptr);
-        ASSERT_NE(input, nullptr);
-        std::string error;
-        hosted = hosting::HostedPlugin::load(pluginPath(), error);
-        ASSERT_TRUE(hosted) << error;
-        hosted->hostRecord().offerGui = true;
-    }
     void TearDown() override
     {
         editor.reset();
-        hosted.reset();
-        if (input)
-            XCloseDisplay(input);
+        IvraUnderX::TearDown();
     }
 
     // Opens the editor and waits until it is on screen, so that input finds its window.
@@ -99,46 +86,6 @@ protected:
             XSync(input, False);
             editor->tick();
         });
-    }
-
-    // Input goes to the server at once; X hands it to the editor in order, so a test sends what
-    // it means and then waits for the effect it expects.
-    void moveTo(int x, int y)
-    {
-        XTestFakeMotionEvent(input, -1, x, y, CurrentTime);
-        XSync(input, False);
-    }
-    void button(unsigned b, bool down)
-    {
-        XTestFakeButtonEvent(input, b, down, CurrentTime);
-        XSync(input, False);
-    }
-    void click(int x, int y, unsigned b = 1)
-    {
-        moveTo(x, y);
-        button(b, true);
-        button(b, false);
-    }
-    // The four button events go out at once, so the editor handles both presses in one pump,
-    // well inside its double-click time however slowly the machine runs.
-    void doubleClick(int x, int y)
-    {
-        XTestFakeMotionEvent(input, -1, x, y, CurrentTime);
-        for (int i = 0; i < 2; ++i) {
-            XTestFakeButtonEvent(input, 1, True, CurrentTime);
-            XTestFakeButtonEvent(input, 1, False, CurrentTime);
-        }
-        XSync(input, False);
-    }
-    void key(KeySym sym, KeySym modifier = NoSymbol)
-    {
-        if (modifier != NoSymbol)
-            XTestFakeKeyEvent(input, XKeysymToKeycode(input, modifier), True, CurrentTime);
-        XTestFakeKeyEvent(input, XKeysymToKeycode(input, sym), True, CurrentTime);
-        XTestFakeKeyEvent(input, XKeysymToKeycode(input, sym), False, CurrentTime);
-        if (modifier != NoSymbol)
-            XTestFakeKeyEvent(input, XKeysymToKeycode(input, modifier), False, CurrentTime);
-        XSync(input, False);
     }
 
     uint32_t pixel(int x, int y) { return screenPixel(input, x, y); }
@@ -171,8 +118,6 @@ protected:
     }
     double value(uint32_t id) { return hosted->value(id).value_or(-1e9); }
 
-    Display* input = nullptr;
-    std::unique_ptr<hosting::HostedPlugin> hosted;
     std::unique_ptr<OpenEditor> editor;
 };
 
@@ -181,34 +126,34 @@ TEST_F(EditorUnderX, KnobDragUndoRedoAndTypedValue)
     open();
     const double gainBefore = value(kGain);
     const int editsBefore = edits();
-    moveTo(kGainDialX, kGainDialY);
-    button(1, true);
-    moveTo(kGainDialX, kGainDialY - 30);
-    moveTo(kGainDialX, kGainDialY - 60);
-    button(1, false);
+    hands->moveTo(kGainDialX, kGainDialY);
+    hands->button(1, true);
+    hands->moveTo(kGainDialX, kGainDialY - 30);
+    hands->moveTo(kGainDialX, kGainDialY - 60);
+    hands->button(1, false);
     ASSERT_TRUE(pumpUntil([&] { return edits() >= editsBefore + 4; })) << "begin, two values and end";
     const double dragged = value(kGain);
     EXPECT_GT(dragged, gainBefore + 1.0) << "dragging the Gain knob up raises the gain";
 
     // No text entry is open, so the shortcuts reach the history. Keys go to the focus window;
     // the host hands its keyboard focus to the editor's child, as a DAW does for a plug-in.
-    moveTo(500, 300);
+    hands->moveTo(500, 300);
     const Window child = editorChild();
     ASSERT_NE(child, 0u);
     XSetInputFocus(input, child, RevertToParent, CurrentTime);
-    key(XK_z, XK_Control_L);
+    hands->key(XK_z, XK_Control_L);
     pumpUntil([&] { return value(kGain) == gainBefore; });
     EXPECT_EQ(value(kGain), gainBefore) << "Ctrl+Z undoes the whole drag as one step";
-    key(XK_y, XK_Control_L);
+    hands->key(XK_y, XK_Control_L);
     pumpUntil([&] { return value(kGain) == dragged; });
     EXPECT_EQ(value(kGain), dragged) << "Ctrl+Y redoes it";
 
     // A double click on the Width value box, typing and Enter.
-    doubleClick(kWidthBoxX, kWidthBoxY);
-    key(XK_7);
-    key(XK_5);
-    key(XK_z, XK_Control_L); // no undo while typing
-    key(XK_Return);
+    hands->doubleClick(kWidthBoxX, kWidthBoxY);
+    hands->key(XK_7);
+    hands->key(XK_5);
+    hands->key(XK_z, XK_Control_L); // no undo while typing
+    hands->key(XK_Return);
     pumpUntil([&] { return std::fabs(value(kWidth) - 75.0) < 1e-9; });
     EXPECT_NEAR(value(kWidth), 75.0, 1e-9);
     EXPECT_EQ(value(kGain), dragged);
@@ -221,12 +166,12 @@ TEST_F(EditorUnderX, TypedValueWhileTheHostWindowHoldsTheFocus)
 {
     open();
     XSetInputFocus(input, Window(editor->window->handle()), RevertToParent, CurrentTime);
-    doubleClick(kWidthBoxX, kWidthBoxY);
+    hands->doubleClick(kWidthBoxX, kWidthBoxY);
     const Window child = editorChild();
     ASSERT_TRUE(pumpUntil([&] { return focus() == child; })) << "the text entry takes the focus";
-    key(XK_6);
-    key(XK_0);
-    key(XK_Return);
+    hands->key(XK_6);
+    hands->key(XK_0);
+    hands->key(XK_Return);
     pumpUntil([&] { return std::fabs(value(kWidth) - 60.0) < 1e-9; });
     EXPECT_NEAR(value(kWidth), 60.0, 1e-9);
 }
@@ -235,22 +180,22 @@ TEST_F(EditorUnderX, RightClickResetsAndZoomButtonResizesThroughTheHost)
 {
     open();
     const int editsBefore = edits();
-    moveTo(kGainDialX, kGainDialY);
-    button(1, true);
-    moveTo(kGainDialX, kGainDialY - 40);
-    button(1, false);
+    hands->moveTo(kGainDialX, kGainDialY);
+    hands->button(1, true);
+    hands->moveTo(kGainDialX, kGainDialY - 40);
+    hands->button(1, false);
     ASSERT_TRUE(pumpUntil([&] { return edits() >= editsBefore + 3; })) << "begin, a value and end";
     ASSERT_NE(value(kGain), 0.0);
     // The menu lays out its items when it first draws; a click before that would miss them.
-    click(kGainDialX, kGainDialY, 3);
+    hands->click(kGainDialX, kGainDialY, 3);
     ASSERT_TRUE(pumpUntil([&] { return pixel(kGainDialX + 6, kGainDialY + 12) == palette::well; }))
         << "the menu never drew";
-    click(kGainDialX + 20, kGainDialY + 12); // "Reset to", the menu's first item
+    hands->click(kGainDialX + 20, kGainDialY + 12); // "Reset to", the menu's first item
     pumpUntil([&] { return value(kGain) == 0.0; });
     EXPECT_EQ(value(kGain), 0.0);
 
     const auto& requests = hosted->hostRecord().resizeRequests;
-    click(kZoomButtonX, kZoomButtonY);
+    hands->click(kZoomButtonX, kZoomButtonY);
     ASSERT_TRUE(pumpUntil([&] { return !requests.empty(); }));
     EXPECT_EQ(requests.back(), std::make_pair(984u, 540u)) << "100 % steps to 150 %";
     uint32_t w = 0, h = 0;

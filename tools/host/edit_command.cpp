@@ -61,8 +61,8 @@ private:
 // The host's main loop: the window's events, then the editor's tick every 16 ms, until the
 // window closes, Ctrl+C, or --seconds have passed and a capture asked for is written. Counts
 // the ticks; returns why it gave up, or an empty text.
-template <typename Tick> std::string runEditorLoop(platform::HostWindow& window, const Options& options,
-                                                   uint64_t& ticks, Tick tick)
+template <typename Tick>
+std::string runEditorLoop(platform::HostWindow& window, const Options& options, uint64_t& ticks, Tick tick)
 {
     const ShotWait shot;
     const auto start = Clock::now();
@@ -294,12 +294,14 @@ int runEdit(const Options& options)
                 auto [w, h] = record.resizeRequests[resizesSeen];
                 window->resize(static_cast<int>(w), static_cast<int>(h));
             }
-            // The host's timer: every registered timer once a tick.
+            // The host's timer: every registered timer once a tick; then the callback the
+            // plug-in asked for, if it did.
             if (const auto* timers = hosted->extension<clap_plugin_timer_support>(CLAP_EXT_TIMER_SUPPORT)) {
                 std::vector<hosting::HostRecord::Timer> due = record.timers;
                 for (const auto& timer : due)
                     timers->on_timer(plugin, timer.id);
             }
+            hosted->answerCallbacks();
         });
         if (!gaveUp.empty())
             status = fail(gaveUp);

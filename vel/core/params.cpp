@@ -46,17 +46,30 @@ bool Params::set(uint32_t id, double x)
     if (index < 0)
         return false;
     // A NaN would pass every range comparison and poison the signal path downstream.
+    const double v = storedForm(static_cast<uint32_t>(index), x);
+    if (!std::isnan(v))
+        storeAt(static_cast<uint32_t>(index), v);
+    return true;
+}
+
+double Params::storedForm(uint32_t index, double x) const
+{
     if (std::isnan(x))
-        return true;
-    // The same value again (hosts often repeat one) is no change and costs no atomic write.
-    double v = clamp(defs_[static_cast<size_t>(index)], x);
-    // Negative zero is stored as zero: the comparison below cannot tell the two apart, so
+        return x;
+    double v = clamp(defs_[index], x);
+    // Negative zero is stored as zero: the comparison in storeAt cannot tell the two apart, so
     // otherwise whether a -0 took hold would depend on the value before it, and a state
     // text holding "-0" would not read back into a fresh instance as it was written.
     if (v == 0.0)
         v = 0.0;
+    return v;
+}
+
+bool Params::storeAt(uint32_t index, double v)
+{
+    // The same value again (hosts often repeat one) is no change and costs no atomic write.
     if (values_[index].load(std::memory_order_relaxed) == v)
-        return true;
+        return false;
     values_[index].store(v, std::memory_order_relaxed);
     changed_[index / 64].fetch_or(uint64_t{1} << (index % 64), std::memory_order_release);
     return true;

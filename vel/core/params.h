@@ -29,6 +29,13 @@ public:
     // A value that differs from the one stored is marked as changed.
     bool set(uint32_t id, double x);
 
+    // [any-thread] x as the store would hold it for the parameter at index: clamped, -0 as 0;
+    // NaN for a NaN, which the store never takes.
+    double storedForm(uint32_t index, double x) const;
+    // [any-thread] Stores v, a value in storedForm, at index; true when it differs from the one
+    // stored, which is then marked as changed.
+    bool storeAt(uint32_t index, double v);
+
     // [audio-thread] The indices (bit i for index 64 x word + i) whose values changed since the
     // last call, cleared by the call; every index counts as changed at construction. There is
     // one taker, the effect's processing, so that it redoes only the work a change asks for.

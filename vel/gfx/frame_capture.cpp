@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace vel {
 namespace {
@@ -62,6 +63,17 @@ std::vector<std::string> FrameCapture::afterFrame(uint32_t& frameNumber, const F
     armed(relayoutFrames, {0, 39}, "VEL_SHOT_LAYOUT", paths);
     armed(dropFrames, {0}, "VEL_SHOT_DROP", paths);
     return paths;
+}
+
+bool FrameCapture::wantsNextFrame() const
+{
+    const std::pair<uint32_t, const char*> streaks[] = {
+        {menuFrames, "VEL_SHOT_MENU"}, {helpFrames, "VEL_SHOT_HELP"}, {editFrames, "VEL_SHOT_EDIT"},
+        {browserFrames, "VEL_SHOT_BROWSER"}};
+    for (const auto& [frames, name] : streaks)
+        if (frames == 1 && std::getenv(name))
+            return true;
+    return false;
 }
 
 bool FrameCapture::statisticsWanted() { return std::getenv("VEL_SHOT") != nullptr; }

@@ -32,6 +32,10 @@ public:
     void armRelayout() { relayoutFrames = 0; }
     void armDrop() { dropFrames = 0; }
 
+    // A streak waits for its second frame: true after its first, while its variable is set, so
+    // that an editor with nothing else to draw still draws it.
+    bool wantsNextFrame() const;
+
     // Capture of every frame: forces a redraw at every tick and a fixed frame time.
     bool everyFrame() const { return framesFolder.has_value(); }
 

@@ -9,6 +9,17 @@
 #define NANOVG_GL_IMPLEMENTATION 1
 #include "vel/platform/gl_loader.h"
 
+// The editor repaints only damaged pixels by leaving the scissor test on around a frame; the
+// back end switches it off before it draws, so here that one switch is ignored. Nothing in the
+// back end switches it on, and the editor switches it off again after each frame.
+static void APIENTRY velDisableKeepingScissor(GLenum capability)
+{
+    if (capability != GL_SCISSOR_TEST)
+        ::vel::platform::glFunctions.Disable(capability);
+}
+#undef glDisable
+#define glDisable velDisableKeepingScissor
+
 #include <nanovg.h>
 #include <nanovg_gl.h>
 #include <nanovg_gl_utils.h>

@@ -21,6 +21,10 @@ bool createFolders(const std::string& path);
 // is missing, is no plain file (a folder, a device, a pipe, a link) or cannot be read.
 std::optional<std::string> readPlainFile(const std::string& path, size_t limit = SIZE_MAX);
 
+// [main-thread] The size of a plain file that this process may read, from the file's own record
+// (nothing is read); none when the path is missing, is no plain file or may not be read.
+std::optional<uint64_t> readablePlainFileSize(const std::string& path);
+
 // [main-thread] Makes path a plain file holding exactly bytes: the bytes go to a new file in
 // the same folder, which takes the name only once it is written whole, so a failed write
 // leaves an earlier file as it was. False when anything fails, and when path names something

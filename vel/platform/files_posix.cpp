@@ -120,6 +120,20 @@ std::optional<std::string> readPlainFile(const std::string& path, size_t limit)
     return out;
 }
 
+std::optional<uint64_t> readablePlainFileSize(const std::string& path)
+{
+    // Opened as readPlainFile opens it, so a file it refuses is none here either.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    std::optional<uint64_t> size;
+    struct stat info;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+        size = static_cast<uint64_t>(info.st_size);
+    ::close(fd);
+    return size;
+}
+
 bool replaceFile(const std::string& path, std::string_view bytes)
 {
     struct stat info;

@@ -95,6 +95,24 @@ std::optional<std::string> readPlainFile(const std::string& path, size_t limit)
     return out;
 }
 
+std::optional<uint64_t> readablePlainFileSize(const std::string& path)
+{
+    // Opened as readPlainFile opens it, so a file it refuses is none here either.
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & kNotPlain))
+        return std::nullopt;
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    std::optional<uint64_t> size;
+    LARGE_INTEGER bytes{};
+    if (GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &bytes))
+        size = static_cast<uint64_t>(bytes.QuadPart);
+    CloseHandle(file);
+    return size;
+}
+
 bool replaceFile(const std::string& path, std::string_view bytes)
 {
     DWORD attributes = GetFileAttributesA(path.c_str());

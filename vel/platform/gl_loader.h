@@ -16,6 +16,7 @@
     X(PFNGLBINDTEXTUREPROC, BindTexture)                                                                               \
     X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                                                                       \
     X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate)                                                                   \
+    X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)                                                                       \
     X(PFNGLBUFFERDATAPROC, BufferData)                                                                                 \
     X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)                                                         \
     X(PFNGLCLEARPROC, Clear)                                                                                           \
@@ -61,6 +62,7 @@
     X(PFNGLPIXELSTOREIPROC, PixelStorei)                                                                               \
     X(PFNGLREADPIXELSPROC, ReadPixels)                                                                                 \
     X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage)                                                               \
+    X(PFNGLSCISSORPROC, Scissor)                                                                                       \
     X(PFNGLSHADERSOURCEPROC, ShaderSource)                                                                             \
     X(PFNGLSTENCILFUNCPROC, StencilFunc)                                                                               \
     X(PFNGLSTENCILMASKPROC, StencilMask)                                                                               \
@@ -107,6 +109,7 @@ bool glFunctionsLoaded();
 #define glBindTexture ::vel::platform::glFunctions.BindTexture
 #define glBindVertexArray ::vel::platform::glFunctions.BindVertexArray
 #define glBlendFuncSeparate ::vel::platform::glFunctions.BlendFuncSeparate
+#define glBlitFramebuffer ::vel::platform::glFunctions.BlitFramebuffer
 #define glBufferData ::vel::platform::glFunctions.BufferData
 #define glCheckFramebufferStatus ::vel::platform::glFunctions.CheckFramebufferStatus
 #define glClear ::vel::platform::glFunctions.Clear
@@ -152,6 +155,7 @@ bool glFunctionsLoaded();
 #define glPixelStorei ::vel::platform::glFunctions.PixelStorei
 #define glReadPixels ::vel::platform::glFunctions.ReadPixels
 #define glRenderbufferStorage ::vel::platform::glFunctions.RenderbufferStorage
+#define glScissor ::vel::platform::glFunctions.Scissor
 #define glShaderSource ::vel::platform::glFunctions.ShaderSource
 #define glStencilFunc ::vel::platform::glFunctions.StencilFunc
 #define glStencilMask ::vel::platform::glFunctions.StencilMask

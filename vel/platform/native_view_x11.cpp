@@ -157,7 +157,7 @@ private:
     void onClientMessage(const XClientMessageEvent& message);
     void onDropData(const XSelectionEvent& selection);
     void finishDrop();
-    void sendToSource(Atom message, long flags, long data2, long data4);
+    bool sendToSource(Atom message, long flags, long data2, long data4); // false: the source is gone
     void sendStatus(bool accept);
     void sendFinished(bool accepted);
     void endDrag();
@@ -178,6 +178,9 @@ private:
     bool pointerInside_ = false;
     bool gone_ = false; // the host destroyed our window with its own
     void onOurWindow(const std::function<void()>& requests);
+    // Requests on a window of another client, which may be gone or may never have existed:
+    // false when the server refused them.
+    bool onTheirWindow(const std::function<void()>& requests);
 
     // XDND: the drag in progress.
     const DropRoutes* routes_ = nullptr;
@@ -346,6 +349,13 @@ void X11View::onOurWindow(const std::function<void()>& requests)
         gone_ = true;
 }
 
+bool X11View::onTheirWindow(const std::function<void()>& requests)
+{
+    ErrorTrap trap(display_);
+    requests();
+    return !trap.failed();
+}
+
 void X11View::show()
 {
     if (!window_ || gone_ || mapped_)
@@ -369,9 +379,7 @@ void X11View::setSize(int width, int height)
         return;
     width_ = width;
     height_ = height;
-    onOurWindow([&] {
-        XResizeWindow(display_, window_, static_cast<unsigned>(width), static_cast<unsigned>(height));
-    });
+    onOurWindow([&] { XResizeWindow(display_, window_, static_cast<unsigned>(width), static_cast<unsigned>(height)); });
 }
 
 void X11View::redraw()
@@ -545,8 +553,10 @@ void X11View::grabFocus()
 {
     if (!window_ || gone_ || !mapped_)
         return;
+    // Refused (BadMatch) while the host keeps its window unmapped, which hides ours: no error
+    // to end the host for, and no sign that our window is gone.
+    ErrorTrap trap(display_);
     XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
-    XFlush(display_);
 }
 
 bool X11View::hasFocus() const
@@ -563,8 +573,8 @@ void X11View::returnFocus()
 {
     if (!window_ || gone_)
         return;
-    XSetInputFocus(display_, parent_, RevertToParent, CurrentTime);
-    XFlush(display_);
+    // The host's window may be unmapped or already destroyed.
+    onTheirWindow([&] { XSetInputFocus(display_, parent_, RevertToParent, CurrentTime); });
 }
 
 bool X11View::readProperty(Window window, Atom property, Atom& type, std::string& bytes)
@@ -579,6 +589,7 @@ bool X11View::readProperty(Window window, Atom property, Atom& type, std::string
         if (XGetWindowProperty(display_, window, property, offset, 65536, False, AnyPropertyType, &type, &format,
                                &items, &after, &data) != Success)
             return false;
+        // Xlib hands 32-bit items over as longs, but the server counts them as 4 bytes each.
         size_t unit = format == 32 ? sizeof(long) : static_cast<size_t>(format / 8);
         if (data) {
             bytes.append(reinterpret_cast<const char*>(data), items * unit);
@@ -586,7 +597,7 @@ bool X11View::readProperty(Window window, Atom property, Atom& type, std::string
         }
         if (after == 0)
             return true;
-        offset += static_cast<long>(items * unit / 4);
+        offset += static_cast<long>(items * static_cast<unsigned long>(format / 8) / 4);
         if (bytes.size() > (16u << 20))
             return false;
     }
@@ -676,7 +687,13 @@ void X11View::onClientMessage(const XClientMessageEvent& message)
         if (l[1] & 1) {
             Atom type = None;
             std::string bytes;
-            if (readProperty(source, atoms_.xdndTypeList, type, bytes)) {
+            bool read = false;
+            if (!onTheirWindow([&] { read = readProperty(source, atoms_.xdndTypeList, type, bytes); })) {
+                // No such window: a source that vanished, or never was, is ignored.
+                dragSource_ = 0;
+                return;
+            }
+            if (read) {
                 const auto* list = reinterpret_cast<const long*>(bytes.data());
                 for (size_t i = 0; i < bytes.size() / sizeof(long); ++i)
                     dragOffersFiles_ = dragOffersFiles_ || static_cast<Atom>(list[i]) == atoms_.uriList;
@@ -771,7 +788,7 @@ void X11View::finishDrop()
     dragPaths_.clear();
 }
 
-void X11View::sendToSource(Atom message, long flags, long data2, long data4)
+bool X11View::sendToSource(Atom message, long flags, long data2, long data4)
 {
     XEvent reply{};
     reply.xclient.type = ClientMessage;
@@ -783,14 +800,16 @@ void X11View::sendToSource(Atom message, long flags, long data2, long data4)
     reply.xclient.data.l[1] = flags;
     reply.xclient.data.l[2] = data2;
     reply.xclient.data.l[4] = data4;
-    XSendEvent(display_, dragSource_, False, NoEventMask, &reply);
-    XFlush(display_);
+    return onTheirWindow([&] { XSendEvent(display_, dragSource_, False, NoEventMask, &reply); });
 }
 
 void X11View::sendStatus(bool accept)
 {
     // Bit 1: keep sending positions, since the widget under the pointer decides.
-    sendToSource(atoms_.xdndStatus, (accept ? 1 : 0) | 2, 0, accept ? static_cast<long>(atoms_.xdndActionCopy) : None);
+    // A source that went away mid-drag takes its drag with it.
+    if (!sendToSource(atoms_.xdndStatus, (accept ? 1 : 0) | 2, 0,
+                      accept ? static_cast<long>(atoms_.xdndActionCopy) : None))
+        endDrag();
 }
 
 void X11View::sendFinished(bool accepted)

@@ -1,20 +1,33 @@
 #include "vel/shell/param_events.h"
 
+#include <cmath>
+
 namespace vel::shell {
+
+ParamValue readParamValue(const Params& params, const clap_event_header& header)
+{
+    if (header.space_id != CLAP_CORE_EVENT_SPACE_ID || header.type != CLAP_EVENT_PARAM_VALUE)
+        return {};
+    auto* event = fullRecord<clap_event_param_value>(header);
+    if (!event)
+        return {};
+    const int32_t index = params.indexOf(event->param_id);
+    if (index < 0)
+        return {};
+    return {index, params.storedForm(static_cast<uint32_t>(index), event->value)};
+}
+
+bool storeParamValue(Params& params, const ParamValue& value)
+{
+    if (value.index < 0 || std::isnan(value.value))
+        return false;
+    const auto index = static_cast<uint32_t>(value.index);
+    return params.storeAt(index, value.value) && isStepped(params.defs()[index].kind);
+}
 
 bool applyParamValue(Params& params, const clap_event_header& header)
 {
-    if (header.space_id != CLAP_CORE_EVENT_SPACE_ID || header.type != CLAP_EVENT_PARAM_VALUE)
-        return false;
-    auto* event = fullRecord<clap_event_param_value>(header);
-    if (!event)
-        return false;
-    const ParamDef* def = params.find(event->param_id);
-    if (!def)
-        return false;
-    const double before = params.value(event->param_id);
-    params.set(event->param_id, event->value);
-    return isStepped(def->kind) && params.value(event->param_id) != before;
+    return storeParamValue(params, readParamValue(params, header));
 }
 
 bool applyParamValues(Params& params, const clap_input_events* in, uint32_t first)

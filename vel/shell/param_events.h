@@ -14,6 +14,26 @@ template <typename Event> const Event* fullRecord(const clap_event_header& heade
     return header.size >= sizeof(Event) ? reinterpret_cast<const Event*>(&header) : nullptr;
 }
 
+// A value event as the store would take it: the index of its parameter (one look-up) and the
+// value in Params::storedForm (NaN for a NaN, which changes nothing).
+struct ParamValue {
+    int32_t index = -1; // -1: no core value event, a record smaller than its type, an unknown id
+    double value = 0.0;
+};
+
+// [any-thread] The value event in header, read once.
+ParamValue readParamValue(const Params& params, const clap_event_header& header);
+
+// [any-thread] Stores a read value; true when a stepped parameter's value changed, as below.
+bool storeParamValue(Params& params, const ParamValue& value);
+
+// True when storing value would change the store.
+inline bool changesStore(const Params& params, const ParamValue& value)
+{
+    return value.index >= 0 && value.value == value.value && // not NaN
+           params.valueAt(static_cast<uint32_t>(value.index)) != value.value;
+}
+
 // [any-thread] Sets the parameter of a core CLAP_EVENT_PARAM_VALUE (the store clamps it);
 // every other event, and one declared smaller than its record, changes nothing. True when the
 // stored value of a stepped parameter (OnOff, Selection) changed: such a switch may change how

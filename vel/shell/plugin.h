@@ -32,7 +32,9 @@
 // A host automation event (audio thread). process cuts the block into stretches at every
 // event that may change what the effect sees; a CLAP_EVENT_PARAM_VALUE is applied to the store
 // at its own frame, before the stretch that begins there, so the effect's process reads the
-// new value from that frame on. Values at or past the block's end apply before process
+// new value from that frame on. An effect may take values within a stretch instead
+// (takeValueWithinStretch), where a value only moves what it glides towards; a value that
+// changes nothing ends no stretch. Values at or past the block's end apply before process
 // returns. Outside process, the params flush callback applies the values in the same way.
 //
 // A state load (main thread). The "clap.state" load callback reads the host's stream whole and
@@ -88,6 +90,16 @@ public:
     // effect clears its history and starts from the values the store holds at that moment.
     virtual void resetAudio() {}
     virtual void process(const ProcessBlock& block) = 0;                           // [audio-thread] one stretch
+    // [audio-thread] A host value for the parameter at index, which changes its stored value, lies
+    // at frame (> 0) of the stretch being gathered. True: the effect takes it there itself, the
+    // stretch goes on, and the value is stored at once (the effect finds it there the next time it
+    // looks, at the latest in process); false: the stretch ends at the event, as for any other.
+    virtual bool takeValueWithinStretch(uint32_t index, uint32_t frame)
+    {
+        (void)index;
+        (void)frame;
+        return false;
+    }
     virtual std::pair<float, float> editorSize() const = 0;                        // [main-thread]
     virtual void buildEditor(ui::WidgetHost& host) = 0;                            // [main-thread]
     virtual bool canResize() const { return false; }                               // [main-thread]
@@ -323,7 +335,7 @@ private:
     std::vector<TextMapping> textsShown_; // the mappings as the host last read the texts
     std::atomic<uint32_t> hostTakes_{0};  // process and flush calls, counted as they take edits
     CatchUp catchUp_;
-    EditorWindow* busyWindow_ = nullptr;  // the window inside its tick
+    EditorWindow* busyWindow_ = nullptr; // the window inside its tick
     std::unique_ptr<EditorWindow> retiredWindow_;
     uint32_t kind_ = Effect;
     NoteQueue notes_;

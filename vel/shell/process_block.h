@@ -14,7 +14,8 @@ struct NoteEvent {
 };
 
 // One stretch of frames between events, as the effect's process receives it.
-// Parameter values are constant for the whole stretch.
+// Parameter values are constant for the whole stretch, but for those the effect takes within
+// it (Plugin::takeValueWithinStretch).
 struct ProcessBlock {
     const float* inL = nullptr;
     const float* inR = nullptr;

@@ -208,6 +208,18 @@ clap_process_status Plugin::processFrame(const clap_process* call)
             if (!header)
                 continue;
             if (header->time > pos && endsStretch(*header)) {
+                // A value that changes nothing, or one the effect takes where it lies, lets the
+                // stretch go on.
+                const shell::ParamValue value = shell::readParamValue(params_, *header);
+                if (value.index >= 0 && header->time < frames) {
+                    if (!shell::changesStore(params_, value))
+                        continue;
+                    if (stereo && takeValueWithinStretch(static_cast<uint32_t>(value.index), header->time - pos)) {
+                        if (shell::storeParamValue(params_, value))
+                            textsMayHaveChanged();
+                        continue;
+                    }
+                }
                 end = std::min(frames, header->time);
                 ahead = header;
                 break;

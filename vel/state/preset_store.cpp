@@ -29,6 +29,12 @@ std::optional<std::string> folderFromEnvironment(const char* name)
     return value;
 }
 
+bool loadable(const std::string& path)
+{
+    auto size = platform::readablePlainFileSize(path);
+    return size && *size <= PresetStore::kPresetSizeLimit;
+}
+
 } // namespace
 
 std::string vendorFolderFor(std::string_view vendor)
@@ -111,10 +117,11 @@ std::vector<std::string> PresetStore::listUserPresets() const
         size_t dot = file.rfind('.');
         if (dot == std::string::npos || dot == 0 || std::string_view(file).substr(dot) != kExtension)
             continue;
+        const std::string path = platform::joinPath(folder_, file);
         file.resize(dot);
         // Only names that Save keeps as they are: each listed name comes back through a save
         // and through the host's state unchanged, and none can carry a line break into it.
-        if (sanitizePresetName(file) == file)
+        if (sanitizePresetName(file) == file && loadable(path))
             names.push_back(std::move(file));
     }
     std::sort(names.begin(), names.end());
@@ -124,9 +131,13 @@ std::vector<std::string> PresetStore::listUserPresets() const
 std::optional<std::string> PresetStore::readUserPreset(std::string_view name) const
 {
     std::string path = presetPath(name);
-    if (path.empty())
+    if (path.empty() || !loadable(path))
         return std::nullopt;
-    return platform::readPlainFile(path);
+    // One byte past the limit tells a file that grew since it was measured.
+    std::optional<std::string> text = platform::readPlainFile(path, kPresetSizeLimit + 1);
+    if (text && text->size() > kPresetSizeLimit)
+        return std::nullopt;
+    return text;
 }
 
 bool PresetStore::writeUserPreset(std::string_view name, std::string_view text) const

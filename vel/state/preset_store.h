@@ -48,12 +48,17 @@ public:
     // The file of a preset; empty when the name sanitises to nothing or there is no folder.
     std::string presetPath(std::string_view name) const;
 
+    // A preset file larger than this is no preset (a saved state is a few kilobytes): it is
+    // neither listed nor read, so it cannot stall the editor or fill the memory.
+    static constexpr size_t kPresetSizeLimit = size_t(1) << 20;
+
     // [main-thread] The stems of the ".txt" files in the folder that are names Save would keep
-    // as they are, in byte order.
+    // as they are, in byte order; only files that may be read and are within the size limit,
+    // since a listed preset must load.
     std::vector<std::string> listUserPresets() const;
     // [main-thread] The file that Save writes for name, so a typed name finds the same file
-    // whether or not it was typed in sanitised form; none when the file is missing or no plain
-    // file.
+    // whether or not it was typed in sanitised form; none when the file is missing, no plain
+    // file, unreadable or past the size limit.
     std::optional<std::string> readUserPreset(std::string_view name) const;
     // [main-thread] Replaces the preset's file whole; false when the name sanitises to nothing
     // or the file cannot be written, and then an earlier file is kept as it was.

@@ -19,7 +19,11 @@ namespace {
 // One windowless editor per plug-in instance that a tool opened.
 struct Snapshot {
     explicit Snapshot(Plugin& plugin) : view(plugin) {}
-    ~Snapshot() { deleteNanoVg(context); }
+    ~Snapshot()
+    {
+        view.releaseKeptFrame();
+        deleteNanoVg(context);
+    }
     EditorView view;
     NVGcontext* context = nullptr;
 };

@@ -62,13 +62,50 @@ void EditorView::drawFrame(NVGcontext* context, double dt)
     setCurrentTheme(plugin.theme());
     if (context)
         host.prepareAll(context, zoom, dt);
-    glViewport(0, 0, pixelWidth(), pixelHeight());
+    const int width = pixelWidth(), height = pixelHeight();
+    const uint32_t target = boundFramebuffer();
+    const bool keeping = context && damageDrawing;
+    if (keeping && context != drawnScene.context)
+        kept.forget(); // made on another context, if on any
+    const bool fresh = keeping && kept.ensure(width, height);
+    if (!keeping || !kept.ready()) {
+        glViewport(0, 0, width, height);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        if (!context)
+            return;
+        host.tickAll(dt);
+        paint(context);
+        host.damage.addAll(); // the kept frame, if any, missed this one
+        return;
+    }
+    const Scene scene = currentScene(context);
+    const bool moved = valuesMoved();
+    if (fresh || moved || !(scene == drawnScene))
+        host.damage.addAll();
+    drawnScene = scene;
+    host.damageAnimating();
+    host.tickAll(dt);
+    if (!host.damage.nothing()) {
+        const PixelBox box = host.damage.pixels(zoom, width, height);
+        kept.bind();
+        glViewport(0, 0, width, height);
+        glEnable(GL_SCISSOR_TEST);
+        // GL counts rows from the bottom.
+        glScissor(box.left, height - box.bottom, box.width(), box.height());
+        paint(context);
+        glDisable(GL_SCISSOR_TEST);
+        host.damage.clear();
+    }
+    kept.presentTo(target);
+}
+
+void EditorView::paint(NVGcontext* context)
+{
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    if (!context)
-        return;
     nvgBeginFrame(context, host.width, host.height, static_cast<float>(zoom));
-    host.draw(context, dt);
+    host.drawAll(context);
     if (plugin.canResize()) {
         // The resize grip: three short diagonals in the bottom-right corner.
         nvgBeginPath(context);
@@ -81,6 +118,40 @@ void EditorView::drawFrame(NVGcontext* context, double dt)
         nvgStroke(context);
     }
     nvgEndFrame(context);
+}
+
+EditorView::Scene EditorView::currentScene(NVGcontext* context) const
+{
+    Scene scene;
+    scene.theme = plugin.theme();
+    scene.context = context;
+    scene.zoom = zoom;
+    scene.width = host.width;
+    scene.height = host.height;
+    scene.helpMode = host.helpMode;
+    scene.browserOpen = browser.open;
+    scene.payload = host.payload.has_value();
+    scene.menu = host.menu.get();
+    scene.helpTarget = host.helpTarget;
+    scene.textEntry = host.textEntryWidget;
+    scene.hovered = host.hovered;
+    scene.captured = host.captured;
+    scene.filesTarget = host.filesTarget;
+    return scene;
+}
+
+bool EditorView::valuesMoved()
+{
+    const Params& params = plugin.params();
+    bool moved = drawnValues.size() != params.count();
+    drawnValues.resize(params.count());
+    for (uint32_t i = 0; i < params.count(); ++i) {
+        const double now = params.valueAt(i);
+        // Exact: any change at all shows in some caption.
+        moved = moved || !(now == drawnValues[i]);
+        drawnValues[i] = now;
+    }
+    return moved;
 }
 
 void EditorView::primaryPress(Point p, bool fine, bool isDouble)

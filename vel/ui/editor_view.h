@@ -3,9 +3,12 @@
 // whatever OpenGL context is current, and driven by input records. The window adds the native
 // view, the timer, the clock (double clicks, frame times) and the keyboard focus around it;
 // tests and tools use it as it is on a headless context.
+#include "vel/gfx/kept_frame.h"
 #include "vel/ui/browser_state.h"
 #include "vel/ui/input.h"
 #include "vel/ui/widget_host.h"
+
+#include <vector>
 
 struct NVGcontext;
 
@@ -41,7 +44,14 @@ public:
 
     // One frame into the framebuffer bound now: the plug-in's theme, prepareAll, viewport and
     // clear to black, then the widgets at the zoom. Without a context only the clear happens.
+    // With damageDrawing the frame is kept offscreen and only what changed is painted again
+    // over it (scissored to whole pixels), then the kept frame is copied into the target: the
+    // same pixels as a frame painted whole.
     void drawFrame(NVGcontext* context, double dt);
+    // The next frame is painted whole.
+    void invalidate() { host.damage.addAll(); }
+    // Deletes the kept frame's GL objects; before its context goes.
+    void releaseKeptFrame() { kept.release(); }
 
     // Input in logical units. A primary press opens a history change on the plug-in and the
     // release closes every open level, so one press-to-release is at most one undo step.
@@ -60,6 +70,28 @@ public:
     BrowserState browser; // outlives the widgets, so search and filters survive a rebuild
     double zoom;          // the plug-in's zoom when created; the window keeps it current
     bool pressed = false; // between a primary press and its release
+    bool damageDrawing = true;
+
+private:
+    // What the last frame showed beyond the widgets' own state: a difference repaints it whole.
+    struct Scene {
+        const void* theme = nullptr;
+        NVGcontext* context = nullptr;
+        double zoom = 0.0;
+        float width = 0.0f, height = 0.0f;
+        bool helpMode = false, browserOpen = false, payload = false;
+        const void *menu = nullptr, *helpTarget = nullptr, *textEntry = nullptr, *hovered = nullptr,
+                   *captured = nullptr, *filesTarget = nullptr;
+        bool operator==(const Scene&) const = default;
+    };
+    Scene currentScene(NVGcontext* context) const;
+    // Takes the current values; true when any differs from the last frame's.
+    bool valuesMoved();
+    void paint(NVGcontext* context);
+
+    KeptFrame kept;
+    Scene drawnScene;
+    std::vector<double> drawnValues;
 };
 
 } // namespace vel::ui

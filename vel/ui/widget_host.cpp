@@ -15,6 +15,7 @@ WidgetHost::~WidgetHost() = default;
 
 void WidgetHost::reset(float newWidth, float newHeight)
 {
+    damage.addAll();
     endTextEntry(true);
     menu.reset();
     helpTarget = nullptr;
@@ -34,12 +35,30 @@ void WidgetHost::draw(NVGcontext* context, double dt)
 {
     if (!context)
         return;
+    tickAll(dt);
+    drawAll(context);
+}
+
+void WidgetHost::tickAll(double dt)
+{
+    for (auto& widget : widgets)
+        widget->tick(dt);
+}
+
+void WidgetHost::damageAnimating()
+{
+    for (auto& widget : widgets)
+        if (widget->animating())
+            damage.add(widget->bounds);
+}
+
+void WidgetHost::drawAll(NVGcontext* context)
+{
     nvgBeginPath(context);
     nvgRect(context, 0.0f, 0.0f, width, height);
     nvgFillColor(context, rgbColour(palette::background));
     nvgFill(context);
     for (auto& widget : widgets) {
-        widget->tick(dt);
         nvgSave(context);
         widget->draw(context);
         nvgRestore(context);
@@ -103,6 +122,9 @@ void WidgetHost::setHovered(Widget* widget) { moveFlag(hovered, widget, &Widget:
 
 void WidgetHost::pointerMove(Point p, bool fine)
 {
+    // Only a hover among widgets stays within the widgets it concerns.
+    if (menu || captured || helpMode || payload)
+        damage.addAll();
     if (menu) {
         menu->pointerMove(p);
         return;
@@ -121,13 +143,18 @@ void WidgetHost::pointerMove(Point p, bool fine)
     }
     if (helpMode)
         helpTarget = helpWidgetAt(p);
-    setHovered(widgetAt(p));
     if (hovered)
+        damage.add(hovered->bounds);
+    setHovered(widgetAt(p));
+    if (hovered) {
         hovered->hover(p);
+        damage.add(hovered->bounds);
+    }
 }
 
 void WidgetHost::pointerPress(Point p, bool fine, bool isDouble)
 {
+    damage.addAll();
     if (textEntryWidget) {
         if (widgetAt(p) == textEntryWidget && textEntryWidget->editAreaContains(p))
             return;
@@ -172,6 +199,7 @@ void WidgetHost::deliverPayload()
 
 void WidgetHost::pointerRelease()
 {
+    damage.addAll();
     deliverPayload();
     releaseCaptured();
 }
@@ -187,6 +215,7 @@ void WidgetHost::releaseCaptured()
 
 void WidgetHost::wheel(Point p, float delta, bool fine)
 {
+    damage.addAll();
     if (menu || helpMode)
         return;
     if (Widget* widget = widgetAt(p))
@@ -195,12 +224,14 @@ void WidgetHost::wheel(Point p, float delta, bool fine)
 
 void WidgetHost::pointerLeave()
 {
+    damage.addAll();
     if (hovered && !captured)
         setHovered(nullptr);
 }
 
 void WidgetHost::key(KeyKind kind)
 {
+    damage.addAll();
     if (textEntryWidget) {
         switch (kind) {
         case KeyKind::Enter:
@@ -224,12 +255,14 @@ void WidgetHost::key(KeyKind kind)
 
 void WidgetHost::text(std::string_view bytes)
 {
+    damage.addAll();
     if (textEntryWidget)
         entry.type(bytes);
 }
 
 void WidgetHost::endTextEntry(bool commit)
 {
+    damage.addAll();
     Widget* widget = textEntryWidget;
     if (!widget)
         return;
@@ -241,6 +274,7 @@ void WidgetHost::endTextEntry(bool commit)
 
 void WidgetHost::beginTextEntry(Widget* widget)
 {
+    damage.addAll();
     endTextEntry(true);
     if (!widget)
         return;
@@ -251,6 +285,7 @@ void WidgetHost::beginTextEntry(Widget* widget)
 
 void WidgetHost::openMenu(std::vector<MenuItem> items, Point p)
 {
+    damage.addAll();
     endTextEntry(true);
     deliverPayload();
     releaseCaptured();
@@ -258,7 +293,11 @@ void WidgetHost::openMenu(std::vector<MenuItem> items, Point p)
     menu = std::make_unique<PopupMenu>(std::move(items), p, width, height);
 }
 
-void WidgetHost::closeMenu() { menu.reset(); }
+void WidgetHost::closeMenu()
+{
+    damage.addAll();
+    menu.reset();
+}
 
 std::optional<uint32_t> WidgetHost::paramAt(Point p) const
 {
@@ -285,12 +324,14 @@ bool WidgetHost::animating() const
 
 void WidgetHost::closeHelp()
 {
+    damage.addAll();
     helpMode = false;
     helpTarget = nullptr;
 }
 
 void WidgetHost::toggleHelp()
 {
+    damage.addAll();
     helpMode = !helpMode;
     helpTarget = nullptr;
     menu.reset();
@@ -312,14 +353,20 @@ void WidgetHost::setFilesTarget(Widget* widget) { moveFlag(filesTarget, widget, 
 
 bool WidgetHost::filesOver(Point p, const std::vector<std::string>& paths)
 {
+    damage.addAll();
     setFilesTarget(filesTargetAt(p, paths));
     return filesTarget != nullptr;
 }
 
-void WidgetHost::filesLeave() { setFilesTarget(nullptr); }
+void WidgetHost::filesLeave()
+{
+    damage.addAll();
+    setFilesTarget(nullptr);
+}
 
 bool WidgetHost::filesDrop(Point p, const std::vector<std::string>& paths)
 {
+    damage.addAll();
     Widget* target = filesTargetAt(p, paths);
     setFilesTarget(nullptr);
     if (!target)

@@ -1,6 +1,7 @@
 #pragma once
 // The flat list of editor widgets and the rules that route input to them. List order is draw
 // order; hit tests run from the end, so later widgets lie on top.
+#include "vel/ui/damage.h"
 #include "vel/ui/input.h"
 #include "vel/ui/menu_item.h"
 #include "vel/ui/text_entry.h"
@@ -39,6 +40,11 @@ public:
     void reset(float width, float height);
     // Background, every widget (tick, then draw), the payload caption, help panel and menu.
     void draw(NVGcontext* context, double dt);
+    // The two halves of draw: every widget's tick, then the drawing.
+    void tickAll(double dt);
+    void drawAll(NVGcontext* context);
+    // Adds every animating widget to the damage: its next tick changes how it looks.
+    void damageAnimating();
     void prepareAll(NVGcontext* context, double zoom, double dt);
 
     void pointerMove(Point p, bool fine);
@@ -88,6 +94,9 @@ public:
     Point payloadPoint;
     Widget* payloadTarget = nullptr;
     TextEntry entry;
+    // What input and the operations above changed since the editor last drew; the editor
+    // repaints it and clears it.
+    Damage damage;
 
 private:
     Widget* filesTargetAt(Point p, const std::vector<std::string>& paths) const;

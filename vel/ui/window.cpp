@@ -220,7 +220,7 @@ void Window::tick()
     if (!realized || !view->visible())
         return;
     bool animate = editor.host.animating() && tickNumber % frameDivider == 0;
-    if (dirty || capture.everyFrame() || animate || valuesChanged())
+    if (dirty || capture.everyFrame() || capture.wantsNextFrame() || animate || valuesChanged())
         view->redraw();
 }
 
@@ -252,6 +252,9 @@ void Window::drawFrame()
     if (!context)
         return;
 
+    // The frame costs what the renderer spends on it, its own threads included: wait until it
+    // is done, or a software renderer's cost would hide behind a quick main thread.
+    glFinish();
     double cost = view->clock() - now;
     frameCost = frameCostValid ? frameCost + 0.1 * (cost - frameCost) : cost;
     frameCostValid = true;
@@ -287,6 +290,7 @@ void Window::onEvent(const ViewEvent& event)
             registerFonts(context);
         return;
     case ViewEventType::Unrealize:
+        editor.releaseKeptFrame();
         deleteNanoVg(context);
         context = nullptr;
         return;

@@ -78,7 +78,9 @@ void Knob::drag(Point p, bool fine)
 {
     const float dy = lastPoint.y - p.y;
     lastPoint = p;
-    if (!def)
+    // A press that was a double click reset the value in a gesture of its own and opened none:
+    // moving with it held must not carry the value away from the reset, so it does nothing.
+    if (!def || !gestureOpen)
         return;
     const double n = toNormalised(*def, value()) + dy / (fine ? 1400.0 : 220.0);
     plugin->performEdit(def->id, fromNormalised(*def, n));

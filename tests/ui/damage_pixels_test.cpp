@@ -1,0 +1,126 @@
+// Frames repainted only where something changed, over the kept frame, against the same
+// sequence painted whole on every frame: meters moving, hovers, a knob dragged, a value set by
+// the host, a menu opened and closed, help on and off, a zoom change. Every frame must match to
+// the byte.
+#include "tests/gfx/headless_canvas.h"
+#include "tests/ui/ivra_editor.h"
+#include "vel/ui/widgets/knob.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+namespace vel::ui {
+namespace {
+
+using test::HeadlessCanvas;
+using test::IvraEditor;
+
+// Room for the largest zoom of the sequence; a frame lies in the canvas's bottom-left corner,
+// where the GL origin is.
+constexpr double kLargestZoom = 1.5;
+
+struct Side {
+    explicit Side(bool damage) { editor.view->damageDrawing = damage; }
+    IvraEditor editor;
+    HeadlessCanvas canvas;
+    void frame(double dt)
+    {
+        canvas.bind();
+        editor.view->drawFrame(canvas.context(), dt);
+        canvas.readBack();
+    }
+    // The rows and columns of the frame at the editor's zoom, top down.
+    std::vector<uint8_t> shown() const
+    {
+        const int w = editor.view->pixelWidth(), h = editor.view->pixelHeight();
+        std::vector<uint8_t> out;
+        for (int y = canvas.height() - h; y < canvas.height(); ++y) {
+            const auto row = canvas.pixels().begin() + static_cast<long>(y) * canvas.width() * 4;
+            out.insert(out.end(), row, row + static_cast<long>(w) * 4);
+        }
+        return out;
+    }
+};
+
+Point centreOf(const Side& side, uint32_t paramId)
+{
+    for (const auto& w : side.editor.view->host.widgets)
+        if (dynamic_cast<const Knob*>(w.get()) && w->paramAt() == std::optional<uint32_t>(paramId))
+            return {w->bounds.x + w->bounds.w / 2.0f, w->bounds.y + w->bounds.w / 2.0f};
+    ADD_FAILURE() << "no knob for " << paramId;
+    return {};
+}
+
+TEST(DamagePixels, RepaintedFramesMatchFramesPaintedWhole)
+{
+    Side damaged(true), whole(false);
+    const int w = static_cast<int>(std::lround(656 * kLargestZoom)), h = static_cast<int>(std::lround(360 * kLargestZoom));
+    if (!damaged.canvas.create(w, h) || !whole.canvas.create(w, h))
+        GTEST_SKIP() << "no headless OpenGL context here";
+
+    const Point gain = centreOf(damaged, hox::kGain);
+    using Step = std::function<void(Side&)>;
+    const auto feed = [](std::vector<Input> inputs) { return Step([inputs](Side& s) { s.editor.run(inputs); }); };
+    const auto peaks = [](float in, float out) {
+        return Step([in, out](Side& s) {
+            s.editor.ivra->peaks.inPeakL = in;
+            s.editor.ivra->peaks.inPeakR = in * 0.5f;
+            s.editor.ivra->peaks.outPeakL = out;
+            s.editor.ivra->peaks.outPeakR = out * 0.7f;
+        });
+    };
+    const Step nothing = [](Side&) {};
+    struct Named {
+        std::string name;
+        Step step;
+        bool changes; // the frame must differ from the one before
+        double dt = 1.0 / 60.0;
+    };
+    std::vector<Named> steps = {
+        {"first frame", nothing, true},
+        {"meters rise", peaks(0.5f, 0.9f), true},
+        {"meters rise further", peaks(0.9f, 1.2f), true},
+        {"meters hold", nothing, false},
+        {"meters fall", nothing, true, 1.5},
+        {"meters at rest", nothing, true, 10.0},
+        {"idle", nothing, false},
+        {"hover the gain knob", feed({move(gain.x, gain.y)}), false},
+        {"hover elsewhere", feed({move(300.0f, 200.0f)}), false},
+        {"press the knob", feed({move(gain.x, gain.y), press(gain.x, gain.y)}), false},
+        {"drag the knob", feed({move(gain.x, gain.y - 30.0f)}), true},
+        {"drag on, meters moving", feed({move(gain.x, gain.y - 60.0f)}), true},
+        {"release", feed({release()}), false},
+        {"the host sets the gain", [](Side& s) { s.editor.ivra->params().set(hox::kGain, -12.0); }, true},
+        {"open the gain menu", feed({secondaryRelease(gain.x, gain.y)}), true},
+        {"move in the menu", feed({move(gain.x + 20.0f, gain.y + 30.0f)}), false},
+        {"meters under the menu", peaks(0.8f, 1.1f), true},
+        {"close the menu", feed({press(600.0f, 340.0f), release()}), true},
+        {"help on", [](Side& s) { s.editor.view->host.toggleHelp(); }, true},
+        {"help over the gain knob", feed({move(gain.x, gain.y)}), true},
+        {"help off", [](Side& s) { s.editor.view->host.toggleHelp(); }, true},
+        {"zoom 1.5", [](Side& s) { s.editor.view->zoom = 1.5; }, true},
+        {"meters at zoom 1.5", peaks(1.0f, 1.4f), true},
+        {"hover at zoom 1.5", feed({move(gain.x, gain.y)}), false},
+        {"zoom 1", [](Side& s) { s.editor.view->zoom = 1.0; }, true},
+    };
+    std::vector<uint8_t> before;
+    for (int i = 0; i < static_cast<int>(steps.size()); ++i) {
+        const Named& s = steps[i];
+        s.step(damaged);
+        s.step(whole);
+        damaged.frame(s.dt);
+        whole.frame(s.dt);
+        const std::vector<uint8_t> shown = damaged.shown();
+        ASSERT_TRUE(shown == whole.shown()) << "frame " << i << ": " << s.name;
+        if (s.changes && !before.empty() && before.size() == shown.size()) {
+            EXPECT_FALSE(shown == before) << "frame " << i << " (" << s.name << ") shows nothing new";
+        }
+        before = shown;
+    }
+}
+
+} // namespace
+} // namespace vel::ui

@@ -1,0 +1,36 @@
+#pragma once
+// What changed on screen since the kept frame: nothing, some logical rectangles (held as the one
+// box that covers them), or everything.
+#include "vel/geom/rect.h"
+
+namespace vel::ui {
+
+// Whole pixels, y down, right and bottom edges outside.
+struct PixelBox {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    int width() const { return right - left; }
+    int height() const { return bottom - top; }
+};
+
+class Damage {
+public:
+    // How far antialiased edges and strokes may reach past a widget's bounds, in logical units.
+    static constexpr float margin = 2.0f;
+
+    void addAll() { all = true; }
+    void add(const Rect& logical);
+    void clear() { all = false, any = false; }
+
+    bool everything() const { return all; }
+    bool nothing() const { return !all && !any; }
+    // The covering box grown by the margin, scaled by the zoom, rounded out to whole pixels and
+    // clamped to a frame of width x height; the whole frame when everything changed.
+    PixelBox pixels(double zoom, int width, int height) const;
+
+private:
+    bool all = true; // a new editor has nothing on screen yet
+    bool any = false;
+    float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
+};
+
+} // namespace vel::ui
