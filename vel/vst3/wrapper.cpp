@@ -806,20 +806,7 @@ tresult Wrapper::getParameterInfo(int32 index, ParameterInfo& out)
         out.stepCount = stepCountOf(info);
         out.defaultNormalizedValue = toNormalized(info, info.default_value);
         out.unitId = kRootUnitId;
-        int32 flags = 0;
-        if (info.flags & CLAP_PARAM_IS_AUTOMATABLE)
-            flags |= ParameterInfo::kCanAutomate;
-        if (info.flags & CLAP_PARAM_IS_READONLY)
-            flags |= ParameterInfo::kIsReadOnly;
-        if (info.flags & CLAP_PARAM_IS_PERIODIC)
-            flags |= ParameterInfo::kIsWrapAround;
-        if ((info.flags & CLAP_PARAM_IS_ENUM) && out.stepCount > 0)
-            flags |= ParameterInfo::kIsList;
-        if (info.flags & CLAP_PARAM_IS_HIDDEN)
-            flags |= ParameterInfo::kIsHidden;
-        if (info.flags & CLAP_PARAM_IS_BYPASS)
-            flags |= ParameterInfo::kIsBypass;
-        out.flags = flags;
+        out.flags = vst3ParamFlags(info.flags, out.stepCount);
         return kResultOk;
     });
 }
