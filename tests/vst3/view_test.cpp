@@ -14,7 +14,7 @@
 
 #include "tests/support/wait_until.h"
 #include "tests/vst3/recording_handler.h"
-#include "tools/host/vst3_plugin.h"
+#include "vel/hosting/vst3_plugin.h"
 #include "vel/vst3/text16.h"
 
 namespace {

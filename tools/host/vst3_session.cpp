@@ -4,7 +4,7 @@
 
 #include "tools/host/info_report.h"
 #include "tools/host/plugin_session.h"
-#include "tools/host/vst3_plugin.h"
+#include "vel/hosting/vst3_plugin.h"
 #include "vel/vst3/class_id.h"
 #include "vel/vst3/param_mapping.h"
 #include "vel/vst3/state_stream.h"
