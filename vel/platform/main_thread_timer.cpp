@@ -1,6 +1,7 @@
 #include "vel/platform/main_thread_timer.h"
 
 #ifdef _WIN32
+#include "vel/platform/own_module.h"
 #include "vel/platform/windows_api.h"
 
 #include <string>
@@ -21,22 +22,11 @@ std::vector<Running> timers;
 HWND window = nullptr;
 UINT_PTR lastId = 0;
 
-HINSTANCE thisModule()
-{
-    HMODULE module = nullptr;
-    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCWSTR>(&thisModule), &module);
-    return module;
-}
+HINSTANCE thisModule() { return static_cast<HINSTANCE>(ownModuleHandle()); }
 
-// One class per loaded copy of the library: two plug-in builds in one host each keep their own.
 const wchar_t* windowClass()
 {
-    static const std::wstring name = [] {
-        wchar_t buffer[64];
-        wsprintfW(buffer, L"vel-timers-%p", reinterpret_cast<void*>(&windowClass));
-        return std::wstring(buffer);
-    }();
+    static const std::wstring name = ownWindowClass(L"timers");
     return name.c_str();
 }
 
