@@ -267,8 +267,9 @@ TEST_F(Vst3View, AHostileTransportIsLeftOutAndAPreRollKept)
     float* out[2] = {ol.data(), orr.data()};
     for (const Case& c : cases) {
         ProcessContext context{};
-        context.state = ProcessContext::kPlaying | ProcessContext::kTempoValid | ProcessContext::kProjectTimeMusicValid |
-                        ProcessContext::kBarPositionValid | ProcessContext::kCycleActive | ProcessContext::kCycleValid;
+        context.state = ProcessContext::kPlaying | ProcessContext::kTempoValid |
+                        ProcessContext::kProjectTimeMusicValid | ProcessContext::kBarPositionValid |
+                        ProcessContext::kCycleActive | ProcessContext::kCycleValid;
         context.sampleRate = 48000.0;
         context.tempo = c.tempo;
         context.projectTimeMusic = c.beats;

@@ -14,8 +14,8 @@
 #include "tools/host/demo_signal.h"
 #include "tools/host/session.h"
 #include "tools/host/state_file.h"
-#include "vel/hosting/vst3_plugin.h"
 #include "vel/hosting/hosted_plugin.h"
+#include "vel/hosting/vst3_plugin.h"
 #include "vel/platform/host_window.h"
 
 namespace vel::host {

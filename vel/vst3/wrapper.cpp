@@ -81,8 +81,7 @@ std::optional<int64_t> fixedPoint(double value, double factor)
 
 } // namespace
 
-Wrapper::Wrapper(const clap_plugin_factory* factory, const clap_plugin_descriptor* descriptor,
-                 FUnknown* factoryContext)
+Wrapper::Wrapper(const clap_plugin_factory* factory, const clap_plugin_descriptor* descriptor, FUnknown* factoryContext)
     : factory_(factory), descriptor_(descriptor), factoryContext_(factoryContext)
 {
     if (factoryContext_)
@@ -557,13 +556,14 @@ bool Wrapper::outputTryPush(const clap_output_events* list, const clap_event_hea
         return false;
     if (event->type == CLAP_EVENT_PARAM_VALUE && event->size >= sizeof(clap_event_param_value)) {
         const auto* value = reinterpret_cast<const clap_event_param_value*>(event);
-        return self->edits_.push({OutputEdit::Value, value->param_id, value->value});
+        return self->edits_.push({EditEvent::Value, value->param_id, value->value});
     }
     if ((event->type == CLAP_EVENT_PARAM_GESTURE_BEGIN || event->type == CLAP_EVENT_PARAM_GESTURE_END) &&
         event->size >= sizeof(clap_event_param_gesture)) {
         const auto* gesture = reinterpret_cast<const clap_event_param_gesture*>(event);
-        return self->edits_.push({event->type == CLAP_EVENT_PARAM_GESTURE_BEGIN ? OutputEdit::Begin : OutputEdit::End,
-                                  gesture->param_id, 0.0});
+        return self->edits_.push(
+            {event->type == CLAP_EVENT_PARAM_GESTURE_BEGIN ? EditEvent::GestureBegin : EditEvent::GestureEnd,
+             gesture->param_id, 0.0});
     }
     return false;
 }
@@ -634,8 +634,8 @@ void Wrapper::fillTransport(const ProcessContext* context)
                 transport_.bar_start = fixedPoint(context->barPositionMusic, CLAP_BEATTIME_FACTOR).value_or(0);
         }
     if (context->sampleRate > 0 && std::isfinite(context->sampleRate))
-        if (const auto seconds =
-                fixedPoint(static_cast<double>(context->projectTimeSamples) / context->sampleRate, CLAP_SECTIME_FACTOR)) {
+        if (const auto seconds = fixedPoint(static_cast<double>(context->projectTimeSamples) / context->sampleRate,
+                                            CLAP_SECTIME_FACTOR)) {
             transport_.flags |= CLAP_TRANSPORT_HAS_SECONDS_TIMELINE;
             transport_.song_pos_seconds = *seconds;
         }
@@ -742,8 +742,8 @@ tresult Wrapper::processAudio(ProcessData& data)
         }
         const uint32_t sliceEnd = inputCount_;
         inputCount_ = eventEnd; // the chunk's list ends here
-        constexpr uint32_t kAdvancing = CLAP_TRANSPORT_IS_PLAYING | CLAP_TRANSPORT_HAS_TEMPO |
-                                        CLAP_TRANSPORT_HAS_BEATS_TIMELINE;
+        constexpr uint32_t kAdvancing =
+            CLAP_TRANSPORT_IS_PLAYING | CLAP_TRANSPORT_HAS_TEMPO | CLAP_TRANSPORT_HAS_BEATS_TIMELINE;
         if (hasTransport_ && pos > 0 && (transport_.flags & kAdvancing) == kAdvancing && sampleRate_ > 0) {
             // Both terms are within the timeline's range, so the sum cannot overflow.
             if (const auto advance = fixedPoint(transport_.tempo * pos / (60.0 * sampleRate_), CLAP_BEATTIME_FACTOR))
@@ -975,20 +975,20 @@ void Wrapper::restart(int32 flags)
 
 void Wrapper::deliverEdits()
 {
-    OutputEdit edit;
+    EditEvent edit;
     while (edits_.pop(edit)) {
         if (!handler_)
             continue;
         switch (edit.kind) {
-        case OutputEdit::Begin:
-            handler_->beginEdit(edit.id);
+        case EditEvent::GestureBegin:
+            handler_->beginEdit(edit.paramId);
             break;
-        case OutputEdit::Value:
-            if (const clap_param_info* info = findParam(edit.id))
-                handler_->performEdit(edit.id, toNormalized(*info, edit.value));
+        case EditEvent::Value:
+            if (const clap_param_info* info = findParam(edit.paramId))
+                handler_->performEdit(edit.paramId, toNormalized(*info, edit.value));
             break;
-        case OutputEdit::End:
-            handler_->endEdit(edit.id);
+        case EditEvent::GestureEnd:
+            handler_->endEdit(edit.paramId);
             break;
         }
     }

@@ -139,7 +139,7 @@ private:
     void stopClapProcessing();
     bool mayFlushOnMainThread() const;
     void flushOnMainThread();
-    uint32_t takeHostValues(); // [audio-thread]
+    uint32_t takeHostValues();             // [audio-thread]
     void settleHostValues(bool delivered); // [audio-thread]
     void deliverEdits();
     void restart(int32 flags);
@@ -234,6 +234,7 @@ private:
     std::unique_ptr<std::atomic<double>[]> hostValues_;
     std::unique_ptr<double[]> hostValuesTaken_; // [audio-thread] what the current block carries
     std::atomic<bool> hostValuesPending_{false};
+
     struct Port {
         uint32_t channels = 0;
         bool main = false;
