@@ -13,6 +13,7 @@
 #include "vel/clap/clap.h"
 #include "vel/platform/main_thread_timer.h"
 #include "vel/vst3/output_queue.h"
+#include "vel/vst3/view_owner.h"
 #include "vel/vst3/vst3.h"
 
 namespace vel::vst3 {
@@ -45,7 +46,8 @@ class Wrapper final : public ComponentSide,
                       public IAudioProcessor,
                       public ControllerSide,
                       public IEditController2,
-                      public IProcessContextRequirements {
+                      public IProcessContextRequirements,
+                      private ViewOwner {
 public:
     // `factoryContext` is what the host gave the factory (IPluginFactory3::setHostContext), or null.
     Wrapper(const clap_plugin_factory* factory, const clap_plugin_descriptor* descriptor, FUnknown* factoryContext);
@@ -101,15 +103,16 @@ public:
     // IProcessContextRequirements [main-thread]
     uint32 VST3_API getProcessContextRequirements() override;
 
-    // For the view [main-thread].
-    const clap_plugin* clapPlugin() const { return plugin_; }
-    const clap_plugin_gui* gui() const { return gui_; }
-    void viewCreated(PlugView* view);
-    void viewAttached(PlugView* view);
-    void viewRemoved(PlugView* view);
-    void viewClosed(PlugView* view);
-    // The run loop found on the view's frame (Linux), null when the view goes.
-    void setFrameRunLoop(IRunLoop* runLoop);
+    // ViewOwner, for the view [main-thread].
+    const clap_plugin* clapPlugin() const override { return plugin_; }
+    const clap_plugin_gui* gui() const override { return gui_; }
+    void retainForView() override { addRef(); }
+    void releaseForView() override { release(); }
+    void viewCreated(PlugView* view) override;
+    void viewAttached(PlugView* view) override;
+    void viewRemoved(PlugView* view) override;
+    void viewClosed(PlugView* view) override;
+    void setFrameRunLoop(IRunLoop* runLoop) override;
 
     // [main-thread] Hands what waits for the main thread to the host: parameter edits from the
     // plug-in, a requested restart, a requested main-thread callback.
