@@ -16,12 +16,13 @@ set(VEL_LAYERS
   "vel/glyph|vel/geom"
   "vel/gfx|vel/glyph,vel/geom,vel/fonts,vel/platform"
   "vel/shell|vel/state,vel/core,vel/clap,vel/gfx,vel/glyph,vel/geom,vel/platform"
-  "vel/hosting|vel/vst3,vel/core,vel/clap,vel/platform"
+  "vel/hosting|vel/vst3,vel/clap,vel/platform"
   "vel/ui|vel/shell,vel/state,vel/core,vel/clap,vel/gfx,vel/glyph,vel/geom,vel/fonts,vel/platform"
-  "vel/vst3|vel/core,vel/clap,vel/platform"
+  "vel/vst3|vel/clap"
+  "vel/vst3_wrapper|vel/vst3,vel/core,vel/clap,vel/platform"
   "ivra|vel/ui,vel/shell,vel/state,vel/core,vel/clap,vel/gfx,vel/glyph,vel/geom,vel/fonts,vel/platform"
   "demo|vel/ui,vel/shell,vel/state,vel/core,vel/clap,vel/gfx,vel/glyph,vel/geom,vel/fonts,vel/platform"
-  "tools|ivra,vel/hosting,vel/vst3,vel/ui,vel/shell,vel/state,vel/core,vel/clap,vel/gfx,vel/glyph,vel/geom,vel/fonts,vel/platform"
+  "tools|ivra,vel/hosting,vel/vst3_wrapper,vel/vst3,vel/ui,vel/shell,vel/state,vel/core,vel/clap,vel/gfx,vel/glyph,vel/geom,vel/fonts,vel/platform"
 )
 
 if(CMAKE_SCRIPT_MODE_FILE)

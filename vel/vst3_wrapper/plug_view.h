@@ -5,7 +5,7 @@
 #include <atomic>
 
 #include "vel/vst3/view.h"
-#include "vel/vst3/view_owner.h"
+#include "vel/vst3_wrapper/view_owner.h"
 
 namespace vel::vst3 {
 

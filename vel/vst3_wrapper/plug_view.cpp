@@ -1,10 +1,10 @@
-#include "vel/vst3/plug_view.h"
+#include "vel/vst3_wrapper/plug_view.h"
 
 #include <cmath>
 #include <cstring>
 
 #include "vel/platform/window_system.h"
-#include "vel/vst3/guard.h"
+#include "vel/vst3_wrapper/guard.h"
 
 namespace vel::vst3 {
 
