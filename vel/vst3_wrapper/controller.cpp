@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "vel/clap/guard.h"
 #include "vel/vst3/param_mapping.h"
 #include "vel/vst3/text16.h"
-#include "vel/vst3_wrapper/guard.h"
 #include "vel/vst3_wrapper/param_event.h"
 #include "vel/vst3_wrapper/plug_view.h"
 
@@ -134,14 +134,16 @@ tresult Wrapper::setParamNormalized(ParamID id, ParamValue value)
 
 tresult Wrapper::setComponentHandler(IComponentHandler* handler)
 {
-    if (handler == handler_)
+    return guarded<tresult>(kInternalError, [&] {
+        if (handler == handler_)
+            return kResultOk;
+        if (handler)
+            handler->addRef();
+        if (handler_)
+            handler_->release();
+        handler_ = handler;
         return kResultOk;
-    if (handler)
-        handler->addRef();
-    if (handler_)
-        handler_->release();
-    handler_ = handler;
-    return kResultOk;
+    });
 }
 
 IPlugView* Wrapper::createView(FIDString name)

@@ -6,7 +6,7 @@
 #include "vel/platform/own_module.h"
 #include "vel/vst3/class_id.h"
 #include "vel/vst3/text16.h"
-#include "vel/vst3_wrapper/guard.h"
+#include "vel/clap/guard.h"
 #include "vel/vst3_wrapper/wrapper.h"
 
 namespace vel::vst3 {

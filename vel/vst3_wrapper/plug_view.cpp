@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "vel/platform/window_system.h"
-#include "vel/vst3_wrapper/guard.h"
+#include "vel/clap/guard.h"
 
 namespace vel::vst3 {
 

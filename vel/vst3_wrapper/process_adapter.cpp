@@ -6,7 +6,7 @@
 #include <cmath>
 #include <optional>
 
-#include "vel/vst3_wrapper/guard.h"
+#include "vel/clap/guard.h"
 #include "vel/vst3_wrapper/param_event.h"
 
 namespace vel::vst3 {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "vel/vst3_wrapper/guard.h"
+#include "vel/clap/guard.h"
 
 namespace vel::vst3 {
 

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "vel/vst3/text16.h"
-#include "vel/vst3_wrapper/guard.h"
+#include "vel/clap/guard.h"
 #include "vel/vst3_wrapper/plug_view.h"
 
 namespace vel::vst3 {

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "vel/vst3/state_stream.h"
-#include "vel/vst3_wrapper/guard.h"
+#include "vel/clap/guard.h"
 
 namespace vel::vst3 {
 namespace {
