@@ -126,10 +126,7 @@ uint32 Wrapper::collectParamChanges(IParameterChanges* changes, int32 frames)
     inputFirst_ = 0;
     if (inputEvents_.empty())
         return 0;
-    takeHostValues();
-    if (!changes)
-        return inputCount_;
-    const int32 queues = changes->getParameterCount();
+    const int32 queues = changes ? changes->getParameterCount() : 0;
     const int32 lastFrame = frames > 0 ? frames - 1 : 0;
     for (int32 q = 0; q < queues; ++q) {
         IParamValueQueue* queue = changes->getParameterData(q);
@@ -154,8 +151,10 @@ uint32 Wrapper::collectParamChanges(IParameterChanges* changes, int32 frames)
             }
             inputEvents_[at] = event;
             ++inputCount_;
+            queued_[static_cast<size_t>(info - paramInfos_.data())] = true;
         }
     }
+    takeHostValues();
     return inputCount_;
 }
 
@@ -334,17 +333,33 @@ tresult Wrapper::processAudio(ProcessData& data)
 }
 
 // The waiting host values as events at the start of the block, ahead of the host's own points.
-uint32_t Wrapper::takeHostValues()
+// A parameter the block carries points for takes those alone: the host's queue is its word on
+// it, and a value it set on the controller before (to show its automation there) is older.
+void Wrapper::takeHostValues()
 {
-    if (!hostValuesPending_.exchange(false, std::memory_order_acq_rel))
-        return 0;
-    for (size_t i = 0; i < paramInfos_.size() && inputCount_ < kMaxInputEvents; ++i) {
-        const double value = hostValues_[i].load(std::memory_order_acquire);
-        hostValuesTaken_[i] = value;
-        if (!std::isnan(value))
-            inputEvents_[inputCount_++] = valueEvent(paramInfos_[i], 0, value);
+    const bool pending = hostValuesPending_.exchange(false, std::memory_order_acq_rel);
+    uint32_t waiting = 0;
+    for (size_t i = 0; pending && i < paramInfos_.size(); ++i) {
+        hostValuesTaken_[i] = hostValues_[i].load(std::memory_order_acquire);
+        waiting += !std::isnan(hostValuesTaken_[i]) && !queued_[i];
     }
-    return inputCount_;
+    if (waiting > 0 && inputCount_ + waiting <= kMaxInputEvents) {
+        std::copy_backward(inputEvents_.begin(), inputEvents_.begin() + inputCount_,
+                           inputEvents_.begin() + inputCount_ + waiting);
+        uint32_t at = 0;
+        for (size_t i = 0; i < paramInfos_.size(); ++i)
+            if (!std::isnan(hostValuesTaken_[i]) && !queued_[i])
+                inputEvents_[at++] = valueEvent(paramInfos_[i], 0, hostValuesTaken_[i]);
+        inputCount_ += waiting;
+    } else if (waiting > 0) {
+        // No room left in this block: they wait for the next.
+        for (size_t i = 0; i < paramInfos_.size(); ++i)
+            if (!queued_[i])
+                hostValuesTaken_[i] = std::nan("");
+        hostValuesPending_.store(true, std::memory_order_release);
+    }
+    for (size_t i = 0; i < paramInfos_.size(); ++i)
+        queued_[i] = false;
 }
 
 // After the plug-in has the values, the plug-in's own value is the one to read.

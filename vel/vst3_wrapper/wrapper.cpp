@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "vel/vst3/text16.h"
 #include "vel/clap/guard.h"
+#include "vel/vst3/text16.h"
 #include "vel/vst3_wrapper/plug_view.h"
 
 namespace vel::vst3 {
@@ -185,6 +185,7 @@ void Wrapper::readParams()
     const size_t count = paramInfos_.size();
     hostValues_ = std::make_unique<std::atomic<double>[]>(count);
     hostValuesTaken_ = std::make_unique<double[]>(count);
+    queued_ = std::make_unique<bool[]>(count); // all false
     for (size_t i = 0; i < count; ++i) {
         hostValues_[i].store(std::nan(""));
         hostValuesTaken_[i] = std::nan("");

@@ -163,7 +163,7 @@ private:
     void stopClapProcessing();
     bool mayFlushOnMainThread() const;
     void flushOnMainThread();
-    uint32_t takeHostValues();             // [audio-thread]
+    void takeHostValues();                 // [audio-thread]
     void settleHostValues(bool delivered); // [audio-thread]
     void deliverEdits();
     void restart(int32 flags);
@@ -258,6 +258,7 @@ private:
     // when nothing processes. getParamNormalized reads them first.
     std::unique_ptr<std::atomic<double>[]> hostValues_;
     std::unique_ptr<double[]> hostValuesTaken_; // [audio-thread] what the current block carries
+    std::unique_ptr<bool[]> queued_;            // [audio-thread] the block has the host's points for it
     std::atomic<bool> hostValuesPending_{false};
 
     struct Port {
