@@ -1,6 +1,7 @@
 # The layers of vel point down only. The linker catches a call into a higher layer, but not an
 # include of one whose inline code needs nothing linked, so every build first reads the includes
-# of vel/ and ivra/ against this table and stops at the first file that reaches upwards.
+# of vel/, ivra/, demo/ and tools/ against this table and stops at the first file that reaches
+# upwards.
 #
 # Each entry: a folder, then after | the folders its files may include, separated by commas
 # (its own is always allowed).
@@ -15,11 +16,13 @@ set(VEL_LAYERS
   "vel/glyph|vel/geom"
   "vel/gfx|vel/glyph,vel/geom,vel/fonts,vel/platform"
   "vel/shell|vel/state,vel/core,vel/clap,vel/gfx,vel/glyph,vel/geom,vel/platform"
-  "vel/hosting|vel/clap,vel/platform"
+  "vel/hosting|vel/vst3,vel/clap,vel/platform"
   "vel/ui|vel/shell,vel/state,vel/core,vel/clap,vel/gfx,vel/glyph,vel/geom,vel/fonts,vel/platform"
-  "vel/vst3|vel/clap,vel/platform"
+  "vel/vst3|vel/clap"
+  "vel/vst3_wrapper|vel/vst3,vel/core,vel/clap,vel/platform"
   "ivra|vel/ui,vel/shell,vel/state,vel/core,vel/clap,vel/gfx,vel/glyph,vel/geom,vel/fonts,vel/platform"
   "demo|vel/ui,vel/shell,vel/state,vel/core,vel/clap,vel/gfx,vel/glyph,vel/geom,vel/fonts,vel/platform"
+  "tools|ivra,vel/hosting,vel/vst3_wrapper,vel/vst3,vel/ui,vel/shell,vel/state,vel/core,vel/clap,vel/gfx,vel/glyph,vel/geom,vel/fonts,vel/platform"
 )
 
 if(CMAKE_SCRIPT_MODE_FILE)

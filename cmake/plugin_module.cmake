@@ -11,3 +11,90 @@ function(vel_plugin_module_exports target)
     target_link_options(${target} PRIVATE -Wl,--no-undefined)
   endif()
 endfunction()
+
+# vel_plugin_product(NAME SOURCES files... LIBS targets... [VST3] [INSTALL]): a plug-in product of
+# the framework. NAME.clap at the top of the build folder, exporting clap_entry (and, with VST3,
+# the VST3 entry points of the wrapper, which reaches the plug-in through that same clap_entry);
+# with VST3 also the bundle NAME.vst3 beside it, holding the same binary
+# (Contents/x86_64-linux/NAME.so or Contents/x86_64-win/NAME.vst3) and
+# Contents/Resources/moduleinfo.json written by vel-moduleinfo from the module itself (a cross
+# build runs it only through an emulator), built by the target NAME_vst3; with INSTALL the
+# install rules for both.
+function(vel_plugin_product name)
+  cmake_parse_arguments(P "VST3;INSTALL" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} MODULE ${P_SOURCES})
+  target_link_libraries(${name} PRIVATE ${P_LIBS})
+  if(P_VST3)
+    target_link_libraries(${name} PRIVATE vel_vst3_entry vel_vst3_wrapper)
+  endif()
+  set_target_properties(${name} PROPERTIES
+    PREFIX ""
+    OUTPUT_NAME ${name}
+    LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}
+    RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}
+    SUFFIX ".clap")
+  vel_plugin_module_exports(${name})
+
+  set(bundle ${PROJECT_BINARY_DIR}/${name}.vst3)
+  if(P_VST3)
+    if(WIN32)
+      set(arch x86_64-win)
+      set(binary_name ${name}.vst3)
+    else()
+      set(arch x86_64-linux)
+      set(binary_name ${name}.so)
+    endif()
+    set(binary ${bundle}/Contents/${arch}/${binary_name})
+    set(moduleinfo ${bundle}/Contents/Resources/moduleinfo.json)
+    set(outputs ${binary})
+    set(commands
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${bundle}/Contents/${arch} ${bundle}/Contents/Resources
+      COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${name}> ${binary})
+    if(NOT CMAKE_CROSSCOMPILING OR CMAKE_CROSSCOMPILING_EMULATOR)
+      list(APPEND outputs ${moduleinfo})
+      list(APPEND commands COMMAND vel-moduleinfo ${binary} ${moduleinfo})
+    else()
+      message(STATUS "${name}.vst3: no emulator to run vel-moduleinfo in this cross build, so no moduleinfo.json")
+    endif()
+    add_custom_command(OUTPUT ${outputs} ${commands}
+      DEPENDS ${name} vel-moduleinfo
+      COMMENT "Bundling ${name}.vst3"
+      VERBATIM)
+    add_custom_target(${name}_vst3 ALL DEPENDS ${outputs})
+  endif()
+
+  if(NOT P_INSTALL)
+    return()
+  endif()
+  if(NOT WIN32)
+    include(GNUInstallDirs)
+    # A user's ~/.clap by default; with a prefix, given when configuring
+    # (-DCMAKE_INSTALL_PREFIX=/usr) or when installing (cmake --install DIR --prefix /usr),
+    # PREFIX/lib/clap. Decided at install time, because --prefix exists only then.
+    if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
+      set(VEL_DEFAULT_INSTALL_PREFIX "${CMAKE_INSTALL_PREFIX}" CACHE INTERNAL "")
+    endif()
+    install(CODE "
+      if(\"\${CMAKE_INSTALL_PREFIX}\" STREQUAL \"${VEL_DEFAULT_INSTALL_PREFIX}\")
+        set(vel_clap_dir \"\$ENV{HOME}/.clap\")
+      else()
+        set(vel_clap_dir \"\${CMAKE_INSTALL_PREFIX}/lib/clap\")
+      endif()
+      file(INSTALL DESTINATION \"\${vel_clap_dir}\" TYPE MODULE FILES \"$<TARGET_FILE:${name}>\")")
+    if(P_VST3)
+      # The bundle the same way: ~/.vst3 by default, PREFIX/lib/vst3 with a prefix.
+      install(CODE "
+        if(\"\${CMAKE_INSTALL_PREFIX}\" STREQUAL \"${VEL_DEFAULT_INSTALL_PREFIX}\")
+          set(vel_vst3_dir \"\$ENV{HOME}/.vst3\")
+        else()
+          set(vel_vst3_dir \"\${CMAKE_INSTALL_PREFIX}/lib/vst3\")
+        endif()
+        file(INSTALL DESTINATION \"\${vel_vst3_dir}\" TYPE DIRECTORY FILES \"${bundle}\" USE_SOURCE_PERMISSIONS)")
+    endif()
+  else()
+    install(TARGETS ${name} LIBRARY DESTINATION "Common Files/CLAP" RUNTIME DESTINATION "Common Files/CLAP")
+    if(P_VST3)
+      install(DIRECTORY ${bundle} DESTINATION "Common Files/VST3")
+    endif()
+  endif()
+endfunction()

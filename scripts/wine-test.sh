@@ -8,7 +8,7 @@
 # same setting. Fails when any step fails.
 #
 #   scripts/wine-test.sh [STEP] [BUILD_DIR]
-#   STEP: build, info, render-test, vst3-abi, edit-shot, view-check or all (the default);
+#   STEP: build, info, render-test, vst3-abi, edit-shot, edit-reopen, view-check or all (the default);
 #   BUILD_DIR defaults to build-win.
 #   With VEL_NATIVE_HOST (a native vel-host) and VEL_NATIVE_PLUGIN (a native Ivra.clap) set,
 #   the Windows render-test levels must also match the native ones to within 1e-5: both
@@ -186,7 +186,7 @@ do_edit_shot() {
   (cd "$build" && VEL_WINE_DISPLAY=":$display" VEL_SHOT="shot-windows.png" \
     "$OLDPWD/scripts/wine-run.sh" "$build/wine-prefix" vel-host.exe edit Ivra.clap "${settings[@]}") | tr -d '\r' \
     || fail "vel-host.exe edit failed"
-  # The same editor through the VST3 view, its timer a window timer of the thread.
+  # The same editor through the VST3 view, its timer one of the module's own window.
   (cd "$build" && VEL_WINE_DISPLAY=":$display" VEL_SHOT="shot-windows-vst3.png" \
     "$OLDPWD/scripts/wine-run.sh" "$build/wine-prefix" vel-host.exe edit Ivra.vst3 "${settings[@]}") | tr -d '\r' \
     || fail "vel-host.exe edit Ivra.vst3 failed"
@@ -196,13 +196,29 @@ do_edit_shot() {
   echo "wine-test: the three editors captured their 75th frame"
 }
 
+# The VST3 editor opened and closed 70 times in one process, then open until it has drawn its
+# 75th frame: the module's timers must be as good at the last opening as at the first.
+do_edit_reopen() {
+  [ -f "$build/vel-host.exe" ] || fail "no Windows build in $build (run the build step)"
+  prepare_prefix
+  local display
+  display=$(start_xvfb)
+  rm -f "$build/shot-reopen.png"
+  (cd "$build" && VEL_WINE_DISPLAY=":$display" VEL_SHOT="shot-reopen.png" \
+    "$OLDPWD/scripts/wine-run.sh" "$build/wine-prefix" vel-host.exe edit Ivra.vst3 --reopen 70 --seconds 1) | tr -d '\r' \
+    || fail "vel-host.exe edit Ivra.vst3 --reopen 70 failed"
+  [ -s "$build/shot-reopen.png" ] || fail "the VST3 editor opened for the 71st time captured no frame"
+  echo "wine-test: the VST3 editor still ticks and draws at its 71st opening"
+}
+
 case "$step" in
   build) do_build ;;
   info) do_info ;;
   render-test) do_render_test ;;
   vst3-abi) do_vst3_abi ;;
   edit-shot) do_edit_shot ;;
+  edit-reopen) do_edit_reopen ;;
   view-check) do_view_check ;;
   all) do_build; do_info; do_render_test; do_vst3_abi ;;
-  *) fail "unknown step $step (build, info, render-test, vst3-abi, edit-shot, view-check or all)" ;;
+  *) fail "unknown step $step (build, info, render-test, vst3-abi, edit-shot, edit-reopen, view-check or all)" ;;
 esac

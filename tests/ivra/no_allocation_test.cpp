@@ -7,7 +7,7 @@
 
 #include "tests/support/allocation_counter.h"
 #include "tests/support/plugin_fixture.h"
-#include "tools/host/vst3_plugin.h"
+#include "vel/hosting/vst3_plugin.h"
 
 namespace {
 

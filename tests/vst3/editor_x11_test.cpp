@@ -19,8 +19,8 @@
 #include "tests/support/wait_until.h"
 #include "tests/support/x_server.h"
 #include "tests/vst3/recording_handler.h"
-#include "tools/host/vst3_plugin.h"
 #include "vel/gfx/palette.h"
+#include "vel/hosting/vst3_plugin.h"
 #include "vel/platform/host_window.h"
 
 namespace {

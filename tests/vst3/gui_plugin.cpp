@@ -5,11 +5,13 @@
 // its second it asks the host to resize it to 400 x 250. Its state also reports the transport
 // of the last process call (tempo, song position, playing), for the transport test; a state
 // with a "rename" line renames Level and asks the host to rescan the parameter information.
+// With Mode at 2 it throws from several calls, for the wrapper's guard.
 #include <array>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 
 #include "vel/clap/clap.h"
@@ -91,6 +93,14 @@ struct Plugin {
 
 Plugin* self(const clap_plugin* p) { return static_cast<Plugin*>(p->plugin_data); }
 
+// With Mode on its last step the plug-in throws from its value, text, state, size and process
+// calls, as a plug-in with a fault would.
+void throwIfAsked(const clap_plugin* p)
+{
+    if (self(p)->mode.load() == 2.0)
+        throw std::runtime_error("the plug-in was asked to fail");
+}
+
 // ---- params ----
 uint32_t CLAP_ABI paramCount(const clap_plugin*) { return 2; }
 bool CLAP_ABI paramInfo(const clap_plugin* p, uint32_t index, clap_param_info* info)
@@ -109,11 +119,13 @@ bool CLAP_ABI paramValue(const clap_plugin* p, clap_id id, double* value)
 {
     if (id > 1)
         return false;
+    throwIfAsked(p);
     *value = (id == 0 ? self(p)->level : self(p)->mode).load();
     return true;
 }
-bool CLAP_ABI valueToText(const clap_plugin*, clap_id id, double value, char* out, uint32_t size)
+bool CLAP_ABI valueToText(const clap_plugin* p, clap_id id, double value, char* out, uint32_t size)
 {
+    throwIfAsked(p);
     if (id > 1 || size == 0)
         return false;
     std::snprintf(out, size, "%.2f", value);
@@ -153,6 +165,7 @@ const clap_plugin_audio_ports kPorts = {portCount, portGet};
 // ---- state ----
 bool CLAP_ABI stateSave(const clap_plugin* p, const clap_ostream* stream)
 {
+    throwIfAsked(p);
     const Plugin* s = self(p);
     char text[256];
     const int n = std::snprintf(text, sizeof text, "level=%.17g\nmode=%.17g\ntempo=%.17g\nbeats=%.17g\nplaying=%d\n",
@@ -212,6 +225,7 @@ void CLAP_ABI guiDestroy(const clap_plugin* p)
 bool CLAP_ABI guiSetScale(const clap_plugin*, double) { return true; }
 bool CLAP_ABI guiGetSize(const clap_plugin* p, uint32_t* w, uint32_t* h)
 {
+    throwIfAsked(p);
     if (!self(p)->created)
         return false;
     *w = self(p)->width;
@@ -278,6 +292,7 @@ void CLAP_ABI stopProcessing(const clap_plugin*) {}
 void CLAP_ABI reset(const clap_plugin*) {}
 clap_process_status CLAP_ABI process(const clap_plugin* p, const clap_process* call)
 {
+    throwIfAsked(p);
     Plugin* s = self(p);
     if (const clap_event_transport* t = call->transport) {
         s->tempo = (t->flags & CLAP_TRANSPORT_HAS_TEMPO) ? t->tempo : 0.0;

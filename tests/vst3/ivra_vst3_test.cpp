@@ -13,7 +13,7 @@
 #include "tests/support/plugin_fixture.h"
 #include "tests/support/wait_until.h"
 #include "tests/vst3/recording_handler.h"
-#include "tools/host/vst3_plugin.h"
+#include "vel/hosting/vst3_plugin.h"
 #include "vel/vst3/class_id.h"
 #include "vel/vst3/text16.h"
 
@@ -441,6 +441,29 @@ TEST_F(IvraVst3, AValueSetOnTheControllerWhileProcessingReadsBackAndReachesThePl
     EXPECT_DOUBLE_EQ(c->getParamNormalized(2), 0.25);
     const std::string state = plugin->saveState().value_or("");
     EXPECT_NE(state.find("width=50\n"), std::string::npos) << state;
+}
+
+// A block that carries the host's own points for a parameter is the host's word on it: a value
+// set on the controller before (a host showing its automation there) does not come first.
+TEST_F(IvraVst3, AQueueForAParameterSupersedesAValueSetOnTheController)
+{
+    auto plain = loadIvra();
+    std::vector<std::vector<float>> outputs;
+    for (Vst3Plugin* p : {plugin.get(), plain.get()}) {
+        ASSERT_TRUE(p->activate(48000.0, kBlock));
+        Buffers b(kBlock);
+        ASSERT_EQ(p->process(b.ins(), 2, b.outs(), 2, kBlock), kResultOk);
+        if (p == plugin.get())
+            ASSERT_EQ(p->controller()->setParamNormalized(2, 0.75), kResultOk);
+        ParameterChanges changes;
+        changes.add(2, 100, 0.25);
+        ASSERT_EQ(p->process(b.ins(), 2, b.outs(), 2, kBlock, &changes), kResultOk);
+        outputs.push_back(b.outL);
+        outputs.back().insert(outputs.back().end(), b.outR.begin(), b.outR.end());
+        p->deactivate();
+        EXPECT_DOUBLE_EQ(p->controller()->getParamNormalized(2), 0.25);
+    }
+    EXPECT_EQ(outputs[0], outputs[1]);
 }
 
 // A NaN from the host, through the controller or in a queue, changes nothing.

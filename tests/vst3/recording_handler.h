@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "tools/host/vst3_host_objects.h"
+#include "vel/hosting/vst3_host_objects.h"
 
 namespace vel::testing {
 

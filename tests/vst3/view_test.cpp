@@ -14,7 +14,7 @@
 
 #include "tests/support/wait_until.h"
 #include "tests/vst3/recording_handler.h"
-#include "tools/host/vst3_plugin.h"
+#include "vel/hosting/vst3_plugin.h"
 #include "vel/vst3/text16.h"
 
 namespace {
@@ -23,6 +23,7 @@ using namespace vel::vst3;
 using vel::hosting::HostObject;
 using vel::hosting::HostPlugFrame;
 using vel::hosting::HostRunLoop;
+using vel::hosting::MemoryStream;
 
 using vel::testing::RecordingHandler;
 
@@ -266,8 +267,9 @@ TEST_F(Vst3View, AHostileTransportIsLeftOutAndAPreRollKept)
     float* out[2] = {ol.data(), orr.data()};
     for (const Case& c : cases) {
         ProcessContext context{};
-        context.state = ProcessContext::kPlaying | ProcessContext::kTempoValid | ProcessContext::kProjectTimeMusicValid |
-                        ProcessContext::kBarPositionValid | ProcessContext::kCycleActive | ProcessContext::kCycleValid;
+        context.state = ProcessContext::kPlaying | ProcessContext::kTempoValid |
+                        ProcessContext::kProjectTimeMusicValid | ProcessContext::kBarPositionValid |
+                        ProcessContext::kCycleActive | ProcessContext::kCycleValid;
         context.sampleRate = 48000.0;
         context.tempo = c.tempo;
         context.projectTimeMusic = c.beats;
@@ -284,6 +286,40 @@ TEST_F(Vst3View, AHostileTransportIsLeftOutAndAPreRollKept)
         EXPECT_NEAR(number("\nbeats="), c.wantBeats, 1e-6) << c.beats << " " << c.tempo;
         EXPECT_EQ(number("\ntempo="), c.wantTempo) << c.beats << " " << c.tempo;
     }
+}
+
+// A plug-in that throws: each VST3 call answers its failure instead of unwinding into the host,
+// and the instance works on once the plug-in stops throwing.
+TEST_F(Vst3View, AnExceptionInThePluginGivesTheCallsFailureAndLeavesItUsable)
+{
+    ASSERT_TRUE(plugin->activate(48000.0, 64));
+    std::vector<float> l(64), r(64), ol(64), orr(64);
+    float* in[2] = {l.data(), r.data()};
+    float* out[2] = {ol.data(), orr.data()};
+    IEditController* c = plugin->controller();
+    IPlugView* view = c->createView(ViewType::kEditor);
+    ASSERT_TRUE(view);
+    ViewRect size{};
+    String128 text{};
+    MemoryStream stream;
+    const auto failing = [&](bool throwing) {
+        const tresult failure = throwing ? kInternalError : kResultOk;
+        EXPECT_EQ(plugin->process(in, 2, out, 2, 64), failure);
+        EXPECT_EQ(c->getParamStringByValue(0, 0.5, text), failure);
+        EXPECT_EQ(plugin->component()->getState(&stream), failure);
+        EXPECT_EQ(view->getSize(&size), failure);
+        EXPECT_EQ(c->getParamNormalized(0), throwing ? 0.0 : 0.5);
+    };
+    failing(false);
+    plugin->deactivate();
+    ASSERT_EQ(c->setParamNormalized(1, 1.0), kResultOk); // Mode's last step: the plug-in throws
+    ASSERT_TRUE(plugin->activate(48000.0, 64));
+    failing(true);
+    plugin->deactivate();
+    ASSERT_EQ(c->setParamNormalized(1, 0.0), kResultOk);
+    ASSERT_TRUE(plugin->activate(48000.0, 64));
+    failing(false);
+    view->release();
 }
 
 TEST_F(Vst3View, TerminatingWithTheViewOpenClosesIt)

@@ -14,8 +14,8 @@
 #include "tools/host/demo_signal.h"
 #include "tools/host/session.h"
 #include "tools/host/state_file.h"
-#include "tools/host/vst3_plugin.h"
 #include "vel/hosting/hosted_plugin.h"
+#include "vel/hosting/vst3_plugin.h"
 #include "vel/platform/host_window.h"
 
 namespace vel::host {
@@ -188,10 +188,23 @@ int runVst3Edit(PluginSession& session, hosting::Vst3Plugin& plugin, const Optio
         const std::string title = std::string("vel-host: ") + plugin.classInfo().name;
         std::unique_ptr<platform::HostWindow> window =
             platform::HostWindow::create(size.getWidth(), size.getHeight(), title.c_str());
-        if (!window || view->attached(reinterpret_cast<void*>(window->handle()), type) != vst3::kResultOk) {
+        if (!window) {
             closeView();
-            return fail(window ? "the editor did not attach to the window"
-                               : "no window can be opened (is a display there?)");
+            return fail("no window can be opened (is a display there?)");
+        }
+        // --reopen: the editor opens and closes in the window first, as a user does in a DAW.
+        for (uint32_t i = 0; i < options.reopen; ++i) {
+            if (view->attached(reinterpret_cast<void*>(window->handle()), type) != vst3::kResultOk) {
+                closeView();
+                return fail("the editor did not attach to the window at opening " + std::to_string(i + 1));
+            }
+            window->pump();
+            loop.fireTimers();
+            view->removed();
+        }
+        if (view->attached(reinterpret_cast<void*>(window->handle()), type) != vst3::kResultOk) {
+            closeView();
+            return fail("the editor did not attach to the window");
         }
         size_t resizesSeen = 0;
         std::string gaveUp = runEditorLoop(*window, options, ticks, [&] {

@@ -20,7 +20,7 @@ Usage:
   vel-host render-test PLUGIN [--frames N] [--rate HZ] [--block N]
                   [--set NAME=VALUE ...] [--load-state FILE] [--save-state FILE]
   vel-host demo OUT.wav [--seconds S] [--rate HZ]
-  vel-host edit PLUGIN [--seconds S] [--rate HZ] [--block N]
+  vel-host edit PLUGIN [--seconds S] [--rate HZ] [--block N] [--reopen N]
                   [--set NAME=VALUE ...] [--load-state FILE] [--save-state FILE]
   vel-host editor PLUGIN.clap OUT.png [--zoom Z] [--set NAME=VALUE ...]
                   [--load-state FILE] [--help-over NAME] [--menu NAME]
@@ -58,7 +58,8 @@ Commands:
                granted and the window follows. Closing the window ends the
                command; --save-state then keeps what was edited. With the
                capture variables (VEL_SHOT and the others) the editor writes
-               its frames as PNG files.
+               its frames as PNG files. --reopen N (VST3) first opens and
+               closes the editor N times in the window.
 
 Options:
   --block N          Frames per process call, 1 to 65536 (default 512).

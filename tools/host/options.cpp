@@ -18,7 +18,7 @@ constexpr CommandShape kCommands[] = {
     {"render", 3, "--block --set --load-state --save-state --accept-short "},
     {"render-test", 1, "--block --set --load-state --save-state --frames --rate "},
     {"demo", 1, "--seconds --rate "},
-    {"edit", 1, "--block --set --load-state --save-state --rate --seconds "},
+    {"edit", 1, "--block --set --load-state --save-state --rate --seconds --reopen "},
     {"editor", 2, "--zoom --set --load-state --help-over --menu --signal --rate --block "},
 };
 
@@ -150,6 +150,11 @@ bool parseOptions(int argc, const char* const* argv, Options& options, std::stri
                 return false;
             }
             options.secondsGiven = true;
+        } else if (name == "--reopen") {
+            if (!readNumber(value, options.reopen) || options.reopen > 1000) {
+                error = "--reopen takes a count from 0 to 1000, not \"" + value + "\"";
+                return false;
+            }
         }
     }
     if (options.arguments.size() != shape->arguments) {

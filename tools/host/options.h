@@ -18,6 +18,7 @@ struct Options {
     double rate = 48000.0;              // render-test and demo sample rate
     double seconds = 4.0;               // demo length; edit: how long the editor stays open
     bool secondsGiven = false;          // edit: without --seconds it runs until closed
+    uint32_t reopen = 0;                // edit: times the editor opens and closes before it stays
     double zoom = 1.0;                  // editor: the editor's zoom
     bool helpOver = false;              // editor: help mode on
     std::string helpTarget;             // editor: the control under the pointer; empty: none

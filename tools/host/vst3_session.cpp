@@ -4,8 +4,9 @@
 
 #include "tools/host/info_report.h"
 #include "tools/host/plugin_session.h"
-#include "tools/host/vst3_plugin.h"
+#include "vel/hosting/vst3_plugin.h"
 #include "vel/vst3/class_id.h"
+#include "vel/vst3/param_mapping.h"
 #include "vel/vst3/state_stream.h"
 #include "vel/vst3/text16.h"
 
@@ -44,18 +45,7 @@ public:
             clap_param_info info{};
             info.id = p.id;
             std::snprintf(info.name, sizeof info.name, "%s", toUtf8(p.title, 128).c_str());
-            if (p.flags & ParameterInfo::kCanAutomate)
-                info.flags |= CLAP_PARAM_IS_AUTOMATABLE;
-            if (p.stepCount > 0)
-                info.flags |= CLAP_PARAM_IS_STEPPED;
-            if (p.flags & ParameterInfo::kIsList)
-                info.flags |= CLAP_PARAM_IS_ENUM;
-            if (p.flags & ParameterInfo::kIsHidden)
-                info.flags |= CLAP_PARAM_IS_HIDDEN;
-            if (p.flags & ParameterInfo::kIsReadOnly)
-                info.flags |= CLAP_PARAM_IS_READONLY;
-            if (p.flags & ParameterInfo::kIsBypass)
-                info.flags |= CLAP_PARAM_IS_BYPASS;
+            info.flags = clapParamFlags(p.flags, p.stepCount);
             info.min_value = c->normalizedParamToPlain(p.id, 0.0);
             info.max_value = c->normalizedParamToPlain(p.id, 1.0);
             info.default_value = c->normalizedParamToPlain(p.id, p.defaultNormalizedValue);

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "tools/host/vst3_plugin.h"
+#include "vel/hosting/vst3_plugin.h"
 #include "vel/vst3/class_id.h"
 
 namespace {

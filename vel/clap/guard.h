@@ -3,6 +3,18 @@
 
 namespace vel {
 
+// The one idiom at a C ABI edge: `body` runs, and an exception that escapes it (out of memory,
+// or one thrown by the plug-in) turns into `failure` instead of unwinding into the caller. The
+// CLAP tables below are made of it; the VST3 wrapper runs each method's body through it.
+template <typename R, typename F> R guarded(R failure, F&& body) noexcept
+{
+    try {
+        return static_cast<F&&>(body)();
+    } catch (...) {
+        return failure;
+    }
+}
+
 namespace detail {
 
 template <auto Body, auto... Failure> struct Guarded;
@@ -10,20 +22,17 @@ template <auto Body, auto... Failure> struct Guarded;
 template <typename R, typename... Args, R (*Body)(Args...), auto Failure> struct Guarded<Body, Failure> {
     static R CLAP_ABI call(Args... args) noexcept
     {
-        try {
-            return Body(args...);
-        } catch (...) {
-            return static_cast<R>(Failure);
-        }
+        return guarded(static_cast<R>(Failure), [&] { return Body(args...); });
     }
 };
 
 template <typename... Args, void (*Body)(Args...)> struct Guarded<Body> {
     static void CLAP_ABI call(Args... args) noexcept
     {
-        try {
+        guarded(0, [&] {
             Body(args...);
-        } catch (...) {}
+            return 0;
+        });
     }
 };
 

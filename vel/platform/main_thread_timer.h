@@ -4,8 +4,9 @@
 namespace vel::platform {
 
 // A repeating timer on the calling (main) thread's message loop, for plug-in code whose host
-// offers no timer of its own (Windows). Where the platform has no such loop (Linux, where the
-// host's run loop is used), start() returns false.
+// offers no timer of its own (Windows): any number of them, through a message-only window of
+// the module's own. Where the platform has no such loop (Linux, where the host's run loop is
+// used), start() returns false.
 class MainThreadTimer {
 public:
     using Callback = void (*)(void* context);

@@ -2,6 +2,7 @@
 // Unicode clipboard text, and file drops through OLE (IDropTarget) and WM_DROPFILES.
 #include "vel/platform/native_view.h"
 
+#include "vel/platform/own_module.h"
 #include "vel/platform/windows_api.h"
 
 #include <ole2.h>
@@ -244,23 +245,11 @@ private:
 
 const wchar_t* windowClass()
 {
-    // One class per loaded copy of the library: two plug-in builds in one host must not share
-    // a window procedure that lives in only one of them.
-    static const std::wstring name = [] {
-        wchar_t buffer[64];
-        wsprintfW(buffer, L"vel-view-%p", reinterpret_cast<void*>(&windowClass));
-        return std::wstring(buffer);
-    }();
+    static const std::wstring name = ownWindowClass(L"view");
     return name.c_str();
 }
 
-HINSTANCE thisModule()
-{
-    HMODULE module = nullptr;
-    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCWSTR>(&thisModule), &module);
-    return module;
-}
+HINSTANCE thisModule() { return static_cast<HINSTANCE>(ownModuleHandle()); }
 
 bool registerClass()
 {

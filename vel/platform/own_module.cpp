@@ -24,6 +24,17 @@ HMODULE ownModule()
 
 } // namespace
 
+#ifdef _WIN32
+void* ownModuleHandle() { return ownModule(); }
+
+std::wstring ownWindowClass(const wchar_t* kind)
+{
+    wchar_t buffer[96];
+    wsprintfW(buffer, L"vel-%.32s-%p", kind, reinterpret_cast<void*>(&anchor));
+    return buffer;
+}
+#endif
+
 std::string ownModulePath()
 {
 #ifdef _WIN32

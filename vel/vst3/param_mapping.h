@@ -7,8 +7,40 @@
 #include <cmath>
 
 #include "vel/clap/ext/params.h"
+#include "vel/vst3/controller.h"
 
 namespace vel::vst3 {
+
+// The CLAP parameter flags and the ParameterInfo flags that say the same thing, for the wrapper
+// (CLAP to VST3) and for the host side (VST3 to CLAP). A list is a list only with steps.
+struct ParamFlagPair {
+    uint32_t clap;
+    int32 vst3;
+};
+inline constexpr ParamFlagPair kParamFlagPairs[] = {
+    {CLAP_PARAM_IS_AUTOMATABLE, ParameterInfo::kCanAutomate}, {CLAP_PARAM_IS_READONLY, ParameterInfo::kIsReadOnly},
+    {CLAP_PARAM_IS_PERIODIC, ParameterInfo::kIsWrapAround},   {CLAP_PARAM_IS_ENUM, ParameterInfo::kIsList},
+    {CLAP_PARAM_IS_HIDDEN, ParameterInfo::kIsHidden},         {CLAP_PARAM_IS_BYPASS, ParameterInfo::kIsBypass},
+};
+
+inline int32 vst3ParamFlags(uint32_t clapFlags, int32 stepCount)
+{
+    int32 flags = 0;
+    for (const ParamFlagPair& pair : kParamFlagPairs)
+        if ((clapFlags & pair.clap) && (pair.clap != CLAP_PARAM_IS_ENUM || stepCount > 0))
+            flags |= pair.vst3;
+    return flags;
+}
+
+// A parameter with steps is a stepped CLAP parameter.
+inline uint32_t clapParamFlags(int32 vst3Flags, int32 stepCount)
+{
+    uint32_t flags = stepCount > 0 ? static_cast<uint32_t>(CLAP_PARAM_IS_STEPPED) : 0u;
+    for (const ParamFlagPair& pair : kParamFlagPairs)
+        if ((vst3Flags & pair.vst3) && (pair.clap != CLAP_PARAM_IS_ENUM || stepCount > 0))
+            flags |= pair.clap;
+    return flags;
+}
 
 inline int32_t stepCountOf(const clap_param_info& info)
 {

@@ -5,13 +5,13 @@
 #include <atomic>
 
 #include "vel/vst3/view.h"
-#include "vel/vst3/wrapper.h"
+#include "vel/vst3_wrapper/view_owner.h"
 
 namespace vel::vst3 {
 
 class PlugView final : public IPlugView, public IPlugViewContentScaleSupport {
 public:
-    explicit PlugView(Wrapper* owner);
+    explicit PlugView(ViewOwner* owner);
 
     // The CLAP window API and the VST3 platform type of this system.
     static const char* windowApi();
@@ -41,7 +41,7 @@ public:
 
     // [main-thread] From the wrapper: the plug-in asks for a new size; the plug-in is going.
     bool requestResize(uint32_t width, uint32_t height);
-    void closeFor(Wrapper* owner);
+    void closeFor(ViewOwner* owner);
 
 private:
     ~PlugView();
@@ -49,7 +49,7 @@ private:
     void destroyGui();
 
     std::atomic<uint32> refs_{1};
-    Wrapper* owner_; // holds a reference while the view lives
+    ViewOwner* owner_; // holds a reference while the view lives
     IPlugFrame* frame_ = nullptr;
     bool created_ = false;
     bool attached_ = false;

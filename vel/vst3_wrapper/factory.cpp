@@ -1,13 +1,13 @@
-#include "vel/vst3/factory.h"
+#include "vel/vst3_wrapper/factory.h"
 
 #include <cstring>
 #include <memory>
 
 #include "vel/platform/own_module.h"
 #include "vel/vst3/class_id.h"
-#include "vel/vst3/guard.h"
 #include "vel/vst3/text16.h"
-#include "vel/vst3/wrapper.h"
+#include "vel/clap/guard.h"
+#include "vel/vst3_wrapper/wrapper.h"
 
 namespace vel::vst3 {
 namespace {

@@ -2,6 +2,27 @@
 // single instance. The plug-in is one object with one parameter store, so a split into a
 // processor and a controller talking through messages would only copy what is already shared;
 // the common hosts all accept a component that is its own controller.
+//
+// How the three common VST3 journeys travel through it:
+//
+// A host automation point (audio thread). process() hands the ProcessData to the process
+// adapter (process_adapter.cpp): the points of every IParamValueQueue become CLAP value events
+// at their sample offsets, sorted by time, behind any value the host set on the controller
+// since the last block; the host's ProcessContext becomes the CLAP transport; a block longer
+// than the announced size is cut into pieces, each with its events and an advanced song
+// position. What the plug-in pushes to its output events goes into a ring for the main thread.
+//
+// An editor gesture (main thread). The plug-in's editor pushes begin, value and end and asks
+// for a flush (host_face.cpp). While processing runs, the next process call carries them out;
+// otherwise the wrapper's service timer (timers.cpp) flushes the plug-in on the main thread.
+// Either way the main thread hands them to IComponentHandler as beginEdit, performEdit with
+// the normalised value, and endEdit; the plug-in's rescans and restarts follow the same way,
+// as restartComponent.
+//
+// A state load (main thread). setState reads the header line and the plug-in's state text
+// (wrapper_state.cpp) and loads it through clap.state, putting the earlier state back when the
+// plug-in refuses it; setComponentState with the same text changes nothing, since the
+// component and the controller are one object.
 #pragma once
 
 #include <array>
@@ -12,8 +33,9 @@
 
 #include "vel/clap/clap.h"
 #include "vel/platform/main_thread_timer.h"
-#include "vel/vst3/output_queue.h"
 #include "vel/vst3/vst3.h"
+#include "vel/vst3_wrapper/output_queue.h"
+#include "vel/vst3_wrapper/view_owner.h"
 
 namespace vel::vst3 {
 
@@ -45,7 +67,8 @@ class Wrapper final : public ComponentSide,
                       public IAudioProcessor,
                       public ControllerSide,
                       public IEditController2,
-                      public IProcessContextRequirements {
+                      public IProcessContextRequirements,
+                      private ViewOwner {
 public:
     // `factoryContext` is what the host gave the factory (IPluginFactory3::setHostContext), or null.
     Wrapper(const clap_plugin_factory* factory, const clap_plugin_descriptor* descriptor, FUnknown* factoryContext);
@@ -101,15 +124,16 @@ public:
     // IProcessContextRequirements [main-thread]
     uint32 VST3_API getProcessContextRequirements() override;
 
-    // For the view [main-thread].
-    const clap_plugin* clapPlugin() const { return plugin_; }
-    const clap_plugin_gui* gui() const { return gui_; }
-    void viewCreated(PlugView* view);
-    void viewAttached(PlugView* view);
-    void viewRemoved(PlugView* view);
-    void viewClosed(PlugView* view);
-    // The run loop found on the view's frame (Linux), null when the view goes.
-    void setFrameRunLoop(IRunLoop* runLoop);
+    // ViewOwner, for the view [main-thread].
+    const clap_plugin* clapPlugin() const override { return plugin_; }
+    const clap_plugin_gui* gui() const override { return gui_; }
+    void retainForView() override { addRef(); }
+    void releaseForView() override { release(); }
+    void viewCreated(PlugView* view) override;
+    void viewAttached(PlugView* view) override;
+    void viewRemoved(PlugView* view) override;
+    void viewClosed(PlugView* view) override;
+    void setFrameRunLoop(IRunLoop* runLoop) override;
 
     // [main-thread] Hands what waits for the main thread to the host: parameter edits from the
     // plug-in, a requested restart, a requested main-thread callback.
@@ -139,7 +163,7 @@ private:
     void stopClapProcessing();
     bool mayFlushOnMainThread() const;
     void flushOnMainThread();
-    uint32_t takeHostValues(); // [audio-thread]
+    void takeHostValues();                 // [audio-thread]
     void settleHostValues(bool delivered); // [audio-thread]
     void deliverEdits();
     void restart(int32 flags);
@@ -148,6 +172,7 @@ private:
     tresult processAudio(ProcessData& data);
 
     // The clap_host and its extensions, answered for the plug-in.
+    void fillHostRecord();
     static Wrapper* self(const clap_host* host) { return static_cast<Wrapper*>(host->host_data); }
     static const void* CLAP_ABI hostGetExtension(const clap_host* host, const char* id);
     static void CLAP_ABI hostRequestRestart(const clap_host* host);
@@ -233,7 +258,9 @@ private:
     // when nothing processes. getParamNormalized reads them first.
     std::unique_ptr<std::atomic<double>[]> hostValues_;
     std::unique_ptr<double[]> hostValuesTaken_; // [audio-thread] what the current block carries
+    std::unique_ptr<bool[]> queued_;            // [audio-thread] the block has the host's points for it
     std::atomic<bool> hostValuesPending_{false};
+
     struct Port {
         uint32_t channels = 0;
         bool main = false;

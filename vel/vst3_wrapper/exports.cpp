@@ -1,5 +1,5 @@
 // The module's VST3 entry points beside clap_entry; linked into the plug-in module itself.
-#include "vel/vst3/factory.h"
+#include "vel/vst3_wrapper/factory.h"
 
 #if defined(_WIN32)
 #define VEL_VST3_EXPORT extern "C" __declspec(dllexport)

@@ -1,40 +1,30 @@
-#include "vel/vst3/plug_view.h"
+#include "vel/vst3_wrapper/plug_view.h"
 
 #include <cmath>
 #include <cstring>
 
-#include "vel/vst3/guard.h"
+#include "vel/platform/window_system.h"
+#include "vel/clap/guard.h"
 
 namespace vel::vst3 {
 
-PlugView::PlugView(Wrapper* owner) : owner_(owner)
+PlugView::PlugView(ViewOwner* owner) : owner_(owner)
 {
-    owner_->addRef();
+    owner_->retainForView();
     owner_->viewCreated(this);
 }
 
 PlugView::~PlugView()
 {
     closeFor(owner_);
-    owner_->release();
+    owner_->releaseForView();
 }
 
-const char* PlugView::windowApi()
-{
-#ifdef _WIN32
-    return CLAP_WINDOW_API_WIN32;
-#else
-    return CLAP_WINDOW_API_X11;
-#endif
-}
+const char* PlugView::windowApi() { return platform::kWindowApi; }
 
 const char* PlugView::platformType()
 {
-#ifdef _WIN32
-    return kPlatformTypeHWND;
-#else
-    return kPlatformTypeX11EmbedWindowID;
-#endif
+    return platform::kWin32Windows ? kPlatformTypeHWND : kPlatformTypeX11EmbedWindowID;
 }
 
 tresult PlugView::queryInterface(const TUID iid, void** obj)
@@ -86,7 +76,7 @@ void PlugView::destroyGui()
     attached_ = false;
 }
 
-void PlugView::closeFor(Wrapper* owner)
+void PlugView::closeFor(ViewOwner* owner)
 {
     if (owner != owner_)
         return;
@@ -113,11 +103,10 @@ tresult PlugView::attached(void* parent, FIDString type)
             return kResultFalse;
         clap_window window{};
         window.api = windowApi();
-#ifdef _WIN32
-        window.win32 = parent;
-#else
-        window.x11 = static_cast<clap_xwnd>(reinterpret_cast<uintptr_t>(parent));
-#endif
+        if (platform::kWin32Windows)
+            window.win32 = parent;
+        else
+            window.x11 = static_cast<clap_xwnd>(reinterpret_cast<uintptr_t>(parent));
         const clap_plugin* plugin = owner_->clapPlugin();
         if (!owner_->gui()->set_parent(plugin, &window)) {
             destroyGui();
@@ -191,14 +180,13 @@ tresult PlugView::setFrame(IPlugFrame* frame)
         if (frame_)
             frame_->release();
         frame_ = frame;
-#ifndef _WIN32
         // Timers on Linux run in the host's loop, found on the frame.
         IRunLoop* loop = nullptr;
-        if (frame && frame->queryInterface(IRunLoop::iid.bytes, reinterpret_cast<void**>(&loop)) == kResultOk && loop) {
+        if (!platform::kWin32Windows && frame &&
+            frame->queryInterface(IRunLoop::iid.bytes, reinterpret_cast<void**>(&loop)) == kResultOk && loop) {
             owner_->setFrameRunLoop(loop);
             loop->release();
         }
-#endif
         return kResultOk;
     });
 }

@@ -1,4 +1,4 @@
-#include "tools/host/vst3_host_objects.h"
+#include "vel/hosting/vst3_host_objects.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "tools/host/vst3_plugin.h"
+#include "vel/hosting/vst3_plugin.h"
 
 #include <cstring>
 #include <filesystem>

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/host/vst3_host_objects.h"
+#include "vel/hosting/vst3_host_objects.h"
 #include "vel/platform/dynamic_library.h"
 #include "vel/vst3/vst3.h"
 

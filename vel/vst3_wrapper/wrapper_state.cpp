@@ -1,0 +1,101 @@
+// The state: the component's stream is the plug-in's own state text behind a header line.
+#include "vel/vst3_wrapper/wrapper.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "vel/vst3/state_stream.h"
+#include "vel/clap/guard.h"
+
+namespace vel::vst3 {
+namespace {
+
+// A CLAP stream over a std::string, for the plug-in's own state calls.
+struct StringOut {
+    std::string* text;
+    static int64_t CLAP_ABI write(const clap_ostream* stream, const void* buffer, uint64_t size)
+    {
+        auto* self = static_cast<StringOut*>(stream->ctx);
+        self->text->append(static_cast<const char*>(buffer), static_cast<size_t>(size));
+        return static_cast<int64_t>(size);
+    }
+};
+struct StringIn {
+    const std::string* text;
+    size_t pos = 0;
+    static int64_t CLAP_ABI read(const clap_istream* stream, void* buffer, uint64_t size)
+    {
+        auto* self = static_cast<StringIn*>(stream->ctx);
+        const size_t n = std::min<size_t>(static_cast<size_t>(size), self->text->size() - self->pos);
+        std::memcpy(buffer, self->text->data() + self->pos, n);
+        self->pos += n;
+        return static_cast<int64_t>(n);
+    }
+};
+
+} // namespace
+
+// ---- State -----------------------------------------------------------------------------------
+
+bool Wrapper::saveStateText(std::string& text) const
+{
+    if (!state_)
+        return false;
+    text.clear();
+    StringOut out{&text};
+    const clap_ostream stream{&out, StringOut::write};
+    return state_->save(plugin_, &stream);
+}
+
+bool Wrapper::loadStateText(const std::string& text)
+{
+    StringIn in{&text};
+    const clap_istream stream{&in, StringIn::read};
+    loadingState_ = true;
+    const bool loaded = state_->load(plugin_, &stream);
+    loadingState_ = false;
+    return loaded;
+}
+
+tresult Wrapper::loadComponentState(IBStream* stream, bool skipWhenCurrent)
+{
+    return guarded<tresult>(kInternalError, [&] {
+        if (!plugin_ || !state_)
+            return kResultFalse;
+        const std::optional<std::string> text = readStateStream(stream);
+        if (!text)
+            return kResultFalse;
+        std::string before;
+        const bool saved = saveStateText(before);
+        if (skipWhenCurrent && saved && before == *text)
+            return kResultOk;
+        if (loadStateText(*text))
+            return kResultOk;
+        // A plug-in may have taken part of a bad state before refusing it; put back what was.
+        if (saved)
+            loadStateText(before);
+        return kResultFalse;
+    });
+}
+
+tresult Wrapper::setComponentSideState(IBStream* stream) { return loadComponentState(stream, false); }
+
+tresult Wrapper::getComponentSideState(IBStream* stream)
+{
+    return guarded<tresult>(kInternalError, [&] {
+        std::string text;
+        if (!plugin_ || !saveStateText(text))
+            return kResultFalse;
+        return writeStateStream(stream, text) ? kResultOk : kResultFalse;
+    });
+}
+
+// The component and the controller are one object: the component state already holds
+// everything, and the controller keeps nothing of its own. Hosts hand the controller the
+// state the component has just taken; loading it again would only repeat its side effects
+// (a resize of an open editor), so a state equal to the current one changes nothing.
+tresult Wrapper::setComponentState(IBStream* stream) { return loadComponentState(stream, true); }
+tresult Wrapper::setControllerSideState(IBStream*) { return plugin_ ? kResultOk : kNotInitialized; }
+tresult Wrapper::getControllerSideState(IBStream*) { return plugin_ ? kResultOk : kNotInitialized; }
+
+} // namespace vel::vst3
