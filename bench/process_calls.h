@@ -19,10 +19,6 @@ enum : clap_id { Gain = 0, Balance = 1, Width = 2, PhaseLeft = 3, Swap = 5, Mono
 
 constexpr uint32_t kMaxFrames = 4096;
 
-// The plug-in's output events go nowhere: there are no editor edits to hand over.
-inline bool CLAP_ABI dropEvent(const clap_output_events*, const clap_event_header*) { return true; }
-inline const clap_output_events kNoOutput{nullptr, dropEvent};
-
 class CallRig {
 public:
     // Empty error: loaded and active.
@@ -50,14 +46,16 @@ public:
         vel::hosting::InputEvents events;
         for (auto [id, value] : values)
             events.addParamValue(0, id, value);
-        hosted_->extension<clap_plugin_params>(CLAP_EXT_PARAMS)->flush(hosted_->plugin(), events.list(), &kNoOutput);
+        hosted_->extension<clap_plugin_params>(CLAP_EXT_PARAMS)
+            ->flush(hosted_->plugin(), events.list(), vel::kDiscardEvents.list());
     }
 
+    // The plug-in's output events go nowhere: there are no editor edits to hand over.
     void process(uint32_t frames, const vel::hosting::InputEvents& events)
     {
         float* in[2] = {inL_.data(), inR_.data()};
         float* out[2] = {outL_.data(), outR_.data()};
-        vel::hosting::ProcessCall call(in, 2, out, 2, frames, events.list(), &kNoOutput);
+        vel::hosting::ProcessCall call(in, 2, out, 2, frames, events.list(), vel::kDiscardEvents.list());
         call.process.steady_time = steadyTime_;
         steadyTime_ += frames;
         hosted_->plugin()->process(hosted_->plugin(), &call.process);

@@ -10,6 +10,7 @@
 
 #include "ivra/factory.h"
 #include "vel/clap/clap.h"
+#include "vel/clap/event_lists.h"
 
 namespace {
 
@@ -74,7 +75,12 @@ public:
         events_.push_back(std::move(block));
     }
     void clear() { events_.clear(); }
-    const clap_input_events* list() const { return &list_; }
+    const clap_input_events* list() const { return list_.list(); }
+    size_t size() const { return events_.size(); }
+    const clap_event_header* at(uint32_t index) const
+    {
+        return reinterpret_cast<const clap_event_header*>(events_[index].get());
+    }
 
 private:
     static uint32_t recordSize(uint16_t type)
@@ -102,21 +108,9 @@ private:
             return kLargestRecord;
         }
     }
-    static uint32_t CLAP_ABI count(const clap_input_events* list)
-    {
-        return static_cast<uint32_t>(static_cast<const EventList*>(list->ctx)->events_.size());
-    }
-    static const clap_event_header* CLAP_ABI get(const clap_input_events* list, uint32_t index)
-    {
-        auto& events = static_cast<const EventList*>(list->ctx)->events_;
-        return index < events.size() ? reinterpret_cast<const clap_event_header*>(events[index].get()) : nullptr;
-    }
     std::vector<std::unique_ptr<uint8_t[]>> events_;
-    clap_input_events list_{this, count, get};
+    vel::InputList<EventList> list_{*this};
 };
-
-bool CLAP_ABI acceptEvent(const clap_output_events*, const clap_event_header*) { return true; }
-const clap_output_events kOut{nullptr, acceptEvent};
 
 const void* CLAP_ABI noExtension(const clap_host*, const char*) { return nullptr; }
 void CLAP_ABI noRequest(const clap_host*) {}
@@ -166,7 +160,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (uint32_t i = 0; i < count; ++i)
             events.add(in, frames);
         if ((op & 0x0F) == 0) {
-            params->flush(plugin, events.list(), &kOut);
+            params->flush(plugin, events.list(), vel::kDiscardEvents.list());
             continue;
         }
         if ((op & 0x0F) == 1) {
@@ -195,7 +189,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         process.audio_outputs = &output;
         process.audio_outputs_count = 1;
         process.in_events = events.list();
-        process.out_events = &kOut;
+        process.out_events = vel::kDiscardEvents.list();
         check(plugin->process(plugin, &process) == CLAP_PROCESS_CONTINUE);
         if (finite)
             for (uint32_t i = 0; i < frames; ++i)

@@ -109,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
                     StretchCase{"NaN", {{100, std::nan("")}}, {{0, 1}}, 1},
                     // Taken within: stored at once, the stretch goes on; at or past the end as ever.
                     StretchCase{"Within", {{100, 5}, {200, 6}, {256, 7}}, {{0, 6}}, 7, true, {{100, 1}, {200, 5}}},
-                    StretchCase{"WithinAfterTheFirstFrame", {{0, 3}, {100, 3}, {101, 5}}, {{0, 5}}, 5, true, {{101, 3}}}),
+                    StretchCase{
+                        "WithinAfterTheFirstFrame", {{0, 3}, {100, 3}, {101, 5}}, {{0, 5}}, 5, true, {{101, 3}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A block of one frame: an event at its frame applies to it, one past it waits for the next.
@@ -328,16 +329,10 @@ TEST(PluginFrame, ABeatAfterATransportEventCountsFromThatEvent)
 // Events whose declared size is smaller than their record. Each one sits in a whole, valid
 // record, so that reading past the declared size would find a change to make: none may happen.
 struct ShortEvents {
-    static uint32_t CLAP_ABI count(const clap_input_events* list)
-    {
-        return static_cast<uint32_t>(static_cast<const ShortEvents*>(list->ctx)->events.size());
-    }
-    static const clap_event_header* CLAP_ABI get(const clap_input_events* list, uint32_t index)
-    {
-        return static_cast<const ShortEvents*>(list->ctx)->events[index];
-    }
+    size_t size() const { return events.size(); }
+    const clap_event_header* at(size_t index) const { return events[index]; }
     std::vector<const clap_event_header*> events;
-    clap_input_events list{this, count, get};
+    vel::InputList<ShortEvents> list{*this};
 };
 
 TEST(PluginFrame, EventsDeclaredSmallerThanTheirRecordAreSkipped)
@@ -370,7 +365,7 @@ TEST(PluginFrame, EventsDeclaredSmallerThanTheirRecordAreSkipped)
         }
         float* in[2] = {frame.inL.data(), frame.inR.data()};
         float* out[2] = {frame.outL.data(), frame.outR.data()};
-        vel::hosting::ProcessCall call(in, 2, out, 2, 256, &events.list, frame.outEvents.list());
+        vel::hosting::ProcessCall call(in, 2, out, 2, 256, events.list.list(), frame.outEvents.list());
         frame.plugin->blockStart = frame.outL.data();
         frame.clap->process(frame.clap, &call.process);
         ASSERT_EQ(frame.plugin->stretches.size(), 1u);
@@ -380,7 +375,7 @@ TEST(PluginFrame, EventsDeclaredSmallerThanTheirRecordAreSkipped)
         EXPECT_EQ(frame.plugin->params().value(0), 1.0);
 
         auto* params = static_cast<const clap_plugin_params*>(frame.clap->get_extension(frame.clap, CLAP_EXT_PARAMS));
-        params->flush(frame.clap, &events.list, frame.outEvents.list());
+        params->flush(frame.clap, events.list.list(), frame.outEvents.list());
         EXPECT_EQ(frame.plugin->params().value(0), 1.0) << "flush, size " << all[0]->size;
     }
 }

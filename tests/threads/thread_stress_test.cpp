@@ -27,25 +27,27 @@ constexpr int kGestures = 3000;
 
 // What the host receives from the plug-in's output queue, counted as it arrives.
 struct Received {
-    static bool CLAP_ABI tryPush(const clap_output_events* list, const clap_event_header* event)
-    {
-        auto* self = static_cast<Received*>(list->ctx);
-        if (event->type == CLAP_EVENT_PARAM_VALUE) {
-            auto* value = reinterpret_cast<const clap_event_param_value*>(event);
-            if (value->param_id == hox::kWidth)
-                self->widths.push_back(value->value);
-        } else if (event->type == CLAP_EVENT_PARAM_GESTURE_BEGIN) {
-            ++self->begins;
-        } else if (event->type == CLAP_EVENT_PARAM_GESTURE_END) {
-            ++self->ends;
+    struct Count {
+        Received& self;
+        bool operator()(const clap_event_header& event) const
+        {
+            if (event.type == CLAP_EVENT_PARAM_VALUE) {
+                auto* value = reinterpret_cast<const clap_event_param_value*>(&event);
+                if (value->param_id == hox::kWidth)
+                    self.widths.push_back(value->value);
+            } else if (event.type == CLAP_EVENT_PARAM_GESTURE_BEGIN) {
+                ++self.begins;
+            } else if (event.type == CLAP_EVENT_PARAM_GESTURE_END) {
+                ++self.ends;
+            }
+            self.count.fetch_add(1, std::memory_order_release);
+            return true;
         }
-        self->count.fetch_add(1, std::memory_order_release);
-        return true;
-    }
+    };
     std::vector<double> widths; // touched by the audio thread only until it is joined
     int begins = 0, ends = 0;
     std::atomic<int> count{0};
-    clap_output_events list{this, tryPush};
+    vel::OutputList<Count> list{Count{*this}};
 };
 
 TEST(ThreadStress, EditsHistoryStateAndPresetsWhileAudioRuns)
@@ -85,7 +87,7 @@ TEST(ThreadStress, EditsHistoryStateAndPresetsWhileAudioRuns)
             events.addParamValue(block % kBlock, hox::kGain, -double(block % 40));
             events.addParamValue((block * 7) % kBlock, hox::kBalance, double(block % 200 - 100));
             events.addParamValue(kBlock - 1, hox::kGainCap, double(block % 3 == 0));
-            vel::hosting::ProcessCall call(in, 2, out, 2, kBlock, events.list(), &received.list);
+            vel::hosting::ProcessCall call(in, 2, out, 2, kBlock, events.list(), received.list.list());
             clap->process(clap, &call.process);
             // Until the editor is done and everything it queued has arrived.
             if (editorDone.load(std::memory_order_acquire) &&

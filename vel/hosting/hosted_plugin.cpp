@@ -42,34 +42,20 @@ void InputEvents::addParamGesture(uint32_t time, clap_id id, bool begin)
     addRaw(event.header);
 }
 
-uint32_t CLAP_ABI InputEvents::sizeOf(const clap_input_events* list)
+bool OutputEvents::Record::operator()(const clap_event_header& header) const
 {
-    return static_cast<const InputEvents*>(list->ctx)->size();
-}
-
-const clap_event_header* CLAP_ABI InputEvents::get(const clap_input_events* list, uint32_t index)
-{
-    auto* self = static_cast<const InputEvents*>(list->ctx);
-    if (index >= self->events_.size())
-        return nullptr;
-    return reinterpret_cast<const clap_event_header*>(self->events_[index].data());
-}
-
-bool CLAP_ABI OutputEvents::tryPush(const clap_output_events* list, const clap_event_header* header)
-{
-    auto* self = static_cast<OutputEvents*>(list->ctx);
     Event event;
-    event.type = header->type;
-    if (header->space_id == CLAP_CORE_EVENT_SPACE_ID) {
-        if (header->type == CLAP_EVENT_PARAM_VALUE) {
-            auto* value = reinterpret_cast<const clap_event_param_value*>(header);
+    event.type = header.type;
+    if (header.space_id == CLAP_CORE_EVENT_SPACE_ID) {
+        if (header.type == CLAP_EVENT_PARAM_VALUE) {
+            auto* value = reinterpret_cast<const clap_event_param_value*>(&header);
             event.paramId = value->param_id;
             event.value = value->value;
-        } else if (header->type == CLAP_EVENT_PARAM_GESTURE_BEGIN || header->type == CLAP_EVENT_PARAM_GESTURE_END) {
-            event.paramId = reinterpret_cast<const clap_event_param_gesture*>(header)->param_id;
+        } else if (header.type == CLAP_EVENT_PARAM_GESTURE_BEGIN || header.type == CLAP_EVENT_PARAM_GESTURE_END) {
+            event.paramId = reinterpret_cast<const clap_event_param_gesture*>(&header)->param_id;
         }
     }
-    self->events.push_back(event);
+    self.events.push_back(event);
     return true;
 }
 

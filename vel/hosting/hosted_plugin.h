@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "vel/clap/clap.h"
+#include "vel/clap/event_lists.h"
 #include "vel/platform/dynamic_library.h"
 
 namespace vel::hosting {
@@ -16,18 +17,28 @@ namespace vel::hosting {
 // Input events for one process call, kept in time order.
 class InputEvents {
 public:
+    InputEvents() = default;
+    // A copy holds the same events behind a list of its own.
+    InputEvents(const InputEvents& other) : events_(other.events_) {}
+    InputEvents& operator=(const InputEvents& other)
+    {
+        events_ = other.events_;
+        return *this;
+    }
     void addParamValue(uint32_t time, clap_id id, double value);
     void addParamGesture(uint32_t time, clap_id id, bool begin);
     void addRaw(const clap_event_header& header); // any event, copied by its size
     void clear() { events_.clear(); }
-    const clap_input_events* list() const { return &list_; }
+    const clap_input_events* list() const { return list_.list(); }
     uint32_t size() const { return static_cast<uint32_t>(events_.size()); }
+    const clap_event_header* at(uint32_t index) const
+    {
+        return reinterpret_cast<const clap_event_header*>(events_[index].data());
+    }
 
 private:
-    static uint32_t CLAP_ABI sizeOf(const clap_input_events* list);
-    static const clap_event_header* CLAP_ABI get(const clap_input_events* list, uint32_t index);
     std::vector<std::vector<uint8_t>> events_;
-    clap_input_events list_{this, sizeOf, get};
+    InputList<InputEvents> list_{*this};
 };
 
 // Collects what the plug-in pushes to the host during process or flush.
@@ -39,11 +50,14 @@ public:
         double value = 0.0;
     };
     std::vector<Event> events;
-    const clap_output_events* list() const { return &list_; }
+    const clap_output_events* list() const { return list_.list(); }
 
 private:
-    static bool CLAP_ABI tryPush(const clap_output_events* list, const clap_event_header* event);
-    clap_output_events list_{this, tryPush};
+    struct Record {
+        OutputEvents& self;
+        bool operator()(const clap_event_header& header) const;
+    };
+    OutputList<Record> list_{Record{*this}};
 };
 
 // One process call over one audio port each way, as a host lays it out. The record points into

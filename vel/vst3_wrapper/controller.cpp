@@ -112,7 +112,7 @@ void Wrapper::flushOnMainThread()
             if (!std::isnan(value))
                 inputEvents_[inputCount_++] = valueEvent(paramInfos_[i], 0, value);
         }
-    params_->flush(plugin_, &inputList_, &outputList_);
+    params_->flush(plugin_, inputList_.list(), outputList_.list());
     inputCount_ = 0;
 }
 

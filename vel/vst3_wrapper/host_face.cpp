@@ -32,8 +32,6 @@ void Wrapper::fillHostRecord()
     hostGui_ = {guard<&hostGuiResizeHintsChanged>, guard<&hostGuiRequestResize, false>,
                 guard<&hostGuiRequestShow, false>, guard<&hostGuiRequestHide, false>, guard<&hostGuiClosed>};
     hostTimers_ = {guard<&hostRegisterTimer, false>, guard<&hostUnregisterTimer, false>};
-    inputList_ = {this, guard<&inputSize, 0u>, guard<&inputGet, nullptr>};
-    outputList_ = {this, guard<&outputTryPush, false>};
 }
 
 // ---- The main thread's share -----------------------------------------------------------------

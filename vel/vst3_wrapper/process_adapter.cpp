@@ -85,34 +85,19 @@ tresult Wrapper::setProcessing(TBool state)
 
 // ---- IAudioProcessor: process ----------------------------------------------------------------
 
-uint32_t Wrapper::inputSize(const clap_input_events* list)
+bool Wrapper::EditSink::operator()(const clap_event_header& event) const
 {
-    const auto* self = static_cast<const Wrapper*>(list->ctx);
-    return self->inputCount_ - self->inputFirst_;
-}
-
-const clap_event_header* Wrapper::inputGet(const clap_input_events* list, uint32_t index)
-{
-    const auto* self = static_cast<const Wrapper*>(list->ctx);
-    if (index >= self->inputCount_ - self->inputFirst_)
-        return nullptr;
-    return &self->inputEvents_[self->inputFirst_ + index].header;
-}
-
-bool Wrapper::outputTryPush(const clap_output_events* list, const clap_event_header* event)
-{
-    auto* self = static_cast<Wrapper*>(list->ctx);
-    if (!event || event->space_id != CLAP_CORE_EVENT_SPACE_ID)
+    if (event.space_id != CLAP_CORE_EVENT_SPACE_ID)
         return false;
-    if (event->type == CLAP_EVENT_PARAM_VALUE && event->size >= sizeof(clap_event_param_value)) {
-        const auto* value = reinterpret_cast<const clap_event_param_value*>(event);
-        return self->edits_.push({EditEvent::Value, value->param_id, value->value});
+    if (event.type == CLAP_EVENT_PARAM_VALUE && event.size >= sizeof(clap_event_param_value)) {
+        const auto* value = reinterpret_cast<const clap_event_param_value*>(&event);
+        return wrapper.edits_.push({EditEvent::Value, value->param_id, value->value});
     }
-    if ((event->type == CLAP_EVENT_PARAM_GESTURE_BEGIN || event->type == CLAP_EVENT_PARAM_GESTURE_END) &&
-        event->size >= sizeof(clap_event_param_gesture)) {
-        const auto* gesture = reinterpret_cast<const clap_event_param_gesture*>(event);
-        return self->edits_.push(
-            {event->type == CLAP_EVENT_PARAM_GESTURE_BEGIN ? EditEvent::GestureBegin : EditEvent::GestureEnd,
+    if ((event.type == CLAP_EVENT_PARAM_GESTURE_BEGIN || event.type == CLAP_EVENT_PARAM_GESTURE_END) &&
+        event.size >= sizeof(clap_event_param_gesture)) {
+        const auto* gesture = reinterpret_cast<const clap_event_param_gesture*>(&event);
+        return wrapper.edits_.push(
+            {event.type == CLAP_EVENT_PARAM_GESTURE_BEGIN ? EditEvent::GestureBegin : EditEvent::GestureEnd,
              gesture->param_id, 0.0});
     }
     return false;
@@ -243,7 +228,7 @@ tresult Wrapper::processAudio(ProcessData& data)
     if (!haveOut || outputs_.empty()) {
         // No audio to run (a parameter-only call, or buffers missing): the values still count.
         if (params_)
-            params_->flush(plugin_, &inputList_, &outputList_);
+            params_->flush(plugin_, inputList_.list(), outputList_.list());
         if (haveOut) {
             for (int32 c = 0; c < data.outputs[0].numChannels; ++c)
                 std::fill_n(data.outputs[0].channelBuffers32[c], frames, 0.0f);
@@ -308,8 +293,8 @@ tresult Wrapper::processAudio(ProcessData& data)
         call.audio_inputs_count = inChannels > 0 ? 1 : 0;
         call.audio_outputs = &output;
         call.audio_outputs_count = 1;
-        call.in_events = &inputList_;
-        call.out_events = &outputList_;
+        call.in_events = inputList_.list();
+        call.out_events = outputList_.list();
         const clap_process_status status = plugin_->process(plugin_, &call);
         inputCount_ = sliceEnd;
         steadyTime_ += length;

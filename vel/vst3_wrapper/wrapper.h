@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "vel/clap/clap.h"
+#include "vel/clap/event_lists.h"
 #include "vel/platform/main_thread_timer.h"
 #include "vel/vst3/vst3.h"
 #include "vel/vst3_wrapper/output_queue.h"
@@ -191,10 +192,20 @@ private:
     static bool CLAP_ABI hostRegisterTimer(const clap_host* host, uint32_t periodMs, clap_id* timerId);
     static bool CLAP_ABI hostUnregisterTimer(const clap_host* host, clap_id timerId);
 
-    // The input events of one process call or flush, sorted by time.
-    static uint32_t CLAP_ABI inputSize(const clap_input_events* list);
-    static const clap_event_header* CLAP_ABI inputGet(const clap_input_events* list, uint32_t index);
-    static bool CLAP_ABI outputTryPush(const clap_output_events* list, const clap_event_header* event);
+    // The input events of the chunk being processed (or of a flush), sorted by time.
+    struct ChunkEvents {
+        const Wrapper& wrapper;
+        uint32_t size() const { return wrapper.inputCount_ - wrapper.inputFirst_; }
+        const clap_event_header* at(uint32_t index) const
+        {
+            return &wrapper.inputEvents_[wrapper.inputFirst_ + index].header;
+        }
+    };
+    // What the plug-in pushes: its edits, into the ring the main thread hands to the host.
+    struct EditSink {
+        Wrapper& wrapper;
+        bool operator()(const clap_event_header& event) const;
+    };
 
     // One timer the plug-in registered, or the wrapper's own service timer (id kServiceTimer).
     class Timer final : public ITimerHandler {
@@ -284,8 +295,9 @@ private:
     std::vector<clap_event_param_value> inputEvents_; // kMaxInputEvents, allocated on the main thread
     uint32_t inputCount_ = 0;
     uint32_t inputFirst_ = 0; // the slice the current chunk sees
-    clap_input_events inputList_{};
-    clap_output_events outputList_{};
+    ChunkEvents chunkEvents_{*this};
+    InputList<ChunkEvents> inputList_{chunkEvents_};
+    OutputList<EditSink> outputList_{EditSink{*this}};
     clap_event_transport transport_{};
     bool hasTransport_ = false;
     OutputQueue edits_;
