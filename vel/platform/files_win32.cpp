@@ -62,13 +62,23 @@ bool createFolders(const std::string& path)
     return isFolder(path);
 }
 
-std::optional<std::string> readPlainFile(const std::string& path, size_t limit)
+namespace {
+
+// A plain file opened for reading (no folder, device or link followed), or INVALID_HANDLE_VALUE.
+HANDLE openPlainFile(const std::string& path)
 {
     DWORD attributes = GetFileAttributesA(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & kNotPlain))
-        return std::nullopt;
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        return INVALID_HANDLE_VALUE;
+    return CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+}
+
+} // namespace
+
+std::optional<std::string> readPlainFile(const std::string& path, size_t limit)
+{
+    HANDLE file = openPlainFile(path);
     if (file == INVALID_HANDLE_VALUE)
         return std::nullopt;
     std::optional<std::string> out;
@@ -98,11 +108,7 @@ std::optional<std::string> readPlainFile(const std::string& path, size_t limit)
 std::optional<uint64_t> readablePlainFileSize(const std::string& path)
 {
     // Opened as readPlainFile opens it, so a file it refuses is none here either.
-    DWORD attributes = GetFileAttributesA(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & kNotPlain))
-        return std::nullopt;
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    HANDLE file = openPlainFile(path);
     if (file == INVALID_HANDLE_VALUE)
         return std::nullopt;
     std::optional<uint64_t> size;
