@@ -11,9 +11,12 @@ jobs=$(nproc)
 configure() { cmake -S . -B "$@" -Wno-dev >/dev/null; }
 # Each step's heading says how long the run has taken so far.
 step() { echo "== $1 (at $((SECONDS / 60)) min $((SECONDS % 60)) s)"; }
+# The sanitizer builds keep line tables only: all a sanitizer's report needs, and full debug
+# information made each sanitized copy of the signal path's loops take minutes to compile.
+sanitized_flags=-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 
 step "sanitizer build (AddressSanitizer, UndefinedBehaviorSanitizer)"
-configure build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEL_SANITIZE=ON -DVEL_BENCH=OFF
+configure build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo "$sanitized_flags" -DVEL_SANITIZE=ON -DVEL_BENCH=OFF
 cmake --build build-asan -j"$jobs"
 
 if [ -x scripts/fuzz.sh ]; then
@@ -24,7 +27,7 @@ fi
 # ThreadSanitizer replaces the allocator, as the allocation-counting programs do: only the
 # threaded tests are built here.
 step "thread sanitizer build (threaded tests only)"
-configure build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEL_THREAD_SANITIZE=ON -DVEL_BENCH=OFF \
+configure build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo "$sanitized_flags" -DVEL_THREAD_SANITIZE=ON -DVEL_BENCH=OFF \
   -DVEL_WINE_TESTS=OFF
 cmake --build build-tsan -j"$jobs" --target threads_stress_test
 
