@@ -8,21 +8,20 @@
 #include "vel/clap/guard.h"
 #include "vel/vst3/param_mapping.h"
 #include "vel/vst3/text16.h"
-#include "vel/vst3_wrapper/param_event.h"
 #include "vel/vst3_wrapper/plug_view.h"
 
 namespace vel::vst3 {
 
 // ---- IEditController -------------------------------------------------------------------------
 
-int32 Wrapper::getParameterCount() { return static_cast<int32>(paramInfos_.size()); }
+int32 Wrapper::getParameterCount() { return static_cast<int32>(paramTable_.size()); }
 
 tresult Wrapper::getParameterInfo(int32 index, ParameterInfo& out)
 {
     return guarded<tresult>(kInternalError, [&] {
-        if (index < 0 || static_cast<size_t>(index) >= paramInfos_.size())
+        if (index < 0 || static_cast<size_t>(index) >= paramTable_.size())
             return kInvalidArgument;
-        const clap_param_info& info = paramInfos_[static_cast<size_t>(index)];
+        const clap_param_info& info = paramTable_[static_cast<size_t>(index)];
         out = ParameterInfo{};
         out.id = info.id;
         char name[sizeof info.name + 1];
@@ -44,7 +43,7 @@ tresult Wrapper::getParameterInfo(int32 index, ParameterInfo& out)
 tresult Wrapper::getParamStringByValue(ParamID id, ParamValue normalized, String128 string)
 {
     return guarded<tresult>(kInternalError, [&] {
-        const clap_param_info* info = findParam(id);
+        const clap_param_info* info = paramTable_.find(id);
         if (!info || !params_ || !string)
             return kInvalidArgument;
         char text[256] = {};
@@ -59,7 +58,7 @@ tresult Wrapper::getParamStringByValue(ParamID id, ParamValue normalized, String
 tresult Wrapper::getParamValueByString(ParamID id, TChar* string, ParamValue& normalized)
 {
     return guarded<tresult>(kInternalError, [&] {
-        const clap_param_info* info = findParam(id);
+        const clap_param_info* info = paramTable_.find(id);
         if (!info || !params_ || !string)
             return kInvalidArgument;
         const std::string text = toUtf8(string, 1024);
@@ -73,22 +72,22 @@ tresult Wrapper::getParamValueByString(ParamID id, TChar* string, ParamValue& no
 
 ParamValue Wrapper::normalizedParamToPlain(ParamID id, ParamValue normalized)
 {
-    const clap_param_info* info = findParam(id);
+    const clap_param_info* info = paramTable_.find(id);
     return info ? toPlain(*info, normalized) : normalized;
 }
 
 ParamValue Wrapper::plainParamToNormalized(ParamID id, ParamValue plain)
 {
-    const clap_param_info* info = findParam(id);
+    const clap_param_info* info = paramTable_.find(id);
     return info ? toNormalized(*info, plain) : plain;
 }
 
 ParamValue Wrapper::getParamNormalized(ParamID id)
 {
     return guarded<ParamValue>(0.0, [&] {
-        const clap_param_info* info = findParam(id);
+        const clap_param_info* info = paramTable_.find(id);
         if (info) {
-            const double waiting = hostValues_[static_cast<size_t>(info - paramInfos_.data())].load();
+            const double waiting = hostValues_.waiting(paramTable_.indexOf(*info));
             if (!std::isnan(waiting))
                 return waiting;
         }
@@ -101,33 +100,17 @@ ParamValue Wrapper::getParamNormalized(ParamID id)
 
 bool Wrapper::mayFlushOnMainThread() const { return params_ && (!active_ || !processing_.load()); }
 
-// Hands the plug-in the host's waiting values and takes its own edits.
-void Wrapper::flushOnMainThread()
-{
-    inputCount_ = 0;
-    inputFirst_ = 0;
-    if (hostValuesPending_.exchange(false))
-        for (size_t i = 0; i < paramInfos_.size(); ++i) {
-            const double value = hostValues_[i].exchange(std::nan(""));
-            if (!std::isnan(value))
-                inputEvents_[inputCount_++] = valueEvent(paramInfos_[i], 0, value);
-        }
-    params_->flush(plugin_, inputList_.list(), outputList_.list());
-    inputCount_ = 0;
-}
-
 tresult Wrapper::setParamNormalized(ParamID id, ParamValue value)
 {
     return guarded<tresult>(kInternalError, [&] {
-        const clap_param_info* info = findParam(id);
+        const clap_param_info* info = paramTable_.find(id);
         if (!info || std::isnan(value))
             return kInvalidArgument;
         // Read back at once; the plug-in gets it now when nothing processes, otherwise with the
         // next block (a host that also sends it through process only repeats it).
-        hostValues_[static_cast<size_t>(info - paramInfos_.data())].store(std::clamp(value, 0.0, 1.0));
-        hostValuesPending_.store(true, std::memory_order_release);
-        if (mayFlushOnMainThread() && !inputEvents_.empty())
-            flushOnMainThread();
+        hostValues_.set(paramTable_.indexOf(*info), value);
+        if (mayFlushOnMainThread())
+            adapter_.flush();
         return kResultOk;
     });
 }

@@ -53,7 +53,7 @@ void Wrapper::deliverEdits()
             handler_->beginEdit(edit.paramId);
             break;
         case EditEvent::Value:
-            if (const clap_param_info* info = findParam(edit.paramId))
+            if (const clap_param_info* info = paramTable_.find(edit.paramId))
                 handler_->performEdit(edit.paramId, toNormalized(*info, edit.value));
             break;
         case EditEvent::GestureEnd:
@@ -67,9 +67,9 @@ void Wrapper::serviceMainThread()
 {
     if (!plugin_)
         return;
-    if (flushWanted_.exchange(false) || hostValuesPending_.load()) {
+    if (flushWanted_.exchange(false) || hostValues_.pending()) {
         if (mayFlushOnMainThread())
-            flushOnMainThread();
+            adapter_.flush();
         // Otherwise the next process call hands the plug-in's edits over.
     }
     deliverEdits();

@@ -1,18 +1,13 @@
-// The process adapter: a host's ProcessData as CLAP process calls (parameter points as events
-// at their offsets, the transport, a block cut to the announced size, silence flags).
-#include "vel/vst3_wrapper/wrapper.h"
+#include "vel/vst3_wrapper/process_adapter.h"
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
 
-#include "vel/clap/guard.h"
 #include "vel/vst3_wrapper/param_event.h"
 
 namespace vel::vst3 {
 namespace {
-
-constexpr int32 kMaxChannels = 32;
 
 // Positions beyond any song (in beats or seconds): past them the fixed-point sums made for the
 // later pieces of a block would overflow.
@@ -28,96 +23,91 @@ std::optional<int64_t> fixedPoint(double value, double factor)
 
 } // namespace
 
-// ---- IAudioProcessor: set-up -----------------------------------------------------------------
-
-tresult Wrapper::canProcessSampleSize(int32 size) { return size == kSample32 ? kResultTrue : kResultFalse; }
-
-uint32 Wrapper::getLatencySamples()
+ProcessAdapter::ProcessAdapter(const ParamTable& params, HostValues& hostValues, OutputQueue& edits)
+    : table_(params), hostValues_(hostValues), inputEvents_(kMaxInputEvents), outputList_(EditSink{edits})
 {
-    return guarded<uint32>(0, [&] {
-        reportedLatency_ = plugin_ && latency_ ? latency_->get(plugin_) : 0;
-        return reportedLatency_;
-    });
 }
 
-uint32 Wrapper::getTailSamples() { return kNoTail; }
-
-uint32 Wrapper::getProcessContextRequirements()
+void ProcessAdapter::attach(const clap_plugin* plugin, const clap_plugin_params* params)
 {
-    return IProcessContextRequirements::kNeedProjectTimeMusic | IProcessContextRequirements::kNeedBarPositionMusic |
-           IProcessContextRequirements::kNeedCycleMusic | IProcessContextRequirements::kNeedTempo |
-           IProcessContextRequirements::kNeedTimeSignature | IProcessContextRequirements::kNeedTransportState;
+    plugin_ = plugin;
+    pluginParams_ = plugin ? params : nullptr;
+    clapProcessing_ = false;
 }
 
-tresult Wrapper::setupProcessing(ProcessSetup& setup)
+void ProcessAdapter::setBuses(uint32_t inputChannels, bool hasOutput)
 {
-    return guarded<tresult>(kInternalError, [&] {
-        if (!plugin_)
-            return kNotInitialized;
-        if (setup.symbolicSampleSize != kSample32)
-            return kResultFalse;
-        if (setup.maxSamplesPerBlock <= 0 || !(setup.sampleRate > 0.0) || !std::isfinite(setup.sampleRate))
-            return kInvalidArgument;
-        sampleRate_ = setup.sampleRate;
-        maxFrames_ = static_cast<uint32_t>(setup.maxSamplesPerBlock);
-        if (active_) { // a host that changes the set-up while active gets a fresh activation
-            deactivateClap();
-            if (!activateClap())
-                return kResultFalse;
-        }
-        return kResultOk;
-    });
+    inputChannels_ = inputChannels;
+    hasOutput_ = hasOutput;
 }
 
-tresult Wrapper::setProcessing(TBool state)
+void ProcessAdapter::activate(double sampleRate, uint32_t maxFrames)
 {
-    return guarded<tresult>(kInternalError, [&] {
-        if (!plugin_)
-            return kNotInitialized;
-        if (!active_)
-            return state ? kResultFalse : kResultOk;
-        if (!state)
-            stopClapProcessing();
-        processing_.store(state != 0);
-        return kResultOk;
-    });
+    sampleRate_ = sampleRate;
+    silence_.assign(std::max<uint32_t>(maxFrames, 1), 0.0f);
+    steadyTime_ = 0;
 }
 
-// ---- IAudioProcessor: process ----------------------------------------------------------------
+void ProcessAdapter::stopProcessing()
+{
+    if (clapProcessing_) {
+        plugin_->stop_processing(plugin_);
+        clapProcessing_ = false;
+    }
+}
 
-bool Wrapper::EditSink::operator()(const clap_event_header& event) const
+bool ProcessAdapter::EditSink::operator()(const clap_event_header& event) const
 {
     if (event.space_id != CLAP_CORE_EVENT_SPACE_ID)
         return false;
     if (event.type == CLAP_EVENT_PARAM_VALUE && event.size >= sizeof(clap_event_param_value)) {
         const auto* value = reinterpret_cast<const clap_event_param_value*>(&event);
-        return wrapper.edits_.push({EditEvent::Value, value->param_id, value->value});
+        return edits.push({EditEvent::Value, value->param_id, value->value});
     }
     if ((event.type == CLAP_EVENT_PARAM_GESTURE_BEGIN || event.type == CLAP_EVENT_PARAM_GESTURE_END) &&
         event.size >= sizeof(clap_event_param_gesture)) {
         const auto* gesture = reinterpret_cast<const clap_event_param_gesture*>(&event);
-        return wrapper.edits_.push(
-            {event.type == CLAP_EVENT_PARAM_GESTURE_BEGIN ? EditEvent::GestureBegin : EditEvent::GestureEnd,
-             gesture->param_id, 0.0});
+        return edits.push({event.type == CLAP_EVENT_PARAM_GESTURE_BEGIN ? EditEvent::GestureBegin
+                                                                        : EditEvent::GestureEnd,
+                           gesture->param_id, 0.0});
     }
     return false;
 }
 
+void ProcessAdapter::flush()
+{
+    if (!pluginParams_)
+        return;
+    inputCount_ = 0;
+    inputFirst_ = 0;
+    hostValues_.drain([&](size_t index, double value) {
+        if (inputCount_ < kMaxInputEvents)
+            inputEvents_[inputCount_++] = valueEvent(table_[index], 0, value);
+    });
+    pluginParams_->flush(plugin_, events(), outputList_.list());
+    inputCount_ = 0;
+}
+
+tresult ProcessAdapter::process(ProcessData& data)
+{
+    const tresult result = processAudio(data);
+    hostValues_.settle(result == kResultOk);
+    return result;
+}
+
 // Merges the points of every queue into one time-ordered list (stable, so equal times keep the
 // queue order). Ids the plug-in does not have are skipped; offsets are kept inside the block.
-uint32 Wrapper::collectParamChanges(IParameterChanges* changes, int32 frames)
+uint32_t ProcessAdapter::collectParamChanges(IParameterChanges* changes, int32 frames)
 {
     inputCount_ = 0;
     inputFirst_ = 0;
-    if (inputEvents_.empty())
-        return 0;
     const int32 queues = changes ? changes->getParameterCount() : 0;
     const int32 lastFrame = frames > 0 ? frames - 1 : 0;
     for (int32 q = 0; q < queues; ++q) {
         IParamValueQueue* queue = changes->getParameterData(q);
         if (!queue)
             continue;
-        const clap_param_info* info = findParam(queue->getParameterId());
+        const clap_param_info* info = table_.find(queue->getParameterId());
         if (!info)
             continue;
         const int32 points = queue->getPointCount();
@@ -136,14 +126,28 @@ uint32 Wrapper::collectParamChanges(IParameterChanges* changes, int32 frames)
             }
             inputEvents_[at] = event;
             ++inputCount_;
-            queued_[static_cast<size_t>(info - paramInfos_.data())] = true;
+            hostValues_.carriesPoints(table_.indexOf(*info));
         }
     }
     takeHostValues();
     return inputCount_;
 }
 
-void Wrapper::fillTransport(const ProcessContext* context)
+// The waiting host values as events at the start of the block, ahead of the host's own points.
+void ProcessAdapter::takeHostValues()
+{
+    const uint32_t waiting = hostValues_.takeForBlock(kMaxInputEvents - inputCount_);
+    if (waiting == 0)
+        return;
+    std::copy_backward(inputEvents_.begin(), inputEvents_.begin() + inputCount_,
+                       inputEvents_.begin() + inputCount_ + waiting);
+    uint32_t at = 0;
+    hostValues_.forEachTaken(
+        [&](size_t index, double value) { inputEvents_[at++] = valueEvent(table_[index], 0, value); });
+    inputCount_ += waiting;
+}
+
+void ProcessAdapter::fillTransport(const ProcessContext* context)
 {
     hasTransport_ = context != nullptr;
     if (!context)
@@ -189,23 +193,7 @@ void Wrapper::fillTransport(const ProcessContext* context)
     }
 }
 
-tresult Wrapper::process(ProcessData& data)
-{
-    return guarded<tresult>(kInternalError, [&] {
-        if (!plugin_ || !active_)
-            return kNotInitialized;
-        if (data.symbolicSampleSize != kSample32)
-            return kResultFalse;
-        // Some hosts process without announcing it; the main thread must then not flush.
-        if (!processing_.load(std::memory_order_relaxed))
-            processing_.store(true, std::memory_order_relaxed);
-        const tresult result = processAudio(data);
-        settleHostValues(result == kResultOk);
-        return result;
-    });
-}
-
-tresult Wrapper::processAudio(ProcessData& data)
+tresult ProcessAdapter::processAudio(ProcessData& data)
 {
     const int32 frames = std::max(data.numSamples, 0);
     collectParamChanges(data.inputParameterChanges, frames);
@@ -223,12 +211,12 @@ tresult Wrapper::processAudio(ProcessData& data)
     const bool haveOut = busUsable(data.outputs, data.numOutputs);
     // A host that deactivated the input bus, or sends none, still gets the effect's output
     // (its tail, its parameter glides): the plug-in hears silence.
-    const bool silentIn = !inputs_.empty() && !busUsable(data.inputs, data.numInputs);
+    const bool silentIn = inputChannels_ > 0 && !busUsable(data.inputs, data.numInputs);
 
-    if (!haveOut || outputs_.empty()) {
+    if (!haveOut || !hasOutput_) {
         // No audio to run (a parameter-only call, or buffers missing): the values still count.
-        if (params_)
-            params_->flush(plugin_, inputList_.list(), outputList_.list());
+        if (pluginParams_)
+            pluginParams_->flush(plugin_, events(), outputList_.list());
         if (haveOut) {
             for (int32 c = 0; c < data.outputs[0].numChannels; ++c)
                 std::fill_n(data.outputs[0].channelBuffers32[c], frames, 0.0f);
@@ -245,8 +233,8 @@ tresult Wrapper::processAudio(ProcessData& data)
     }
 
     const uint32_t chunkLimit = static_cast<uint32_t>(silence_.size());
-    const int32 inChannels = inputs_.empty() ? 0
-                             : silentIn      ? static_cast<int32>(std::min<uint32_t>(inputs_[0].channels, kMaxChannels))
+    const int32 inChannels = inputChannels_ == 0 ? 0
+                             : silentIn      ? static_cast<int32>(std::min<uint32_t>(inputChannels_, kMaxChannels))
                                              : data.inputs[0].numChannels;
     const int32 outChannels = data.outputs[0].numChannels;
     float* inPointers[kMaxChannels];
@@ -293,7 +281,7 @@ tresult Wrapper::processAudio(ProcessData& data)
         call.audio_inputs_count = inChannels > 0 ? 1 : 0;
         call.audio_outputs = &output;
         call.audio_outputs_count = 1;
-        call.in_events = inputList_.list();
+        call.in_events = events();
         call.out_events = outputList_.list();
         const clap_process_status status = plugin_->process(plugin_, &call);
         inputCount_ = sliceEnd;
@@ -315,54 +303,6 @@ tresult Wrapper::processAudio(ProcessData& data)
     }
     data.outputs[0].silenceFlags = silence;
     return kResultOk;
-}
-
-// The waiting host values as events at the start of the block, ahead of the host's own points.
-// A parameter the block carries points for takes those alone: the host's queue is its word on
-// it, and a value it set on the controller before (to show its automation there) is older.
-void Wrapper::takeHostValues()
-{
-    const bool pending = hostValuesPending_.exchange(false, std::memory_order_acq_rel);
-    uint32_t waiting = 0;
-    for (size_t i = 0; pending && i < paramInfos_.size(); ++i) {
-        hostValuesTaken_[i] = hostValues_[i].load(std::memory_order_acquire);
-        waiting += !std::isnan(hostValuesTaken_[i]) && !queued_[i];
-    }
-    if (waiting > 0 && inputCount_ + waiting <= kMaxInputEvents) {
-        std::copy_backward(inputEvents_.begin(), inputEvents_.begin() + inputCount_,
-                           inputEvents_.begin() + inputCount_ + waiting);
-        uint32_t at = 0;
-        for (size_t i = 0; i < paramInfos_.size(); ++i)
-            if (!std::isnan(hostValuesTaken_[i]) && !queued_[i])
-                inputEvents_[at++] = valueEvent(paramInfos_[i], 0, hostValuesTaken_[i]);
-        inputCount_ += waiting;
-    } else if (waiting > 0) {
-        // No room left in this block: they wait for the next.
-        for (size_t i = 0; i < paramInfos_.size(); ++i)
-            if (!queued_[i])
-                hostValuesTaken_[i] = std::nan("");
-        hostValuesPending_.store(true, std::memory_order_release);
-    }
-    for (size_t i = 0; i < paramInfos_.size(); ++i)
-        queued_[i] = false;
-}
-
-// After the plug-in has the values, the plug-in's own value is the one to read.
-// A block that failed may not have carried them: they wait for the next.
-void Wrapper::settleHostValues(bool delivered)
-{
-    bool kept = false;
-    for (size_t i = 0; i < paramInfos_.size(); ++i) {
-        double taken = hostValuesTaken_[i];
-        if (std::isnan(taken))
-            continue;
-        if (delivered)
-            hostValues_[i].compare_exchange_strong(taken, std::nan(""), std::memory_order_acq_rel);
-        kept |= !delivered;
-        hostValuesTaken_[i] = std::nan("");
-    }
-    if (kept)
-        hostValuesPending_.store(true, std::memory_order_release);
 }
 
 } // namespace vel::vst3

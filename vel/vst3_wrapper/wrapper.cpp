@@ -113,7 +113,7 @@ tresult Wrapper::initialize(FUnknown* context)
         latency_ = static_cast<const clap_plugin_latency*>(ext(CLAP_EXT_LATENCY));
         gui_ = static_cast<const clap_plugin_gui*>(ext(CLAP_EXT_GUI));
         timerSupport_ = static_cast<const clap_plugin_timer_support*>(ext(CLAP_EXT_TIMER_SUPPORT));
-        inputEvents_.assign(kMaxInputEvents, clap_event_param_value{});
+        adapter_.attach(plugin_, params_);
         readParams();
         readPorts();
         reportedLatency_ = latency_ ? latency_->get(plugin_) : 0;
@@ -149,6 +149,7 @@ tresult Wrapper::terminate()
         if (contextLoop_)
             contextLoop_->release();
         frameLoop_ = contextLoop_ = nullptr;
+        adapter_.attach(nullptr, nullptr);
         plugin_->destroy(plugin_);
         plugin_ = nullptr;
         params_ = nullptr;
@@ -171,36 +172,11 @@ tresult Wrapper::terminate()
 
 // ---- Parameters and ports, read once the plug-in exists ------------------------------------
 
+// Index order is the host's order; no value waits for a new table.
 void Wrapper::readParams()
 {
-    paramInfos_.clear();
-    if (params_) {
-        const uint32_t count = params_->count(plugin_);
-        for (uint32_t i = 0; i < count; ++i) {
-            clap_param_info info{};
-            if (params_->get_info(plugin_, i, &info))
-                paramInfos_.push_back(info);
-        }
-    }
-    const size_t count = paramInfos_.size();
-    hostValues_ = std::make_unique<std::atomic<double>[]>(count);
-    hostValuesTaken_ = std::make_unique<double[]>(count);
-    queued_ = std::make_unique<bool[]>(count); // all false
-    for (size_t i = 0; i < count; ++i) {
-        hostValues_[i].store(std::nan(""));
-        hostValuesTaken_[i] = std::nan("");
-    }
-    hostValuesPending_.store(false);
-    // Index order is the host's order. Lookups by id walk this short table: no allocation, so
-    // the audio thread may use them too.
-}
-
-const clap_param_info* Wrapper::findParam(ParamID id) const
-{
-    for (const clap_param_info& info : paramInfos_)
-        if (info.id == id)
-            return &info;
-    return nullptr;
+    paramTable_.read(plugin_, params_);
+    hostValues_.reset(paramTable_.size());
 }
 
 void Wrapper::readPorts()
@@ -220,6 +196,7 @@ void Wrapper::readPorts()
             list.push_back({info.channel_count, (info.flags & CLAP_AUDIO_PORT_IS_MAIN) != 0, info.name});
         }
     }
+    adapter_.setBuses(inputs_.empty() ? 0 : inputs_[0].channels, !outputs_.empty());
 }
 
 // ---- IComponent ------------------------------------------------------------------------------
@@ -271,25 +248,16 @@ bool Wrapper::activateClap()
 {
     const double rate = sampleRate_ > 0 ? sampleRate_ : kDefaultRate;
     const uint32_t frames = maxFrames_ > 0 ? maxFrames_ : kDefaultMaxFrames;
-    silence_.assign(frames, 0.0f); // the chunk size of process, and the input of a missing bus
+    adapter_.activate(rate, frames);
     if (!plugin_->activate(plugin_, rate, 1, frames))
         return false;
     active_ = true;
-    steadyTime_ = 0;
     return true;
-}
-
-void Wrapper::stopClapProcessing()
-{
-    if (clapProcessing_) {
-        plugin_->stop_processing(plugin_);
-        clapProcessing_ = false;
-    }
 }
 
 void Wrapper::deactivateClap()
 {
-    stopClapProcessing();
+    adapter_.stopProcessing();
     processing_.store(false);
     plugin_->deactivate(plugin_);
     active_ = false;

@@ -6,7 +6,7 @@
 // How the three common VST3 journeys travel through it:
 //
 // A host automation point (audio thread). process() hands the ProcessData to the process
-// adapter (process_adapter.cpp): the points of every IParamValueQueue become CLAP value events
+// adapter (process_adapter.h): the points of every IParamValueQueue become CLAP value events
 // at their sample offsets, sorted by time, behind any value the host set on the controller
 // since the last block; the host's ProcessContext becomes the CLAP transport; a block longer
 // than the announced size is cut into pieces, each with its events and an advanced song
@@ -32,10 +32,12 @@
 #include <vector>
 
 #include "vel/clap/clap.h"
-#include "vel/clap/event_lists.h"
 #include "vel/platform/main_thread_timer.h"
 #include "vel/vst3/vst3.h"
+#include "vel/vst3_wrapper/host_values.h"
 #include "vel/vst3_wrapper/output_queue.h"
+#include "vel/vst3_wrapper/param_table.h"
+#include "vel/vst3_wrapper/process_adapter.h"
 #include "vel/vst3_wrapper/view_owner.h"
 
 namespace vel::vst3 {
@@ -154,23 +156,15 @@ private:
     void readParams();
     bool mayRebuildParams() const;
     int32 rebuildParams();
-    const clap_param_info* findParam(ParamID id) const; // [any-thread], no allocation
     void readPorts();
     bool loadStateText(const std::string& text);
     tresult loadComponentState(IBStream* stream, bool skipWhenCurrent);
     bool saveStateText(std::string& text) const;
     bool activateClap();
     void deactivateClap();
-    void stopClapProcessing();
     bool mayFlushOnMainThread() const;
-    void flushOnMainThread();
-    void takeHostValues();                 // [audio-thread]
-    void settleHostValues(bool delivered); // [audio-thread]
     void deliverEdits();
     void restart(int32 flags);
-    uint32 collectParamChanges(IParameterChanges* changes, int32 frames);
-    void fillTransport(const ProcessContext* context);
-    tresult processAudio(ProcessData& data);
 
     // The clap_host and its extensions, answered for the plug-in.
     void fillHostRecord();
@@ -191,21 +185,6 @@ private:
     static void CLAP_ABI hostGuiClosed(const clap_host* host, bool wasDestroyed);
     static bool CLAP_ABI hostRegisterTimer(const clap_host* host, uint32_t periodMs, clap_id* timerId);
     static bool CLAP_ABI hostUnregisterTimer(const clap_host* host, clap_id timerId);
-
-    // The input events of the chunk being processed (or of a flush), sorted by time.
-    struct ChunkEvents {
-        const Wrapper& wrapper;
-        uint32_t size() const { return wrapper.inputCount_ - wrapper.inputFirst_; }
-        const clap_event_header* at(uint32_t index) const
-        {
-            return &wrapper.inputEvents_[wrapper.inputFirst_ + index].header;
-        }
-    };
-    // What the plug-in pushes: its edits, into the ring the main thread hands to the host.
-    struct EditSink {
-        Wrapper& wrapper;
-        bool operator()(const clap_event_header& event) const;
-    };
 
     // One timer the plug-in registered, or the wrapper's own service timer (id kServiceTimer).
     class Timer final : public ITimerHandler {
@@ -261,16 +240,8 @@ private:
     PlugView* view_ = nullptr;
     bool attachedView_ = false;
 
-    std::vector<clap_param_info> paramInfos_; // in the plug-in's index order
-
-    // Values the host set on the controller that the plug-in has not taken yet, per parameter
-    // index (NaN: none). The audio thread hands them in with its next block and clears each
-    // one it delivered unless the host set another meanwhile; the main thread flushes them
-    // when nothing processes. getParamNormalized reads them first.
-    std::unique_ptr<std::atomic<double>[]> hostValues_;
-    std::unique_ptr<double[]> hostValuesTaken_; // [audio-thread] what the current block carries
-    std::unique_ptr<bool[]> queued_;            // [audio-thread] the block has the host's points for it
-    std::atomic<bool> hostValuesPending_{false};
+    ParamTable paramTable_;
+    HostValues hostValues_;
 
     struct Port {
         uint32_t channels = 0;
@@ -284,24 +255,13 @@ private:
     uint32_t maxFrames_ = 0; // 0 until setupProcessing
     bool active_ = false;
     std::atomic<bool> processing_{false};
-    bool clapProcessing_ = false; // start_processing called, stop_processing not yet
-    int64_t steadyTime_ = 0;
     uint32 reportedLatency_ = 0;
     bool loadingState_ = false;
     uint32_t infoRescanWanted_ = 0; // CLAP rescan flags that wait for processing to stop
 
-    // Events of one call: the host's parameter points turned into CLAP events.
-    static constexpr uint32_t kMaxInputEvents = 4096;
-    std::vector<clap_event_param_value> inputEvents_; // kMaxInputEvents, allocated on the main thread
-    uint32_t inputCount_ = 0;
-    uint32_t inputFirst_ = 0; // the slice the current chunk sees
-    ChunkEvents chunkEvents_{*this};
-    InputList<ChunkEvents> inputList_{chunkEvents_};
-    OutputList<EditSink> outputList_{EditSink{*this}};
-    clap_event_transport transport_{};
-    bool hasTransport_ = false;
+    // The plug-in's edits on their way to the host, and the blocks that carry the host's.
     OutputQueue edits_;
-    std::vector<float> silence_; // maxFrames zeros, made at activation
+    ProcessAdapter adapter_{paramTable_, hostValues_, edits_};
 
     // Requests from any thread, served on the main thread.
     std::atomic<bool> flushWanted_{false};
