@@ -12,8 +12,8 @@ function(vel_plugin_module_exports target)
   endif()
 endfunction()
 
-# vel_plugin_product(NAME SOURCES files... LIBS targets... [VST3] [INSTALL]): a plug-in product of
-# the framework. NAME.clap at the top of the build folder, exporting clap_entry (and, with VST3,
+# vel_plugin_product(NAME SOURCES files... LIBS targets... [VST3] [INSTALL] [DIRECTORY dir]): a
+# plug-in product of the framework. NAME.clap at the top of the build folder (or in dir), exporting clap_entry (and, with VST3,
 # the VST3 entry points of the wrapper, which reaches the plug-in through that same clap_entry);
 # with VST3 also the bundle NAME.vst3 beside it, holding the same binary
 # (Contents/x86_64-linux/NAME.so or Contents/x86_64-win/NAME.vst3) and
@@ -21,7 +21,10 @@ endfunction()
 # build runs it only through an emulator), built by the target NAME_vst3; with INSTALL the
 # install rules for both.
 function(vel_plugin_product name)
-  cmake_parse_arguments(P "VST3;INSTALL" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(P "VST3;INSTALL" "DIRECTORY" "SOURCES;LIBS" ${ARGN})
+  if(NOT P_DIRECTORY)
+    set(P_DIRECTORY ${PROJECT_BINARY_DIR})
+  endif()
   add_library(${name} MODULE ${P_SOURCES})
   target_link_libraries(${name} PRIVATE ${P_LIBS})
   if(P_VST3)
@@ -30,12 +33,12 @@ function(vel_plugin_product name)
   set_target_properties(${name} PROPERTIES
     PREFIX ""
     OUTPUT_NAME ${name}
-    LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}
-    RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}
+    LIBRARY_OUTPUT_DIRECTORY ${P_DIRECTORY}
+    RUNTIME_OUTPUT_DIRECTORY ${P_DIRECTORY}
     SUFFIX ".clap")
   vel_plugin_module_exports(${name})
 
-  set(bundle ${PROJECT_BINARY_DIR}/${name}.vst3)
+  set(bundle ${P_DIRECTORY}/${name}.vst3)
   if(P_VST3)
     if(WIN32)
       set(arch x86_64-win)
