@@ -3,6 +3,8 @@
 // frame repaints only what changed and the rest is copied as it was.
 #include <cstdint>
 
+#include "vel/platform/offscreen_framebuffer.h"
+
 namespace vel {
 
 class KeptFrame {
@@ -17,22 +19,20 @@ public:
     // Makes the frame width x height pixels; true when it was (re)made and so holds nothing yet.
     // `ready` tells whether the framebuffer could be made at all.
     bool ensure(int width, int height);
-    bool ready() const { return framebuffer != 0; }
+    bool ready() const { return buffers.framebuffer != 0; }
     void bind() const;
     // Copies the frame into `target` (a framebuffer name, 0 for the window's) and leaves it bound.
     void presentTo(uint32_t target) const { presentTo(target, 0, 0, width, height); }
     // The same for the pixels from (x, y) up, w by h, in GL's rows counted from the bottom.
     void presentTo(uint32_t target, int x, int y, int w, int h) const;
-    uint32_t name() const { return framebuffer; }
+    uint32_t name() const { return buffers.framebuffer; }
     // Deletes the GL objects; before the context goes.
     void release();
     // Drops the names without deleting them: their context is gone, another may reuse them.
-    void forget() { framebuffer = colour = depthStencil = 0, width = height = 0; }
+    void forget() { buffers.forget(), width = height = 0; }
 
 private:
-    uint32_t framebuffer = 0;
-    uint32_t colour = 0;
-    uint32_t depthStencil = 0;
+    platform::OffscreenFramebuffer buffers;
     int width = 0;
     int height = 0;
 };

@@ -68,19 +68,7 @@ bool HeadlessGl::create(int width, int height)
         return false;
     }
 
-    glGenRenderbuffers(1, &colour);
-    glBindRenderbuffer(GL_RENDERBUFFER, colour);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glGenRenderbuffers(1, &depthStencil);
-    glBindRenderbuffer(GL_RENDERBUFFER, depthStencil);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
-    glBindRenderbuffer(GL_RENDERBUFFER, 0);
-
-    glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    if (!buffers.create(width, height)) {
         release();
         return false;
     }
@@ -91,7 +79,7 @@ bool HeadlessGl::create(int width, int height)
 void HeadlessGl::bindFramebuffer() const
 {
     if (context)
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, buffers.framebuffer);
 }
 
 std::vector<uint8_t> HeadlessGl::readPixels() const
@@ -115,19 +103,14 @@ void HeadlessGl::release()
         return;
     auto dpy = static_cast<EGLDisplay>(display);
     if (eglGetCurrentContext() == static_cast<EGLContext>(context) && glFunctionsLoaded()) {
-        if (fbo)
-            glDeleteFramebuffers(1, &fbo);
-        if (colour)
-            glDeleteRenderbuffers(1, &colour);
-        if (depthStencil)
-            glDeleteRenderbuffers(1, &depthStencil);
+        buffers.destroy();
         eglMakeCurrent(dpy, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     }
     eglDestroyContext(dpy, static_cast<EGLContext>(context));
     // The display stays initialised: it is shared by every context of the process.
     display = nullptr;
     context = nullptr;
-    fbo = colour = depthStencil = 0;
+    buffers.forget();
     w = h = 0;
 }
 

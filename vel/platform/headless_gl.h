@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "vel/platform/offscreen_framebuffer.h"
+
 namespace vel::platform {
 
 // An OpenGL core context with no window and no display server (EGL surfaceless), drawing into
@@ -22,7 +24,7 @@ public:
     int height() const { return h; }
 
     // The offscreen framebuffer: the "default" framebuffer of this context.
-    uint32_t framebuffer() const { return fbo; }
+    uint32_t framebuffer() const { return buffers.framebuffer; }
     void bindFramebuffer() const;
 
     // RGBA bytes of the bound framebuffer, rows from top to bottom (y down, as drawn).
@@ -33,9 +35,7 @@ private:
 
     void* display = nullptr;
     void* context = nullptr;
-    uint32_t fbo = 0;
-    uint32_t colour = 0;
-    uint32_t depthStencil = 0;
+    OffscreenFramebuffer buffers;
     int w = 0;
     int h = 0;
 };
