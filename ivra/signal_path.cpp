@@ -825,8 +825,8 @@ void runCopy(bool avx, SignalPath::State& s, const vel::ProcessBlock& b, float (
 // The copies by DC filter and by which smoother groups move (bit g: group g), with a schedule
 // of target changes where Scheduled; a stretch where none moves needs none.
 template <bool Scheduled>
-void runCopies(bool avx, SignalPath::State& s, bool dc, const vel::ProcessBlock& b, float (&peaks)[4],
-               uint32_t moving, const Schedule* sched)
+HOX_INLINE void runCopies(bool avx, SignalPath::State& s, bool dc, const vel::ProcessBlock& b, float (&peaks)[4],
+                          uint32_t moving, const Schedule* sched)
 {
     const bool front = (moving & 5) != 0;
     const bool back = (moving & 2) != 0;
@@ -861,13 +861,15 @@ void runCopies(bool avx, SignalPath::State& s, bool dc, const vel::ProcessBlock&
 // The eight copies of the loop: DC filter on or off, smoothers before and after the
 // crossover moving or still. A still group stepped along stays exactly where it is, so a
 // glide that lands within the call may go on in the moving copy.
-void dispatch(bool avx, SignalPath::State& s, bool dc, const vel::ProcessBlock& b, float (&peaks)[4])
+// Groups in `moving` are taken to move untested (a still group that runs as moving stays where
+// it is). Inlined into each entry: every stretch passes here, settled ones too.
+HOX_INLINE void dispatch(bool avx, SignalPath::State& s, bool dc, const vel::ProcessBlock& b, float (&peaks)[4],
+                         uint32_t moving = 0)
 {
     // Once per stretch, and only for the groups not known to be still: a settled setting
     // costs no test at all.
-    uint32_t moving = 0;
     for (uint32_t g = 0; g < 3; ++g) {
-        if (s.still & (1u << g))
+        if ((s.still | moving) & (1u << g))
             continue;
         const SignalPath::SmootherLanes& l = s.smoothers[g];
         if (groupMoves(get(l.current), get(l.target), get(l.coef)))
@@ -877,6 +879,12 @@ void dispatch(bool avx, SignalPath::State& s, bool dc, const vel::ProcessBlock& 
     }
     runCopies<false>(avx, s, dc, b, peaks, moving, nullptr);
 }
+
+// One change in a stretch of at least this many frames is taken by cutting the stretch at it:
+// the scheduled copies pay for their bookkeeping on every group of four frames (most on the
+// smoothers before the crossover), a cut pays one more loop entry. One change a block is what
+// hosts most often send.
+constexpr uint32_t cutFrom = 64;
 
 bool processorHasAvx()
 {
@@ -970,8 +978,11 @@ void SignalPath::reset(const Targets& targets)
     state_.wide.z2 = {};
 }
 
-void SignalPath::setTargets(const Targets& t)
+void SignalPath::setTargets(const Targets& t) { retarget(t); }
+
+uint32_t SignalPath::retarget(const Targets& t)
 {
+    uint32_t changed = 0;
     for (int g = 0; g < 3; ++g) {
         Lanes& target = state_.smoothers[g].target;
         const Float4 next = groupTarget(t, g);
@@ -979,9 +990,11 @@ void SignalPath::setTargets(const Targets& t)
         // of the other sign counts as new.
         if (!sameBits4(get(target), next)) {
             put(target, next);
-            state_.still &= ~(1u << g);
+            changed |= 1u << g;
         }
     }
+    state_.still &= ~changed;
+    return changed;
 }
 
 void SignalPath::snapToTargets()
@@ -1029,6 +1042,15 @@ void SignalPath::designCrossover(double f)
     }
 }
 
+HOX_INLINE void SignalPath::raisePeaks(PeakCells& peaks, const float (&peak)[4])
+{
+    // The input peaks were taken from the input as read, before any processing.
+    PeakCells::raise(peaks.inPeakL, peak[0]);
+    PeakCells::raise(peaks.inPeakR, peak[1]);
+    PeakCells::raise(peaks.outPeakL, peak[2]);
+    PeakCells::raise(peaks.outPeakR, peak[3]);
+}
+
 void SignalPath::process(const vel::ProcessBlock& block, const Targets& targets, double monoBelow, bool dcOn,
                          PeakCells& peaks)
 {
@@ -1043,31 +1065,47 @@ void SignalPath::process(const vel::ProcessBlock& block, double monoBelow, bool 
     size_t count = changes.size();
     while (count > 0 && changes[count - 1].frame >= block.frames)
         --count;
-    if (count == 0) {
-        process(block, monoBelow, dcOn, peaks);
-        if (!changes.empty())
-            setTargets(changes.back().targets);
-        return;
-    }
     followMonoBelow(monoBelow);
-    // Which groups move: those that glide at the start, and those a change gives new targets
-    // (bit for bit, as setTargets compares them).
-    uint32_t moving = 0;
-    for (uint32_t g = 0; g < 3; ++g) {
-        const SmootherLanes& l = state_.smoothers[g];
-        const Float4 t = get(l.target);
-        bool moves = (state_.still & (1u << g)) == 0 && groupMoves(get(l.current), t, get(l.coef));
-        for (size_t i = 0; i < count && !moves; ++i)
-            moves = !sameBits4(groupTarget(changes[i].targets, static_cast<int>(g)), t);
-        if (moves)
-            moving |= 1u << g;
-        else
-            state_.still |= 1u << g;
-    }
-    state_.still &= ~moving;
     float peak[4];
-    const Schedule schedule{changes.data(), count};
-    runCopies<true>(avx_, state_, dcOn, block, peak, moving, &schedule);
+    if (count == 0) {
+        dispatch(avx_, state_, dcOn, block, peak);
+    } else if (count == 1 && block.frames >= cutFrom) {
+        // The frames before the change, then those from it on.
+        const uint32_t at = changes[0].frame;
+        vel::ProcessBlock piece = block;
+        float rest[4];
+        if (at > 0) {
+            piece.frames = at;
+            dispatch(avx_, state_, dcOn, piece, peak);
+            piece.inL += at;
+            piece.inR += at;
+            piece.outL += at;
+            piece.outR += at;
+            piece.frames = block.frames - at;
+        }
+        // A group given new targets glides towards them: no need to test it.
+        dispatch(avx_, state_, dcOn, piece, at > 0 ? rest : peak, retarget(changes[0].targets));
+        if (at > 0)
+            store4(peak, maxKeep4(load4(rest), load4(peak)));
+    } else {
+        // Which groups move: those that glide at the start, and those a change gives new
+        // targets (bit for bit, as setTargets compares them).
+        uint32_t moving = 0;
+        for (uint32_t g = 0; g < 3; ++g) {
+            const SmootherLanes& l = state_.smoothers[g];
+            const Float4 t = get(l.target);
+            bool moves = (state_.still & (1u << g)) == 0 && groupMoves(get(l.current), t, get(l.coef));
+            for (size_t i = 0; i < count && !moves; ++i)
+                moves = !sameBits4(groupTarget(changes[i].targets, static_cast<int>(g)), t);
+            if (moves)
+                moving |= 1u << g;
+            else
+                state_.still |= 1u << g;
+        }
+        state_.still &= ~moving;
+        const Schedule schedule{changes.data(), count};
+        runCopies<true>(avx_, state_, dcOn, block, peak, moving, &schedule);
+    }
     if (count < changes.size())
         setTargets(changes.back().targets);
     raisePeaks(peaks, peak);
@@ -1090,14 +1128,6 @@ void SignalPath::followMonoBelow(double monoBelow)
     }
 }
 
-void SignalPath::raisePeaks(PeakCells& peaks, const float (&peak)[4])
-{
-    // The input peaks were taken from the input as read, before any processing.
-    PeakCells::raise(peaks.inPeakL, peak[0]);
-    PeakCells::raise(peaks.inPeakR, peak[1]);
-    PeakCells::raise(peaks.outPeakL, peak[2]);
-    PeakCells::raise(peaks.outPeakR, peak[3]);
-}
 Smoother SignalPath::smoother(int r) const
 {
     if (r < 0 || r >= role::Count)

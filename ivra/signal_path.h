@@ -121,6 +121,8 @@ private:
     // The crossover made anew when Mono Below moved.
     void followMonoBelow(double monoBelow);
     static void raisePeaks(PeakCells& peaks, const float (&peak)[4]);
+    // setTargets, telling which groups (bit g: group g) it gave new targets.
+    uint32_t retarget(const Targets& targets);
 
     State state_;
     bool avx_;

@@ -41,12 +41,6 @@ void setBalanceTargets(Targets& t, double balance)
     t.rightGain = b < 0.0 ? static_cast<float>(e) : 1.0f;
 }
 
-float widthTarget(double widthPercent) { return static_cast<float>(widthPercent / 100.0); }
-
-float polarityTarget(double phase) { return phase > 0.5 ? -1.0f : 1.0f; }
-
-float swapTarget(double swap) { return swap > 0.5 ? 1.0f : 0.0f; }
-
 void setMonoTargets(Targets& t, double mono)
 {
     const double m = std::trunc(mono);

@@ -35,9 +35,9 @@ float masterTarget(double gainLevelDb, double mute);
 // The float nearest 10^(gainLevelDb / 20), as static_cast<float>(std::pow(10.0, gainLevelDb / 20.0)).
 float levelFromDb(double gainLevelDb);
 void setBalanceTargets(Targets& t, double balance);
-float widthTarget(double widthPercent);
-float polarityTarget(double phase);
-float swapTarget(double swap);
+inline float widthTarget(double widthPercent) { return static_cast<float>(widthPercent / 100.0); }
+inline float polarityTarget(double phase) { return phase > 0.5 ? -1.0f : 1.0f; }
+inline float swapTarget(double swap) { return swap > 0.5 ? 1.0f : 0.0f; }
 void setMonoTargets(Targets& t, double mono);
 
 } // namespace hox

@@ -47,6 +47,12 @@ bool Utility::refreshTargets()
     const uint64_t changed = params().takeChanged();
     if (changed == 0)
         return false;
+    redoTargets(changed);
+    return true;
+}
+
+void Utility::redoTargets(uint64_t changed)
+{
     auto moved = [changed](uint64_t which) { return (changed & which) != 0; };
     constexpr auto bit = [](ParamId id) { return uint64_t{1} << id; };
     // Gain goes through its display value, so "0 dB Max" turns the level down, never up. This is
@@ -69,7 +75,6 @@ bool Utility::refreshTargets()
         targets_.swap = swapTarget(params().valueAt(kSwap));
     if (moved(bit(kMono)))
         setMonoTargets(targets_, params().valueAt(kMono));
-    return true;
 }
 
 void Utility::scheduleTaken()

@@ -36,6 +36,9 @@ private:
     bool refreshTargets();
     // The same, handing them to the signal path. [audio-thread]
     void updateTargets();
+    // refreshTargets' work for the parameters changed (bit i: index i), apart from it so that
+    // the usual case, nothing changed, costs its callers a few instructions. [audio-thread]
+    void redoTargets(uint64_t changed);
     // The value taken last within the stretch has reached the store: its targets join the
     // stretch's changes. [audio-thread]
     void scheduleTaken();

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "ivra/factory.h"
 #include "ivra/ivra.h"
@@ -165,17 +167,27 @@ INSTANTIATE_TEST_SUITE_P(
                       MoveCase{"Mute", hox::kMute, 1.0}, MoveCase{"GainCap", hox::kGainCap, 1.0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A block with automation of every kind, as a host drawing curves sends it (values that only
-// move a glide, ones that repeat the value in force, Mono Below and the DC filter between),
-// against the same frames handed over in calls cut at every event.
-TEST(Utility, AutomationWithinABlockMatchesCallsCutAtItsEvents)
+// Automation within a block against the same frames handed over in calls cut at every event,
+// samples and meter cells bit for bit: a block of every kind, as a host drawing curves sends it
+// (values that only move a glide, ones that repeat the value in force, Mono Below and the DC
+// filter between), and blocks of one or two values, as most hosts send them, at the first
+// frames, in the middle and at the last.
+struct AutomationEvent {
+    uint32_t frame;
+    hox::ParamId id;
+    double value;
+};
+
+struct AutomationCase {
+    const char* name;
+    std::vector<AutomationEvent> events;
+};
+
+void PrintTo(const AutomationCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<AutomationEvent> everyKind()
 {
-    struct Event {
-        uint32_t frame;
-        hox::ParamId id;
-        double value;
-    };
-    std::vector<Event> list;
+    std::vector<AutomationEvent> list;
     for (uint32_t k = 0; k < 64; ++k)
         list.push_back({2 + 4 * k - (k % 3), hox::kGain, k % 5 == 0 ? 0.0 : -3.0 - 0.25 * k});
     list.push_back({30, hox::kWidth, 160.0});
@@ -186,15 +198,23 @@ TEST(Utility, AutomationWithinABlockMatchesCallsCutAtItsEvents)
     list.push_back({150, hox::kBalance, -35.0});
     list.push_back({201, hox::kMute, 1.0});
     list.push_back({230, hox::kGainCap, 1.0});
-    std::stable_sort(list.begin(), list.end(), [](const Event& a, const Event& b) { return a.frame < b.frame; });
+    std::stable_sort(list.begin(), list.end(),
+                     [](const AutomationEvent& a, const AutomationEvent& b) { return a.frame < b.frame; });
+    return list;
+}
 
+class AutomationWithinABlock : public ::testing::TestWithParam<AutomationCase> {};
+
+TEST_P(AutomationWithinABlock, MatchesCallsCutAtItsEvents)
+{
+    const std::vector<AutomationEvent>& list = GetParam().events;
     Instance whole, cut;
     for (size_t i = 0; i < 256; ++i) {
         whole.inL[i] = cut.inL[i] = std::sin(0.05f * static_cast<float>(i));
         whole.inR[i] = cut.inR[i] = std::cos(0.021f * static_cast<float>(i));
     }
     InputEvents all;
-    for (const Event& e : list)
+    for (const AutomationEvent& e : list)
         all.addParamValue(e.frame, e.id, e.value);
     whole.run(2, 2, all);
 
@@ -216,6 +236,21 @@ TEST(Utility, AutomationWithinABlockMatchesCallsCutAtItsEvents)
         ASSERT_EQ(std::bit_cast<uint32_t>(whole.outL[i]), std::bit_cast<uint32_t>(cut.outL[i])) << "frame " << i;
         ASSERT_EQ(std::bit_cast<uint32_t>(whole.outR[i]), std::bit_cast<uint32_t>(cut.outR[i])) << "frame " << i;
     }
+    hox::PeakCells& a = whole.utility->peaks;
+    hox::PeakCells& b = cut.utility->peaks;
+    for (auto cell :
+         {&hox::PeakCells::inPeakL, &hox::PeakCells::inPeakR, &hox::PeakCells::outPeakL, &hox::PeakCells::outPeakR})
+        EXPECT_EQ(std::bit_cast<uint32_t>((a.*cell).load()), std::bit_cast<uint32_t>((b.*cell).load()));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Blocks, AutomationWithinABlock,
+    ::testing::Values(AutomationCase{"EveryKind", everyKind()},
+                      AutomationCase{"WidthAtTheSecondFrame", {{1, hox::kWidth, 40.0}}},
+                      AutomationCase{"GainInTheMiddle", {{128, hox::kGain, -9.0}}},
+                      AutomationCase{"PhaseAtTheLastFrame", {{255, hox::kPhaseLeft, 1.0}}},
+                      AutomationCase{"BalanceAndMuteAtOneFrame", {{90, hox::kBalance, 60.0}, {90, hox::kMute, 1.0}}},
+                      AutomationCase{"SwapThenGain", {{3, hox::kSwap, 1.0}, {250, hox::kGain, 6.0}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
