@@ -486,6 +486,43 @@ TEST_F(IvraVst3, ANaNValueFromTheHostIsIgnored)
     EXPECT_DOUBLE_EQ(c->getParamNormalized(2), 0.75);
 }
 
+// Ivra as a host makes it that offers its run loop with its application, handed to initialize
+// or first to the factory; every call on the host's handler is recorded.
+struct RunLoopHost {
+    explicit RunLoopHost(bool throughFactory) : throughFactory(throughFactory)
+    {
+        app.offerRunLoop(&loop);
+        std::string error;
+        module = Vst3Module::load(IVRA_VST3_PATH, error);
+        EXPECT_TRUE(module && module->factory3()) << error;
+        if (!module || !module->factory3())
+            return;
+        if (throughFactory)
+            module->factory3()->setHostContext(&app);
+        plugin = Vst3Plugin::create(module, error, throughFactory ? nullptr : &app);
+        EXPECT_TRUE(plugin) << error;
+        if (plugin)
+            plugin->controller()->setComponentHandler(&handler);
+    }
+    ~RunLoopHost()
+    {
+        plugin.reset();
+        if (throughFactory && module)
+            module->factory3()->setHostContext(nullptr);
+    }
+    bool toldValuesChanged() const
+    {
+        return std::any_of(handler.calls.begin(), handler.calls.end(),
+                           [](const auto& call) { return call.kind == 'r' && (call.id & kParamValuesChanged); });
+    }
+    const bool throughFactory;
+    vel::hosting::HostRunLoop loop;
+    vel::hosting::HostApplication app;
+    RecordingHandler handler;
+    std::shared_ptr<Vst3Module> module;
+    std::unique_ptr<Vst3Plugin> plugin;
+};
+
 // With no editor open, what the plug-in asks of the main thread reaches the host through the
 // run loop the host offers with its application (on initialize, or to the factory): a point
 // that switches "0 dB Max" on changes Gain's texts, and the host hears it while processing
@@ -494,38 +531,54 @@ class IvraVst3NoEditor : public ::testing::TestWithParam<bool> {};
 
 TEST_P(IvraVst3NoEditor, MainThreadWorkIsServedThroughTheHostsRunLoop)
 {
-    const bool throughFactory = GetParam();
-    vel::hosting::HostRunLoop loop;
-    vel::hosting::HostApplication app;
-    app.offerRunLoop(&loop);
-    RecordingHandler handler;
-    std::string error;
-    auto module = Vst3Module::load(IVRA_VST3_PATH, error);
-    ASSERT_TRUE(module) << error;
-    ASSERT_TRUE(module->factory3());
-    if (throughFactory)
-        module->factory3()->setHostContext(&app);
-    auto plugin = Vst3Plugin::create(module, error, throughFactory ? nullptr : &app);
-    ASSERT_TRUE(plugin) << error;
-    plugin->controller()->setComponentHandler(&handler);
-    ASSERT_TRUE(plugin->activate(48000.0, kBlock));
-    ASSERT_FALSE(loop.timers().empty());
+    RunLoopHost host(GetParam());
+    ASSERT_TRUE(host.plugin);
+    Vst3Plugin& plugin = *host.plugin;
+    ASSERT_TRUE(plugin.activate(48000.0, kBlock));
+    ASSERT_FALSE(host.loop.timers().empty());
     Buffers b(kBlock);
     ParameterChanges changes;
     changes.add(10, 0, 1.0);
-    ASSERT_EQ(plugin->process(b.ins(), 2, b.outs(), 2, kBlock, &changes), kResultOk);
-    const auto heard = [&] {
-        return std::any_of(handler.calls.begin(), handler.calls.end(),
-                           [](const auto& call) { return call.kind == 'r' && (call.id & kParamValuesChanged); });
-    };
-    EXPECT_TRUE(vel::testing::waitUntil(heard, [&] {
-        loop.fireTimers();
-        plugin->process(b.ins(), 2, b.outs(), 2, kBlock);
+    ASSERT_EQ(plugin.process(b.ins(), 2, b.outs(), 2, kBlock, &changes), kResultOk);
+    EXPECT_TRUE(vel::testing::waitUntil([&] { return host.toldValuesChanged(); }, [&] {
+        host.loop.fireTimers();
+        plugin.process(b.ins(), 2, b.outs(), 2, kBlock);
     }));
-    plugin.reset();
-    EXPECT_TRUE(loop.timers().empty());
-    if (throughFactory)
-        module->factory3()->setHostContext(nullptr);
+    host.plugin.reset();
+    EXPECT_TRUE(host.loop.timers().empty());
+}
+
+// A host reads every value after its own state load; told again afterwards, some count each
+// value whose float copy differs from the double as a change of the user's, and show the preset
+// just loaded as modified. The load's own notice is spent inside the load; a change the
+// plug-in makes later is still told.
+TEST_P(IvraVst3NoEditor, AHostsStateLoadIsNotToldBackToIt)
+{
+    RunLoopHost host(GetParam());
+    ASSERT_TRUE(host.plugin);
+    Vst3Plugin& plugin = *host.plugin;
+    ASSERT_TRUE(plugin.activate(48000.0, kBlock));
+    std::string text = *plugin.saveState();
+    text = text.substr(text.find('\n') + 1);
+    text.replace(text.find("\nwidth=100\n"), 11, "\nwidth=50\n");
+    text.replace(text.find("\ngain_cap=0\n"), 12, "\ngain_cap=1\n");
+    ASSERT_TRUE(plugin.loadState("vel-vst3-state " + std::to_string(text.size()) + "\n" + text));
+    EXPECT_DOUBLE_EQ(plugin.controller()->getParamNormalized(2), 0.25);
+    Buffers b(kBlock);
+    // Every main-thread call the load asked for is served by the first ticks.
+    for (int tick = 0; tick < 3; ++tick) {
+        host.loop.fireTimers();
+        plugin.process(b.ins(), 2, b.outs(), 2, kBlock);
+    }
+    EXPECT_FALSE(host.toldValuesChanged());
+
+    ParameterChanges changes;
+    changes.add(10, 0, 0.0);
+    ASSERT_EQ(plugin.process(b.ins(), 2, b.outs(), 2, kBlock, &changes), kResultOk);
+    EXPECT_TRUE(vel::testing::waitUntil([&] { return host.toldValuesChanged(); }, [&] {
+        host.loop.fireTimers();
+        plugin.process(b.ins(), 2, b.outs(), 2, kBlock);
+    }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Context, IvraVst3NoEditor, ::testing::Values(false, true),

@@ -53,6 +53,12 @@ bool Wrapper::loadStateText(const std::string& text)
     const clap_istream stream{&in, StringIn::read};
     loadingState_ = true;
     const bool loaded = state_->load(plugin_, &stream);
+    // The plug-in tells of the loaded values on its next main-thread call. The host reads them
+    // after its own load anyway, and a host that compares its float copies with our doubles
+    // takes the same values told again as the user's change (a preset shown modified at once):
+    // that call is made here, where its rescan is still the load's own.
+    if (callbackWanted_.exchange(false))
+        plugin_->on_main_thread(plugin_);
     loadingState_ = false;
     return loaded;
 }
