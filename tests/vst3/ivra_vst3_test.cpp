@@ -515,6 +515,16 @@ struct RunLoopHost {
         return std::any_of(handler.calls.begin(), handler.calls.end(),
                            [](const auto& call) { return call.kind == 'r' && (call.id & kParamValuesChanged); });
     }
+    // One turn of the host: its run loop's timers, then a block.
+    void tick(Buffers& b)
+    {
+        loop.fireTimers();
+        plugin->process(b.ins(), 2, b.outs(), 2, kBlock);
+    }
+    bool hearsValuesChanged(Buffers& b)
+    {
+        return vel::testing::waitUntil([&] { return toldValuesChanged(); }, [&] { tick(b); });
+    }
     const bool throughFactory;
     vel::hosting::HostRunLoop loop;
     vel::hosting::HostApplication app;
@@ -540,10 +550,7 @@ TEST_P(IvraVst3NoEditor, MainThreadWorkIsServedThroughTheHostsRunLoop)
     ParameterChanges changes;
     changes.add(10, 0, 1.0);
     ASSERT_EQ(plugin.process(b.ins(), 2, b.outs(), 2, kBlock, &changes), kResultOk);
-    EXPECT_TRUE(vel::testing::waitUntil([&] { return host.toldValuesChanged(); }, [&] {
-        host.loop.fireTimers();
-        plugin.process(b.ins(), 2, b.outs(), 2, kBlock);
-    }));
+    EXPECT_TRUE(host.hearsValuesChanged(b));
     host.plugin.reset();
     EXPECT_TRUE(host.loop.timers().empty());
 }
@@ -566,19 +573,14 @@ TEST_P(IvraVst3NoEditor, AHostsStateLoadIsNotToldBackToIt)
     EXPECT_DOUBLE_EQ(plugin.controller()->getParamNormalized(2), 0.25);
     Buffers b(kBlock);
     // Every main-thread call the load asked for is served by the first ticks.
-    for (int tick = 0; tick < 3; ++tick) {
-        host.loop.fireTimers();
-        plugin.process(b.ins(), 2, b.outs(), 2, kBlock);
-    }
+    for (int turn = 0; turn < 3; ++turn)
+        host.tick(b);
     EXPECT_FALSE(host.toldValuesChanged());
 
     ParameterChanges changes;
     changes.add(10, 0, 0.0);
     ASSERT_EQ(plugin.process(b.ins(), 2, b.outs(), 2, kBlock, &changes), kResultOk);
-    EXPECT_TRUE(vel::testing::waitUntil([&] { return host.toldValuesChanged(); }, [&] {
-        host.loop.fireTimers();
-        plugin.process(b.ins(), 2, b.outs(), 2, kBlock);
-    }));
+    EXPECT_TRUE(host.hearsValuesChanged(b));
 }
 
 INSTANTIATE_TEST_SUITE_P(Context, IvraVst3NoEditor, ::testing::Values(false, true),
