@@ -453,8 +453,9 @@ TEST_F(IvraVst3, AQueueForAParameterSupersedesAValueSetOnTheController)
         ASSERT_TRUE(p->activate(48000.0, kBlock));
         Buffers b(kBlock);
         ASSERT_EQ(p->process(b.ins(), 2, b.outs(), 2, kBlock), kResultOk);
-        if (p == plugin.get())
+        if (p == plugin.get()) {
             ASSERT_EQ(p->controller()->setParamNormalized(2, 0.75), kResultOk);
+        }
         ParameterChanges changes;
         changes.add(2, 100, 0.25);
         ASSERT_EQ(p->process(b.ins(), 2, b.outs(), 2, kBlock, &changes), kResultOk);
