@@ -443,6 +443,34 @@ TEST_F(IvraVst3, AValueSetOnTheControllerWhileProcessingReadsBackAndReachesThePl
     EXPECT_NE(state.find("width=50\n"), std::string::npos) << state;
 }
 
+// A host that keeps its values as floats sends the plug-in's own values back rounded to a
+// float, in a block's queue or on the controller: the plug-in keeps what was set, and a 0 dB
+// Gain stays unity.
+TEST_F(IvraVst3, ValuesAHostSendsBackAsFloatsKeepWhatWasSet)
+{
+    auto untouched = loadIvra();
+    ASSERT_TRUE(untouched && untouched->activate(48000.0, kBlock));
+    Buffers plain(kBlock);
+    ASSERT_EQ(untouched->process(plain.ins(), 2, plain.outs(), 2, kBlock), kResultOk);
+
+    IEditController* c = plugin->controller();
+    ASSERT_TRUE(plugin->activate(48000.0, kBlock));
+    Buffers b(kBlock);
+    ParameterChanges changes;
+    changes.add(0, 0, static_cast<float>(c->plainParamToNormalized(0, 0.0)));
+    ASSERT_EQ(plugin->process(b.ins(), 2, b.outs(), 2, kBlock, &changes), kResultOk);
+    EXPECT_EQ(b.outL, plain.outL);
+    EXPECT_EQ(b.outR, plain.outR);
+    changes.clear();
+    changes.add(2, 0, static_cast<float>(c->plainParamToNormalized(2, 80.0)));
+    ASSERT_EQ(plugin->process(b.ins(), 2, b.outs(), 2, kBlock, &changes), kResultOk);
+    ASSERT_EQ(c->setParamNormalized(7, static_cast<float>(c->plainParamToNormalized(7, 120.0))), kResultOk);
+    plugin->deactivate();
+    const std::string state = plugin->saveState().value_or("");
+    for (const char* line : {"\ngain=0\n", "\nwidth=80\n", "\nmono_below=120\n"})
+        EXPECT_NE(state.find(line), std::string::npos) << line << state;
+}
+
 // A block that carries the host's own points for a parameter is the host's word on it: a value
 // set on the controller before (a host showing its automation there) does not come first.
 TEST_F(IvraVst3, AQueueForAParameterSupersedesAValueSetOnTheController)

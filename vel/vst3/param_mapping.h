@@ -70,6 +70,17 @@ inline double toPlain(const clap_param_info& info, double normalized)
     const double rounded = std::round(plain * 1e6) / 1e6;
     if (rounded != plain && toNormalizedUnclamped(info, rounded) == normalized)
         return rounded;
+    // Hosts that keep values as floats (their controls, their automation) send our own
+    // normalised values back rounded to a float: a typed 80 % returns as 80.0000012 %, a 0 dB
+    // Gain as 0.0000014 dB, which is no longer unity. Every plain value with the same float is
+    // the same to such a host; the one with the fewest decimals is the one that was set.
+    const float single = static_cast<float>(normalized);
+    if (static_cast<double>(single) == normalized)
+        for (double scale = 1.0; scale <= 1e6; scale *= 10.0) {
+            const double candidate = std::clamp(std::round(plain * scale) / scale, info.min_value, info.max_value);
+            if (static_cast<float>(toNormalizedUnclamped(info, candidate)) == single)
+                return candidate;
+        }
     return plain;
 }
 
