@@ -123,6 +123,7 @@ test_windows() {
     || fail "the installer put no whole Ivra.vst3 bundle in Common Files\\VST3"
   cmp -s "$clap" "$win_build/Ivra.clap" || fail "the installed Ivra.clap is not the build's"
   [ -f "$app/Uninstall.exe" ] && [ -f "$app/vel-host.exe" ] || fail "the program folder lacks vel-host.exe or Uninstall.exe"
+  grep -q '^Files: nanovg/\*' "$app/COPYRIGHT.txt" || fail "the program folder lacks the notices of the works compiled in"
   grep -q '^\[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\Ivra\]' "$prefix/system.reg" \
     || fail "the installer wrote no uninstall entry"
   grep -q "\"DisplayVersion\"=\"$version\"" "$prefix/system.reg" || fail "the uninstall entry lacks the version"

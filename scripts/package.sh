@@ -46,8 +46,48 @@ shlib_depends() {
   rm -rf "$work"
 }
 
-# The OFL text of the npm fonts as a copyright-file licence paragraph.
-ofl_paragraph() {
+# One paragraph of an installed package's copyright file: the one whose first line is `first`
+# (its Files: or License: line), to the blank line after it.
+paragraph_of() { awk -v first="$2" '$0 == first { on = 1 } on && /^$/ { exit } on' "$1"; }
+
+# The same paragraph, for the files of ours it covers: its Files: line becomes `files`.
+files_paragraph() {
+  echo
+  echo "Files: $3"
+  paragraph_of "$1" "$2" | tail -n +2
+}
+
+# A font's copyright line and licence text as its npm package ships them, as a paragraph.
+font_paragraph() {
+  local notice="node_modules/@expo-google-fonts/$1/LICENSE_FONT"
+  echo
+  echo "Files: fonts/$1/*"
+  echo "Copyright: $(sed -n '1s/^Copyright[^0-9]*//p' "$notice")"
+  echo "License: OFL-1.1"
+}
+
+# The copyright file: ours, then the works of others compiled in, each in the words of the
+# package it came from, so that nothing here restates another project's notice.
+write_copyright() {
+  local dpf=/usr/share/doc/dpf-source/copyright stb=/usr/share/doc/libstb-dev/copyright
+  local mono=/usr/share/doc/fonts-jetbrains-mono/copyright
+  local f
+  for f in "$dpf" "$stb" "$mono" node_modules/@expo-google-fonts/space-grotesk/LICENSE_FONT \
+    node_modules/@expo-google-fonts/ibm-plex-sans/LICENSE_FONT; do
+    [ -f "$f" ] || fail "$f is missing (scripts/setup.sh installs what the build uses)"
+  done
+  cat packaging/deb/copyright
+  files_paragraph "$dpf" "Files: dpf/dgl/src/nanovg/*" "nanovg/*"
+  files_paragraph "$stb" "Files: *" "stb/*"
+  files_paragraph "$mono" "Files: *" "fonts/jetbrains-mono/*"
+  font_paragraph space-grotesk
+  font_paragraph ibm-plex-sans
+  echo
+  paragraph_of "$dpf" "License: ZLIB"
+  echo
+  paragraph_of "$stb" "License: public-domain"
+  echo
+  paragraph_of "$stb" "License: Expat"
   echo
   echo "License: OFL-1.1"
   sed -n '/^SIL OPEN FONT LICENSE/,$p' node_modules/@expo-google-fonts/space-grotesk/LICENSE_FONT \
@@ -90,7 +130,7 @@ make_deb() {
     | gzip -9n >"$stage/usr/share/man/man1/vel-host.1.gz"
 
   install -m 0644 README.md "$stage/usr/share/doc/ivra/README.md"
-  { cat packaging/deb/copyright; ofl_paragraph; } >"$stage/usr/share/doc/ivra/copyright"
+  write_copyright >"$stage/usr/share/doc/ivra/copyright"
   chmod 0644 "$stage/usr/share/doc/ivra/copyright"
   printf 'ivra (%s) stable; urgency=medium\n\n  * Ivra %s.\n\n -- Kavlo <support@kavlo.com>  %s\n' \
     "$version" "$version" "$date_rfc" | gzip -9n >"$stage/usr/share/doc/ivra/changelog.gz"
@@ -125,7 +165,10 @@ make_windows() {
   out="$build/packages"
   mkdir -p "$out"
   local setup="$out/Ivra-${version}-win64-setup.exe"
+  # The same notices as the Debian package's, with Windows line ends.
+  write_copyright | sed 's/$/\r/' >"$out/COPYRIGHT.txt"
   makensis -V2 -NOCD "-DVERSION=$version" "-DWIN_BUILD=$(cd "$win_build" && pwd)" "-DSOURCE=$PWD" "-DOUTFILE=$setup" \
+    "-DCOPYRIGHT=$(cd "$out" && pwd)/COPYRIGHT.txt" \
     packaging/windows/ivra.nsi
   echo "package: $setup"
 }
