@@ -1,7 +1,7 @@
 // Frames repainted only where something changed, over the kept frame, against the same
 // sequence painted whole on every frame: meters moving, hovers, a knob dragged, a value set by
-// the host, a menu opened and closed, help on and off, a zoom change. Every frame must match to
-// the byte.
+// the host, a switch set by the host that changes another value's caption, a menu opened and
+// closed, help on and off, a zoom change. Every frame must match to the byte.
 #include "tests/gfx/headless_canvas.h"
 #include "tests/ui/ivra_editor.h"
 #include "vel/ui/widgets/knob.h"
@@ -105,6 +105,8 @@ TEST(DamagePixels, RepaintedFramesMatchFramesPaintedWhole)
          },
          true},
         {"the host sets the gain", [](Side& s) { s.editor.ivra->params().set(hox::kGain, -12.0); }, true},
+        // The cap changes what Gain's caption says, not Gain's value.
+        {"the host switches 0 dB Max on", [](Side& s) { s.editor.ivra->params().set(hox::kGainCap, 1.0); }, true},
         {"the host sets mono, meters moving",
          [&](Side& s) {
              peaks(1.0f, 1.1f)(s);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -31,6 +32,22 @@ struct ParamDef {
     bool minusInfAtMin = false;
     std::string_view help;
     bool hidden = false;
+};
+
+// What makes a parameter's value texts what they are, from its display definition: when it
+// changes, every text shown for the parameter may change with it.
+struct TextMapping {
+    ParamKind kind;
+    double min, max;
+    bool logarithmic, minusInfAtMin;
+    const std::string_view* labels;
+    size_t labelCount;
+    bool operator==(const TextMapping&) const = default;
+    static TextMapping of(const ParamDef& display)
+    {
+        return {display.kind,          display.min,           display.max,          display.logarithmic,
+                display.minusInfAtMin, display.labels.data(), display.labels.size()};
+    }
 };
 
 // Toggles and choices hold whole numbers only.

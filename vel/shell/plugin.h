@@ -283,20 +283,6 @@ private:
         uint32_t read = 0;
     };
 
-    // What makes a parameter's value texts what they are, from its display definition.
-    struct TextMapping {
-        ParamKind kind;
-        double min, max;
-        bool logarithmic, minusInfAtMin;
-        const std::string_view* labels;
-        size_t labelCount;
-        bool operator==(const TextMapping&) const = default;
-        static TextMapping of(const ParamDef& display)
-        {
-            return {display.kind,          display.min,           display.max,          display.logarithmic,
-                    display.minusInfAtMin, display.labels.data(), display.labels.size()};
-        }
-    };
     // The editor's edits against what the host took of them, for hosts that take nothing while
     // stopped; all main thread but the takes.
     struct CatchUp {

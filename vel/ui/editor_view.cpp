@@ -179,14 +179,20 @@ void EditorView::damageMovedValues()
     const Params& params = plugin.params();
     if (drawnValues.size() != params.count()) {
         drawnValues.assign(params.count(), std::nan(""));
+        drawnTexts.clear();
+        for (const ParamDef& def : params.defs())
+            drawnTexts.push_back(TextMapping::of(plugin.displayDef(def)));
         host.damage.addAll();
     }
     for (uint32_t i = 0; i < params.count(); ++i) {
         const double now = params.valueAt(i);
+        // A switch may change how another value reads (a cap on Gain's range) without moving it.
+        const TextMapping texts = TextMapping::of(plugin.displayDef(params.defs()[i]));
         // Exact: any change at all may show in some caption. A NaN never equals, so it repaints.
-        if (!(now == drawnValues[i]))
+        if (!(now == drawnValues[i]) || !(texts == drawnTexts[i]))
             host.damageParam(params.defs()[i].id);
         drawnValues[i] = now;
+        drawnTexts[i] = texts;
     }
 }
 

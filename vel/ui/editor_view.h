@@ -3,6 +3,7 @@
 // whatever OpenGL context is current, and driven by input records. The window adds the native
 // view, the timer, the clock (double clicks, frame times) and the keyboard focus around it;
 // tests and tools use it as it is on a headless context.
+#include "vel/core/param_def.h"
 #include "vel/gfx/kept_frame.h"
 #include "vel/ui/browser_state.h"
 #include "vel/ui/input.h"
@@ -89,7 +90,8 @@ private:
         bool operator==(const Scene&) const = default;
     };
     Scene currentScene(NVGcontext* context) const;
-    // Takes the current values and damages the widgets that show one that moved.
+    // Takes the current values and damages the widgets that show one that moved or now reads
+    // differently.
     void damageMovedValues();
     void paint(NVGcontext* context, const Rect* within = nullptr, WidgetHost::Layer layer = WidgetHost::Layer::All,
                const std::vector<const Widget*>& moving = {});
@@ -105,6 +107,7 @@ private:
     bool stillStale = true;
     Scene drawnScene;
     std::vector<double> drawnValues;
+    std::vector<TextMapping> drawnTexts; // how each value read when drawn
 };
 
 } // namespace vel::ui
