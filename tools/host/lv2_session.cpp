@@ -23,16 +23,24 @@ std::string shortUri(const std::string& uri)
     static constexpr std::pair<const char*, const char*> kPrefixes[] = {
         {"http://lv2plug.in/ns/lv2core#", "lv2:"},
         {"http://lv2plug.in/ns/extensions/ui#", "ui:"},
-        {"http://lv2plug.in/ns/ext/", ""},
     };
     for (auto [prefix, shortName] : kPrefixes)
         if (uri.rfind(prefix, 0) == 0)
             return shortName + uri.substr(std::char_traits<char>::length(prefix));
+    // An extension's own namespace, as its prefix is usually written: urid:map, state:interface.
+    constexpr std::string_view kExtensions = "http://lv2plug.in/ns/ext/";
+    if (uri.rfind(kExtensions, 0) == 0 && uri.find('#') != std::string::npos) {
+        std::string rest = uri.substr(kExtensions.size());
+        rest[rest.find('#')] = ':';
+        return rest;
+    }
     return uri;
 }
 
-std::string joined(const std::vector<std::string>& uris)
+// In a fixed order: lilv gives a node's values in no particular one.
+std::string joined(std::vector<std::string> uris)
 {
+    std::sort(uris.begin(), uris.end());
     std::string out;
     for (const std::string& uri : uris)
         out += (out.empty() ? "" : ", ") + shortUri(uri);
@@ -164,7 +172,15 @@ public:
     // lilv keeps the control values in a state even for a plug-in without the state interface.
     bool offersState() const override { return true; }
     std::optional<std::string> saveState() const override { return plugin_->saveState(); }
-    bool loadState(std::string_view bytes) override { return plugin_->loadState(bytes); }
+    // Only a state an LV2 host saved (a CLAP or VST3 state file holds no control values, which
+    // LV2 restores with the plug-in's own state); anything else is refused before lilv's parser
+    // would report it on standard error.
+    bool loadState(std::string_view bytes) override
+    {
+        if (bytes.find("appliesTo") == std::string_view::npos)
+            return false;
+        return plugin_->loadState(bytes);
+    }
     std::optional<uint32_t> mainInputChannels() const override
     {
         uint32_t count = 0;
@@ -177,10 +193,11 @@ public:
 
     std::string infoReport() const override
     {
-        const std::string version = plugin_->version();
-        std::string out = plugin_->name() + (version.empty() ? "" : " " + version) + " by " +
+        const std::string release = plugin_->release(), version = plugin_->lv2Version();
+        std::string out = plugin_->name() + (release.empty() ? "" : " " + release) + " by " +
                           (plugin_->authorName().empty() ? "(none)" : plugin_->authorName()) + " (LV2)\n";
         out += "  uri           " + plugin_->uri() + "\n";
+        out += "  lv2 version   " + (version.empty() ? std::string("(none)") : version + " (minor.micro)") + "\n";
         out += "  classes       " + joined(plugin_->classes()) + "\n";
         out += "  bundle        " + plugin_->bundlePath() + "\n";
         out += "  binary        " + plugin_->binaryPath() + "\n";

@@ -245,20 +245,23 @@ std::vector<std::string> Lv2Plugin::uriValues(const char* predicate) const
 
 std::vector<std::string> Lv2Plugin::classes() const { return uriValues(kRdfType); }
 
-std::string Lv2Plugin::version() const
+std::string Lv2Plugin::release() const
 {
     Node release(world_, kDoapRelease), revision(world_, kDoapRevision);
+    std::string out;
     if (LilvNodes* releases = lilv_plugin_get_value(plugin_, release)) {
-        std::string out;
         LILV_FOREACH (nodes, i, releases) {
             Node value(lilv_world_get(world_, lilv_nodes_get(releases, i), revision, nullptr));
             if (value.get() && out.empty())
                 out = text(value);
         }
         lilv_nodes_free(releases);
-        if (!out.empty())
-            return out;
     }
+    return out;
+}
+
+std::string Lv2Plugin::lv2Version() const
+{
     const std::vector<std::string> minor = uriValues(LV2_CORE__minorVersion);
     const std::vector<std::string> micro = uriValues(LV2_CORE__microVersion);
     if (minor.empty() && micro.empty())

@@ -71,8 +71,10 @@ public:
     std::string bundlePath() const;
     std::string binaryPath() const;
     std::vector<std::string> classes() const; // rdf:type URIs
-    // The plug-in's version: doap:release/doap:revision when given, else lv2:minorVersion.microVersion.
-    std::string version() const;
+    // The release the bundle names (doap:release/doap:revision), or empty.
+    std::string release() const;
+    // lv2:minorVersion.microVersion, or empty when the bundle gives neither.
+    std::string lv2Version() const;
     std::vector<std::string> requiredFeatures() const;
     std::vector<std::string> optionalFeatures() const;
     std::vector<std::string> extensionData() const;
