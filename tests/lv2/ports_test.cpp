@@ -5,13 +5,8 @@
 // announced block, in place, the meters and the state.
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 #include <lv2/atom/atom.h>
-#include <lv2/buf-size/buf-size.h>
-#include <lv2/core/lv2.h>
-#include <lv2/options/options.h>
 #include <lv2/state/state.h>
-#include <lv2/urid/urid.h>
 
 #include <cmath>
 #include <cstring>
@@ -21,133 +16,17 @@
 #include <string>
 #include <vector>
 
+#include "tests/lv2/lv2_test_host.h"
 #include "vel/hosting/hosted_plugin.h"
 
 namespace {
 
-constexpr double kRate = 48000.0;
-constexpr uint32_t kAnnouncedBlock = 64;
-constexpr uint32_t kControls = 11;
-constexpr uint32_t kFirstControl = 4;
-constexpr uint32_t kFirstMeter = kFirstControl + kControls;
-enum Param : uint32_t { Gain, Pan, Width, PhaseLeft, PhaseRight, Swap, Mono, MonoBelow, DcFilter, Mute, GainCap };
-const float kDefaults[kControls] = {0, 0, 100, 0, 0, 0, 0, 120, 0, 0, 0};
-
-// A stereo signal that every stage changes: different channels, DC, level.
-struct Signal {
-    explicit Signal(uint32_t frames) : left(frames), right(frames)
-    {
-        for (uint32_t i = 0; i < frames; ++i) {
-            left[i] = 0.5f * std::sin(0.05f * static_cast<float>(i)) + 0.1f;
-            right[i] = 0.3f * std::cos(0.031f * static_cast<float>(i));
-        }
-    }
-    std::vector<float> left, right;
-};
-
-// The smallest LV2 host: the URID map, the block length it announces, the binary's first plug-in.
-class Lv2Host {
-public:
-    explicit Lv2Host(uint32_t maxBlock = kAnnouncedBlock) : maxBlock_(static_cast<int32_t>(maxBlock))
-    {
-        library_ = dlopen(IVRA_LV2_BINARY, RTLD_NOW | RTLD_LOCAL);
-        if (!library_)
-            return;
-        auto entry = reinterpret_cast<LV2_Descriptor_Function>(dlsym(library_, "lv2_descriptor"));
-        descriptor_ = entry ? entry(0) : nullptr;
-        map_ = {this, [](LV2_URID_Map_Handle h, const char* uri) { return static_cast<Lv2Host*>(h)->map(uri); }};
-        options_[0] = {LV2_OPTIONS_INSTANCE, 0, map(LV2_BUF_SIZE__maxBlockLength), sizeof(int32_t),
-                       map(LV2_ATOM__Int), &maxBlock_};
-        options_[1] = {LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr};
-        mapFeature_ = {LV2_URID__map, &map_};
-        optionsFeature_ = {LV2_OPTIONS__options, options_};
-    }
-    ~Lv2Host()
-    {
-        if (library_)
-            dlclose(library_);
-    }
-    Lv2Host(const Lv2Host&) = delete;
-    Lv2Host& operator=(const Lv2Host&) = delete;
-
-    const LV2_Descriptor* descriptor() const { return descriptor_; }
-    LV2_URID map(const char* uri)
-    {
-        for (size_t i = 0; i < uris_.size(); ++i)
-            if (uris_[i] == uri)
-                return static_cast<LV2_URID>(i + 1);
-        uris_.emplace_back(uri);
-        return static_cast<LV2_URID>(uris_.size());
-    }
-    LV2_Handle instantiate()
-    {
-        const LV2_Feature* features[] = {&mapFeature_, &optionsFeature_, nullptr};
-        return descriptor_->instantiate(descriptor_, kRate, IVRA_LV2_BUNDLE, features);
-    }
-
-private:
-    void* library_ = nullptr;
-    const LV2_Descriptor* descriptor_ = nullptr;
-    std::vector<std::string> uris_;
-    int32_t maxBlock_;
-    LV2_URID_Map map_{};
-    LV2_Options_Option options_[2]{};
-    LV2_Feature mapFeature_{}, optionsFeature_{};
-};
-
-// One instance with every port connected to buffers of its own; a test disconnects what it needs.
-struct Lv2Plugin {
-    explicit Lv2Plugin(Lv2Host& host, uint32_t frames = 4096) : host(host), inL(frames), inR(frames), outL(frames), outR(frames)
-    {
-        d = host.descriptor();
-        handle = host.instantiate();
-        if (!handle)
-            return;
-        std::copy(std::begin(kDefaults), std::end(kDefaults), controls);
-        std::fill(std::begin(meters), std::end(meters), 99.0f);
-        connectAll();
-    }
-    ~Lv2Plugin()
-    {
-        if (!handle)
-            return;
-        if (active)
-            d->deactivate(handle);
-        d->cleanup(handle);
-    }
-    void connectAll()
-    {
-        d->connect_port(handle, 0, inL.data());
-        d->connect_port(handle, 1, inR.data());
-        d->connect_port(handle, 2, outL.data());
-        d->connect_port(handle, 3, outR.data());
-        for (uint32_t i = 0; i < kControls; ++i)
-            d->connect_port(handle, kFirstControl + i, &controls[i]);
-        for (uint32_t i = 0; i < 4; ++i)
-            d->connect_port(handle, kFirstMeter + i, &meters[i]);
-    }
-    void activate()
-    {
-        d->activate(handle);
-        active = true;
-    }
-    // Runs `frames` of the signal from `from`; the output lands at the same place.
-    void run(const Signal& signal, uint32_t from, uint32_t frames)
-    {
-        std::copy_n(signal.left.begin() + from, frames, inL.begin());
-        std::copy_n(signal.right.begin() + from, frames, inR.begin());
-        d->run(handle, frames);
-    }
-
-    Lv2Host& host;
-    const LV2_Descriptor* d = nullptr;
-    LV2_Handle handle = nullptr;
-    bool active = false;
-    std::vector<float> inL, inR, outL, outR;
-    float controls[kControls]{};
-    float meters[4]{};
-};
-
+using vel::testing::kAnnouncedBlock;
+using vel::testing::kRate;
+using vel::testing::Lv2Host;
+using vel::testing::Lv2Plugin;
+using vel::testing::Signal;
+using namespace vel::testing::ivra_ports;
 // The CLAP build of the same library, the reference every case is held against.
 struct ClapReference {
     ClapReference()
