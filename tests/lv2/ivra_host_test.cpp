@@ -1,6 +1,7 @@
 // Ivra.lv2 through lilv, as an LV2 host runs it, against the CLAP build of the same library:
 // the same settings and the same automation give the same samples, and a state saved through
-// lilv comes back whole in a fresh instance.
+// lilv comes back whole in a fresh instance. (The wrapper's handling of hostile runs is tested
+// on the binary directly, in ports_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -104,8 +105,6 @@ struct RenderCase {
     std::vector<Move> moves;
     uint32_t block = 256;     // frames a run
     uint32_t announced = 256; // the longest run the LV2 host announces
-    bool inPlace = false;     // the LV2 run's outputs are its inputs
-    bool emptyRuns = false;   // a 0-frame run before every run
     uint32_t blocks = 24;
 };
 
@@ -157,15 +156,8 @@ Rendered renderLv2(const RenderCase& c)
         for (const Move& m : c.moves)
             if (m.block == b)
                 lv2->setControl(control(*lv2, m.key).port, m.lv2Value);
-        if (c.emptyRuns)
-            lv2->run(ins, 2, outs, 2, 0);
         fillInput(uint64_t(b) * c.block, c.block, inL.data(), inR.data());
-        if (c.inPlace) {
-            outL = inL;
-            outR = inR;
-            lv2->run(outs, 2, outs, 2, c.block);
-        } else
-            lv2->run(ins, 2, outs, 2, c.block);
+        lv2->run(ins, 2, outs, 2, c.block);
         out.left.insert(out.left.end(), outL.begin(), outL.end());
         out.right.insert(out.right.end(), outR.begin(), outR.end());
     }
@@ -227,9 +219,6 @@ INSTANTIATE_TEST_SUITE_P(
                     {12, "mono", 0.0f, 0.0},
                     {17, "phase_right", 1.0f, 1.0},
                     {20, "gain", -12.0f, -12.0}}},
-        RenderCase{"AutomationInPlace",
-                   {{0, "gain", -2.0f, -2.0}, {6, "width", 180.0f, 180.0}, {11, "swap", 1.0f, 1.0}},
-                   256, 256, true},
         // A NaN keeps the value in force; values past the range are clamped as CLAP clamps them.
         RenderCase{"NanAndOutOfRangeControls",
                    {{0, "gain", -6.0f, -6.0},
@@ -240,12 +229,10 @@ INSTANTIATE_TEST_SUITE_P(
                     {12, "mono", 7.0f, 7.0},
                     {12, "width", kNaN, std::nullopt},
                     {16, "gain", 99.0f, 99.0}}},
-        // An empty run before each one hands moves over without disturbing the sound.
-        RenderCase{"EmptyRunsBetween", {{0, "gain", -3.0f, -3.0}, {7, "width", 60.0f, 60.0}}, 256, 256, false, true},
         // Runs of 1000 frames where the host announced 64 at most.
         RenderCase{"RunsLongerThanAnnounced",
                    {{0, "gain", -1.0f, -1.0}, {3, "width", 170.0f, 170.0}, {6, "mono", 2.0f, 2.0}},
-                   1000, 64, false, false, 10}),
+                   1000, 64, 10}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- state through lilv ---
@@ -355,57 +342,6 @@ TEST_F(Lv2State, AnotherPluginsStateIsRefused)
     EXPECT_FALSE(lv2->loadState(foreign));
     EXPECT_EQ(stateText(*lv2), before);
     EXPECT_EQ(lv2->control(control(*lv2, "gain").port), -4.5f);
-}
-
-// --- a host that leaves ports unconnected ---
-
-// Every port left unconnected in turn, the others connected: the run passes over what is
-// missing, a control keeps the value in force, and the connected outputs sound as they do with
-// every port connected.
-TEST(Lv2Unconnected, AnyPortLeftOpenIsPassedOver)
-{
-    std::vector<float> inL(256), inR(256), outL(256), outR(256);
-    float* ins[2] = {inL.data(), inR.data()};
-    fillInput(0, 256, inL.data(), inR.data());
-    auto start = [&](std::unique_ptr<Lv2Plugin>& plugin) {
-        plugin = loadLv2();
-        ASSERT_TRUE(plugin->activate(kRate, 256));
-        plugin->setControl(control(*plugin, "gain").port, -6.0f);
-        plugin->setControl(control(*plugin, "width").port, 130.0f);
-    };
-    std::unique_ptr<Lv2Plugin> reference;
-    start(reference);
-    float* refOuts[2] = {outL.data(), outR.data()};
-    reference->run(ins, 2, refOuts, 2, 256);
-
-    const std::vector<Lv2Port> ports = reference->ports();
-    for (const Lv2Port& open : ports) {
-        SCOPED_TRACE(open.symbol);
-        std::unique_ptr<Lv2Plugin> plugin;
-        start(plugin);
-        std::vector<float> left(256, 7.0f), right(256, 7.0f);
-        float* outs[2] = {left.data(), right.data()};
-        plugin->run(ins, 2, outs, 2, 0); // every port connected once, the values handed over
-        plugin->connectPort(open.index, nullptr);
-        plugin->runConnected(256);
-        if (open.kind == Lv2Port::Kind::AudioInput) {
-            for (size_t i = 0; i < 256; ++i)
-                ASSERT_TRUE(std::isfinite(left[i]) && std::isfinite(right[i])) << i;
-        } else if (open.kind == Lv2Port::Kind::AudioOutput) {
-            // The run may skip the audio it cannot deliver whole; what it writes is right.
-            const bool leftOpen = open.symbol == "out_left";
-            const std::vector<float>& other = leftOpen ? right : left;
-            const std::vector<float>& expected = leftOpen ? outR : outL;
-            EXPECT_TRUE(other == expected || other == std::vector<float>(256, 7.0f));
-        } else {
-            EXPECT_EQ(left, outL);
-            EXPECT_EQ(right, outR);
-        }
-        // Connected again, it is used again.
-        plugin->run(ins, 2, outs, 2, 256);
-        for (size_t i = 0; i < 256; ++i)
-            ASSERT_TRUE(std::isfinite(left[i]) && std::isfinite(right[i])) << i;
-    }
 }
 
 } // namespace

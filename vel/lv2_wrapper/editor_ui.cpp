@@ -92,6 +92,14 @@ bool EditorUi::open(uintptr_t parent, const LV2UI_Resize* resize)
         return false;
     created_ = true;
     instance_.attachUi(this);
+    // Until the host says otherwise, its controls hold what the plug-in holds: the last run
+    // brought them.
+    const auto& params = instance_.runner().params();
+    for (size_t i = 0; i < params.size(); ++i) {
+        double value = 0.0;
+        if (instance_.params() && instance_.params()->get_value(plugin, params[i].id, &value))
+            hostValues_[i] = static_cast<float>(value);
+    }
     clap_window window{};
     window.api = CLAP_WINDOW_API_X11;
     window.x11 = static_cast<clap_xwnd>(parent);
