@@ -539,15 +539,18 @@ TEST(Lv2Bundle, RendersTheSamplesOfTheClapFileAndKeepsItsState)
         return velHost(dir, args);
     };
     // A generic LV2 host reads numbers, labels and switch words; the balance is a plain number.
-    HostRun clap = render(vel::testing::pluginPath(), "clap.wav",
-                          {"--set", "Width=150 %", "--set", "Mono=Bass", "--set", "Gain=-3 dB", "--set", "Balance=L30"});
-    HostRun lv2 = render(IVRA_LV2_PATH, "lv2.wav",
-                         {"--set", "Width=150 %", "--set", "Mono=Bass", "--set", "Gain=-3 dB", "--set", "Balance=-30",
-                          "--save-state", (dir / "lv2.state").string()});
+    const std::vector<std::string> shared = {"--set", "Width=150 %", "--set", "Mono=bass", "--set", "Gain=-3 dB",
+                                             "--set", "Mono Below=0.2 kHz", "--set", "Swap=On"};
+    std::vector<std::string> clapSettings = shared, lv2Settings = shared;
+    clapSettings.insert(clapSettings.end(), {"--set", "Balance=L30"});
+    lv2Settings.insert(lv2Settings.end(), {"--set", "Balance=-30", "--save-state", (dir / "lv2.state").string()});
+    HostRun clap = render(vel::testing::pluginPath(), "clap.wav", clapSettings);
+    HostRun lv2 = render(IVRA_LV2_PATH, "lv2.wav", lv2Settings);
     ASSERT_EQ(clap.status, 0) << clap.err;
     ASSERT_EQ(lv2.status, 0) << lv2.err;
-    EXPECT_NE(lv2.out.find("set Mono to Bass\n"), std::string::npos) << lv2.out;
-    EXPECT_NE(lv2.out.find("set Gain to -3 dB\n"), std::string::npos) << lv2.out;
+    for (const char* line : {"set Width to 150 %\n", "set Mono to Bass\n", "set Gain to -3 dB\n",
+                             "set Mono Below to 200 Hz\n", "set Swap to On\n", "set Balance to -30\n"})
+        EXPECT_NE(lv2.out.find(line), std::string::npos) << line << lv2.out;
     const Audio a = readWav(dir / "clap.wav");
     EXPECT_EQ(readWav(dir / "lv2.wav").samples, a.samples);
     EXPECT_NE(a.samples, readWav(dir / "in.wav").samples);
