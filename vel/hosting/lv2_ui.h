@@ -18,7 +18,9 @@ namespace vel::hosting {
 // the URID map and ui:idleInterface, then driven by idle calls on the thread that made it.
 // Values the UI writes reach the plug-in's control ports at its next run; control values the
 // host holds that the UI has not seen reach it through port_event (control outputs only when
-// the UI asks for them with ui:portNotification).
+// the UI asks for them with ui:portNotification). The UI is loaded here rather than through
+// suil: an X11 UI in an X11 window is suil's case without any wrapping, so suil would add a
+// library and nothing else.
 class Lv2Ui {
 public:
     // [main-thread] Opens the first ui:X11UI the bundle names for the plug-in, as a child of
