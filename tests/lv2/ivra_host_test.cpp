@@ -287,30 +287,6 @@ TEST_F(Lv2State, SavedAndRestoredIntoAFreshInstanceGivesTheSameText)
     EXPECT_EQ(fresh->saveState(), saved) << "saving the restored instance gives the same state again";
 }
 
-// The Turtle of a host's session (or a preset file): the plug-in's text under its key, the
-// control values beside it. Written here, so the test does not lean on lilv's own writing.
-std::string sessionState(const std::string& text, const std::vector<std::pair<std::string, float>>& ports)
-{
-    std::string literal;
-    for (char ch : text) {
-        if (ch == '\\' || ch == '"')
-            literal += '\\';
-        if (ch == '\n')
-            literal += "\\n";
-        else
-            literal += ch;
-    }
-    std::string out = "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
-                      "@prefix pset: <http://lv2plug.in/ns/ext/presets#> .\n"
-                      "@prefix state: <http://lv2plug.in/ns/ext/state#> .\n"
-                      "<urn:test:session> a pset:Preset ;\n"
-                      "  lv2:appliesTo <https://kavlo.com/plugins/ivra> ;\n";
-    for (const auto& [symbol, value] : ports)
-        out += "  lv2:port [ lv2:symbol \"" + symbol + "\" ; pset:value " + std::to_string(value) + " ] ;\n";
-    out += "  state:state [ <" + std::string(kStateKey) + "> \"" + literal + "\" ] .\n";
-    return out;
-}
-
 // Editor zoom and both A/B slots come back through a host's session as the CLAP build keeps them.
 TEST_F(Lv2State, ZoomAndSlotsComeBackFromAHostsSession)
 {
@@ -323,7 +299,9 @@ TEST_F(Lv2State, ZoomAndSlotsComeBackFromAHostsSession)
     ASSERT_NE(text->find("\nui.zoom=2\n"), std::string::npos) << *text;
     ASSERT_NE(text->find("\nvel.ab=1\n"), std::string::npos) << *text;
 
-    ASSERT_TRUE(lv2->loadState(sessionState(*text, {{"gain", -2.0f}, {"width", 80.0f}})));
+    // As a session holds it: the text under the plug-in's key, the control values beside it.
+    ASSERT_TRUE(lv2->loadState({{kStateKey, "http://lv2plug.in/ns/ext/atom#String", *text}},
+                               {{"gain", -2.0f}, {"width", 80.0f}}));
     EXPECT_EQ(stateText(*lv2), *text);
     EXPECT_EQ(lv2->control(control(*lv2, "gain").port), -2.0f);
     const std::optional<std::string> saved = lv2->saveState();
@@ -337,8 +315,10 @@ TEST_F(Lv2State, AnotherPluginsStateIsRefused)
 {
     settle(*lv2);
     const std::string before = stateText(*lv2);
-    std::string foreign = sessionState("vel-state 1\ngain=12\n", {{"gain", 12.0f}});
-    foreign.replace(foreign.find("https://kavlo.com/plugins/ivra>"), 30, "https://kavlo.com/plugins/other");
+    const std::string foreign = "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
+                                "@prefix pset: <http://lv2plug.in/ns/ext/presets#> .\n"
+                                "<urn:test:other> a pset:Preset ; lv2:appliesTo <https://kavlo.com/plugins/other> ;\n"
+                                "  lv2:port [ lv2:symbol \"gain\" ; pset:value 12.0 ] .\n";
     EXPECT_FALSE(lv2->loadState(foreign));
     EXPECT_EQ(stateText(*lv2), before);
     EXPECT_EQ(lv2->control(control(*lv2, "gain").port), -4.5f);

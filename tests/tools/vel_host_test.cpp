@@ -563,10 +563,17 @@ TEST(Lv2Bundle, RendersTheSamplesOfTheClapFileAndKeepsItsState)
     ASSERT_EQ(loaded.status, 0) << loaded.err;
     EXPECT_EQ(readWav(dir / "loaded.wav").samples, a.samples);
 
-    // A CLAP state file holds no control values for LV2's restore: refused in one line.
-    HostRun saveClap = render(vel::testing::pluginPath(), "c.wav", {"--save-state", (dir / "clap.state").string()});
-    ASSERT_EQ(saveClap.status, 0) << saveClap.err;
-    HostRun refused = render(IVRA_LV2_PATH, "never.wav", {"--load-state", (dir / "clap.state").string()});
+    // The CLAP build's state file loads too: its text is the plug-in's state, its parameter
+    // lines the control values.
+    clapSettings.insert(clapSettings.end(), {"--save-state", (dir / "clap.state").string()});
+    ASSERT_EQ(render(vel::testing::pluginPath(), "again.wav", clapSettings).status, 0);
+    HostRun fromClap = render(IVRA_LV2_PATH, "from-clap.wav", {"--load-state", (dir / "clap.state").string()});
+    ASSERT_EQ(fromClap.status, 0) << fromClap.err;
+    EXPECT_EQ(readWav(dir / "from-clap.wav").samples, a.samples);
+
+    // Anything else is refused in one line, and nothing is written.
+    std::ofstream(dir / "other.state") << "gain=-3\n";
+    HostRun refused = render(IVRA_LV2_PATH, "never.wav", {"--load-state", (dir / "other.state").string()});
     EXPECT_EQ(WEXITSTATUS(refused.status), 1);
     EXPECT_TRUE(oneLineError(refused.err)) << refused.err;
     EXPECT_FALSE(fs::exists(dir / "never.wav"));

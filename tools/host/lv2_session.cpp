@@ -1,6 +1,8 @@
 // vel-host's commands over an LV2 plug-in, loaded from its bundle through lilv. Its parameters
 // are its control inputs in port order, numbered from 0 (for a plug-in made from a CLAP one,
 // the CLAP ids); their values are the ports' own, which LV2 gives in the parameter's range.
+#include <lv2/atom/atom.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -162,24 +164,19 @@ public:
     {
         if (id >= controls_.size())
             return false;
-        const Lv2Port& p = *controls_[id];
-        value = std::clamp(value, static_cast<double>(p.min), static_cast<double>(p.max));
-        if (p.toggled || p.integer)
-            value = std::round(value);
-        plugin_->setControl(p.index, static_cast<float>(value));
+        plugin_->setControl(controls_[id]->index, static_cast<float>(withinRange(*controls_[id], value)));
         return true;
     }
     // lilv keeps the control values in a state even for a plug-in without the state interface.
     bool offersState() const override { return true; }
     std::optional<std::string> saveState() const override { return plugin_->saveState(); }
-    // Only a state an LV2 host saved (a CLAP or VST3 state file holds no control values, which
-    // LV2 restores with the plug-in's own state); anything else is refused before lilv's parser
-    // would report it on standard error.
+    // A state an LV2 host saved, or the state text of vel's CLAP build (below); anything else
+    // is refused before lilv's parser would report it on standard error.
     bool loadState(std::string_view bytes) override
     {
-        if (bytes.find("appliesTo") == std::string_view::npos)
-            return false;
-        return plugin_->loadState(bytes);
+        if (bytes.find("appliesTo") != std::string_view::npos)
+            return plugin_->loadState(bytes);
+        return loadStateText(bytes);
     }
     std::optional<uint32_t> mainInputChannels() const override
     {
@@ -242,6 +239,47 @@ public:
     }
 
 private:
+    // A plug-in made by vel's LV2 wrapper keeps its CLAP state text as its one string property,
+    // and its control symbols are the text's parameter keys: the text becomes that property,
+    // and its parameter lines the control values, as LV2 restores the two together.
+    bool loadStateText(std::string_view text)
+    {
+        if (text.rfind(kStateTextHeader, 0) != 0)
+            return false;
+        const std::optional<std::vector<hosting::Lv2StateProperty>> saved = plugin_->stateProperties();
+        if (!saved)
+            return false;
+        const hosting::Lv2StateProperty* own = nullptr;
+        int strings = 0;
+        for (const hosting::Lv2StateProperty& p : *saved)
+            if (p.type == LV2_ATOM__String && ++strings == 1)
+                own = &p;
+        if (strings != 1)
+            return false;
+        std::vector<std::pair<std::string, float>> values;
+        std::istringstream lines{std::string(text)};
+        lines.imbue(std::locale::classic());
+        for (std::string line; std::getline(lines, line);) {
+            const size_t equals = line.find('=');
+            for (size_t id = 0; equals != std::string::npos && id < controls_.size(); ++id) {
+                if (line.compare(0, equals, controls_[id]->symbol) != 0 || controls_[id]->symbol.size() != equals)
+                    continue;
+                std::istringstream number(line.substr(equals + 1));
+                number.imbue(std::locale::classic());
+                double value = 0.0;
+                if (number >> value && std::isfinite(value))
+                    values.emplace_back(controls_[id]->symbol, static_cast<float>(withinRange(*controls_[id], value)));
+            }
+        }
+        return plugin_->loadState({{own->key, own->type, std::string(text)}}, values);
+    }
+    static double withinRange(const Lv2Port& p, double value)
+    {
+        value = std::clamp(value, static_cast<double>(p.min), static_cast<double>(p.max));
+        return p.toggled || p.integer ? std::round(value) : value;
+    }
+    static constexpr std::string_view kStateTextHeader = "vel-state ";
+
     std::unique_ptr<Lv2Plugin> plugin_;
     std::vector<const Lv2Port*> controls_;
 };

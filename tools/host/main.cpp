@@ -86,8 +86,8 @@ Options:
                      the value is kept within the port's range.
                      Quote a VALUE with spaces: --set "Gain=-6 dB".
   --load-state FILE  Loads a state saved with --save-state before the settings apply.
-                     A VST3 bundle also takes a CLAP state file; an LV2 bundle only
-                     an LV2 state.
+                     A VST3 or LV2 bundle also takes the state file of the .clap
+                     (for LV2, its parameter lines set the control ports as well).
   --save-state FILE  Writes the plug-in's state ("clap.state", the VST3 component
                      state, or for LV2 the state lilv makes of the instance: the
                      control values and the plug-in's own properties, as Turtle)

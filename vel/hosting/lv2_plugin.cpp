@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -85,6 +86,23 @@ std::string unitSymbol(const std::string& unit)
         if (unit == uri)
             return symbol;
     return {};
+}
+
+// A Turtle string literal of any text: quotes, backslashes and line ends escaped.
+std::string turtleString(std::string_view text)
+{
+    std::string out = "\"";
+    for (char c : text) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default: out += c;
+        }
+    }
+    return out + "\"";
 }
 
 } // namespace
@@ -538,6 +556,36 @@ bool Lv2Plugin::loadState(std::string_view turtle)
     lilv_state_restore(state, instance_, setPortFromState, this, 0, features_);
     lilv_state_free(state);
     return true;
+}
+
+bool Lv2Plugin::loadState(const std::vector<Lv2StateProperty>& properties,
+                          const std::vector<std::pair<std::string, float>>& controls)
+{
+    std::string turtle = "@prefix lv2: <" LV2_CORE_PREFIX "> .\n@prefix pset: <" LV2_PRESETS_PREFIX "> .\n"
+                         "@prefix state: <" LV2_STATE_PREFIX "> .\n<";
+    turtle += std::string(kStateUri) + "> a pset:Preset ;\n  lv2:appliesTo <" + uri() + ">";
+    for (const auto& [symbol, value] : controls) {
+        if (!std::isfinite(value))
+            continue; // a host keeps no such value
+        char number[64];
+        std::snprintf(number, sizeof number, "%.9g", static_cast<double>(value));
+        turtle += " ;\n  lv2:port [ lv2:symbol " + turtleString(symbol) + " ; pset:value \"" + number +
+                  "\"^^<http://www.w3.org/2001/XMLSchema#float> ]";
+    }
+    if (!properties.empty()) {
+        turtle += " ;\n  state:state [";
+        for (size_t i = 0; i < properties.size(); ++i) {
+            if (properties[i].type != LV2_ATOM__String)
+                return false;
+            std::string_view value = properties[i].value;
+            if (!value.empty() && value.back() == '\0')
+                value.remove_suffix(1); // an atom:String's size counts its closing zero
+            turtle += std::string(i ? " ;" : "") + "\n    <" + properties[i].key + "> " + turtleString(value);
+        }
+        turtle += "\n  ]";
+    }
+    turtle += " .\n";
+    return loadState(turtle);
 }
 
 std::optional<std::vector<Lv2StateProperty>> Lv2Plugin::stateProperties()

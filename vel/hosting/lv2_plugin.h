@@ -118,6 +118,11 @@ public:
     // lilv or the plug-in refuses.
     std::optional<std::string> saveState();
     bool loadState(std::string_view turtle);
+    // [main-thread] A state given as its parts, as a session or a preset file holds them: the
+    // plug-in's properties (strings: atom:String only) and control values by port symbol,
+    // restored through lilv as a saved state is. False for another kind of property.
+    bool loadState(const std::vector<Lv2StateProperty>& properties,
+                   const std::vector<std::pair<std::string, float>>& controls);
     // [main-thread] What the plug-in stores, asked through its state interface directly (no
     // lilv state between): none without the interface or when its save fails.
     std::optional<std::vector<Lv2StateProperty>> stateProperties();
