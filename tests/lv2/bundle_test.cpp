@@ -243,8 +243,45 @@ TEST(Lv2Info, ListsTheDemosFactoryPresets)
     EXPECT_NE(report.find("Class:             Mixer Plugin"), std::string::npos) << report;
     const size_t presets = report.find("Presets:");
     ASSERT_NE(presets, std::string::npos) << report;
-    for (const char* name : {"Unity", "Louder", "Quieter", "Wide", "Narrow", "Mono", "Mono Left", "Extra Wide"})
+    for (const char* name : {"Unity", "Quieter", "Louder", "Whisper", "Lean Left", "Lean Right", "Flipped", "Mono",
+                             "Narrow", "Wide", "Extra Wide", "Wide Quiet", "Mono Left"})
         EXPECT_NE(report.find(std::string("\t         ") + name + "\n", presets), std::string::npos) << name;
+}
+
+// Each preset as the values its state text sets, read from presets.ttl as triples.
+TEST(Lv2Bundle, GivesEachOfTheDemosPresetsItsValues)
+{
+    const Output out = runCommand(std::string(SERDI) + " -i turtle -o ntriples " +
+                                  quotedPath(fs::path(DEMO_LV2_BUNDLE) / "presets.ttl"));
+    ASSERT_EQ(out.status, 0) << out.text;
+    std::map<std::string, std::string> labelOf, symbolOf, valueOf;
+    std::multimap<std::string, std::string> portsOf;
+    const std::regex label(R"re(^<(\S+)> <http://www\.w3\.org/2000/01/rdf-schema#label> "([^"]+)" \.$)re");
+    const std::regex port(R"re(^<(\S+)> <http://lv2plug\.in/ns/lv2core#port> (_:\S+) \.$)re");
+    const std::regex symbol(R"re(^(_:\S+) <http://lv2plug\.in/ns/lv2core#symbol> "(\w+)" \.$)re");
+    const std::regex value(R"re(^(_:\S+) <http://lv2plug\.in/ns/ext/presets#value> "([-0-9.e]+)"\S* \.$)re");
+    std::istringstream lines(out.text);
+    std::string line;
+    std::smatch m;
+    while (std::getline(lines, line)) {
+        if (std::regex_match(line, m, label))
+            labelOf[m[1]] = m[2];
+        else if (std::regex_match(line, m, port))
+            portsOf.emplace(m[1], m[2]);
+        else if (std::regex_match(line, m, symbol))
+            symbolOf[m[1]] = m[2];
+        else if (std::regex_match(line, m, value))
+            valueOf[m[1]] = m[2];
+    }
+    EXPECT_EQ(labelOf.size(), 13u);
+    std::map<std::string, std::map<std::string, double>> presets;
+    for (const auto& [preset, node] : portsOf)
+        presets[labelOf[preset]][symbolOf[node]] = std::stod(valueOf[node]);
+    const std::map<std::string, double> wideQuiet = {{"gain", -12}, {"pan", 0}, {"width", 160}, {"phase", 0}};
+    const std::map<std::string, double> leanLeft = {{"gain", 0}, {"pan", -40}, {"width", 100}, {"phase", 0}};
+    EXPECT_EQ(presets["Wide Quiet"], wideQuiet);
+    EXPECT_EQ(presets["Lean Left"], leanLeft);
+    EXPECT_EQ(presets["Flipped"]["phase"], 1.0);
 }
 
 // The units lv2info does not show, read from the .ttl as triples: each port's symbol with its
