@@ -171,7 +171,8 @@ TEST(Lv2Info, ListsIvraWithItsClassVersionStateAndEditor)
     EXPECT_NE(report.find("Author:            Kavlo"), std::string::npos) << report;
     EXPECT_NE(report.find("Extension Data:    http://lv2plug.in/ns/ext/state#interface"), std::string::npos);
     EXPECT_NE(report.find("Binary:            file://"), std::string::npos);
-    const std::regex ui(R"(UIs:\n\t\thttps://kavlo\.com/plugins/ivra#ui\n\t\t\tClass:  http://lv2plug\.in/ns/extensions/ui#X11UI\n\t\t\tBinary: file://\S+/Ivra\.lv2/Ivra\.so)");
+    const std::regex ui(
+        R"(UIs:\n\t\thttps://kavlo\.com/plugins/ivra#ui\n\t\t\tClass:  http://lv2plug\.in/ns/extensions/ui#X11UI\n\t\t\tBinary: file://\S+/Ivra\.lv2/Ivra\.so)");
     EXPECT_TRUE(std::regex_search(report, ui)) << report;
 }
 
@@ -288,12 +289,13 @@ TEST(Lv2Bundle, GivesEachOfTheDemosPresetsItsValues)
 // unit.
 TEST(Lv2Bundle, GivesIvrasControlsAndMetersTheirUnits)
 {
-    const Output out = runCommand(std::string(SERDI) + " -i turtle -o ntriples " +
-                                  quotedPath(fs::path(IVRA_LV2_BUNDLE) / "Ivra.ttl"));
+    const Output out =
+        runCommand(std::string(SERDI) + " -i turtle -o ntriples " + quotedPath(fs::path(IVRA_LV2_BUNDLE) / "Ivra.ttl"));
     ASSERT_EQ(out.status, 0) << out.text;
     std::map<std::string, std::string> symbolOf, unitOf;
     const std::regex symbol(R"re(^(_:\S+) <http://lv2plug\.in/ns/lv2core#symbol> "(\w+)" \.$)re");
-    const std::regex unit(R"re(^(_:\S+) <http://lv2plug\.in/ns/extensions/units#unit> <http://lv2plug\.in/ns/extensions/units#(\w+)> \.$)re");
+    const std::regex unit(
+        R"re(^(_:\S+) <http://lv2plug\.in/ns/extensions/units#unit> <http://lv2plug\.in/ns/extensions/units#(\w+)> \.$)re");
     std::istringstream lines(out.text);
     std::string line;
     std::smatch m;
@@ -306,20 +308,33 @@ TEST(Lv2Bundle, GivesIvrasControlsAndMetersTheirUnits)
     std::map<std::string, std::string> units;
     for (const auto& [node, name] : symbolOf)
         units[name] = unitOf.count(node) ? unitOf[node] : "";
-    const std::map<std::string, std::string> expected = {
-        {"in_left", ""},         {"in_right", ""},        {"out_left", ""},       {"out_right", ""},
-        {"gain", "db"},          {"pan", ""},             {"width", "pc"},        {"phase_left", ""},
-        {"phase_right", ""},     {"swap", ""},            {"mono", ""},           {"mono_below", "hz"},
-        {"dc_filter", ""},       {"mute", ""},            {"gain_cap", ""},       {"meter_in_left", "db"},
-        {"meter_in_right", "db"}, {"meter_out_left", "db"}, {"meter_out_right", "db"}};
+    const std::map<std::string, std::string> expected = {{"in_left", ""},
+                                                         {"in_right", ""},
+                                                         {"out_left", ""},
+                                                         {"out_right", ""},
+                                                         {"gain", "db"},
+                                                         {"pan", ""},
+                                                         {"width", "pc"},
+                                                         {"phase_left", ""},
+                                                         {"phase_right", ""},
+                                                         {"swap", ""},
+                                                         {"mono", ""},
+                                                         {"mono_below", "hz"},
+                                                         {"dc_filter", ""},
+                                                         {"mute", ""},
+                                                         {"gain_cap", ""},
+                                                         {"meter_in_left", "db"},
+                                                         {"meter_in_right", "db"},
+                                                         {"meter_out_left", "db"},
+                                                         {"meter_out_right", "db"}};
     EXPECT_EQ(units, expected);
 }
 
 // The version is the project's one number: 1.x.y gives minor x and micro y.
 TEST(Lv2Bundle, CarriesTheProjectsVersion)
 {
-    const Output out = runCommand(std::string(SERDI) + " -i turtle -o ntriples " +
-                                  quotedPath(fs::path(IVRA_LV2_BUNDLE) / "Ivra.ttl"));
+    const Output out =
+        runCommand(std::string(SERDI) + " -i turtle -o ntriples " + quotedPath(fs::path(IVRA_LV2_BUNDLE) / "Ivra.ttl"));
     ASSERT_EQ(out.status, 0) << out.text;
     std::string version = IVRA_PROJECT_VERSION;
     const size_t first = version.find('.'), second = version.find('.', first + 1);

@@ -8,19 +8,11 @@
 #include <memory>
 
 #include "vel/clap/guard.h"
+#include "vel/lv2_wrapper/features.h"
 #include "vel/platform/child_windows.h"
 
 namespace vel::lv2 {
 namespace {
-
-const void* findFeature(const LV2_Feature* const* features, const char* uri)
-{
-    if (features)
-        for (const LV2_Feature* const* f = features; *f; ++f)
-            if ((*f)->URI && std::strcmp((*f)->URI, uri) == 0)
-                return (*f)->data;
-    return nullptr;
-}
 
 EditorUi* self(LV2UI_Handle handle) { return static_cast<EditorUi*>(handle); }
 
@@ -65,8 +57,7 @@ EditorUi::EditorUi(Instance& instance, LV2UI_Write_Function write, LV2UI_Control
       write_(write),
       controller_(controller),
       hostValues_(instance.runner().params().size(), std::numeric_limits<float>::quiet_NaN())
-{
-}
+{}
 
 EditorUi* EditorUi::create(LV2UI_Write_Function write, LV2UI_Controller controller, LV2UI_Widget* widget,
                            const LV2_Feature* const* features)

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "vel/clap/clap.h"
+#include "vel/clap/host_tables.h"
 #include "vel/lv2_wrapper/module.h"
 #include "vel/lv2_wrapper/port_runner.h"
 
@@ -108,12 +109,7 @@ private:
     uint32_t maxFrames_ = PortRunner::kDefaultMaxFrames;
     const LV2_URID_Map* map_ = nullptr;
 
-    clap_host host_{};
-    clap_host_params hostParams_{};
-    clap_host_latency hostLatency_{};
-    clap_host_state hostState_{};
-    clap_host_gui hostGui_{};
-    clap_host_timer_support hostTimers_{};
+    HostTables host_;
 
     const clap_plugin* plugin_ = nullptr;
     const clap_plugin_params* params_ = nullptr;
