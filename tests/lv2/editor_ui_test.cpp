@@ -224,6 +224,11 @@ TEST_F(Lv2EditorUnderX, TheZoomButtonAsksTheHostForTheNewSize)
 {
     ui = openUi();
     ASSERT_TRUE(ui);
+    // A second editor on the same instance is refused and leaves the first as it was.
+    LV2UI_Widget secondWidget = nullptr;
+    std::swap(widget, secondWidget);
+    EXPECT_EQ(openUi(), nullptr);
+    std::swap(widget, secondWidget);
     ASSERT_TRUE(pumpUntil([&] { return drawn(); }));
     const size_t before = side.resizes.size();
     hands->click(kZoomButtonX, kZoomButtonY);

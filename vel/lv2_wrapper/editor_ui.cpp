@@ -64,7 +64,7 @@ EditorUi* EditorUi::create(LV2UI_Write_Function write, LV2UI_Controller controll
 {
     auto* instance = static_cast<Instance*>(const_cast<void*>(findFeature(features, LV2_INSTANCE_ACCESS_URI)));
     const uintptr_t parent = reinterpret_cast<uintptr_t>(findFeature(features, LV2_UI__parent));
-    if (!instance || !parent || !instance->gui())
+    if (!instance || !parent || !instance->gui() || instance->hasUi())
         return nullptr;
     std::unique_ptr<EditorUi> ui(new EditorUi(*instance, write, controller));
     ui->touch_ = static_cast<const LV2UI_Touch*>(findFeature(features, LV2_UI__touch));
@@ -108,7 +108,7 @@ EditorUi::~EditorUi()
 {
     if (created_)
         instance_.gui()->destroy(instance_.plugin());
-    instance_.attachUi(nullptr);
+    instance_.detachUi(this);
 }
 
 bool EditorUi::requestResize(uint32_t width, uint32_t height)

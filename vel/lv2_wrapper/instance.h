@@ -70,7 +70,14 @@ public:
     const PortRunner& runner() const { return runner_; }
     bool active() const { return active_; }
     EditRing& edits() { return edits_; }
+    // One editor at a time: the plug-in has one window.
+    bool hasUi() const { return ui_ != nullptr; }
     void attachUi(UiLink* ui) { ui_ = ui; }
+    void detachUi(UiLink* ui)
+    {
+        if (ui_ == ui)
+            ui_ = nullptr;
+    }
     // The plug-in's parameter values changed other than by its edits (a state, a preset, undo).
     bool takeValuesChanged() { return valuesChanged_.exchange(false); }
     // What the plug-in asked of the main thread: its callback, its timers.
