@@ -57,10 +57,10 @@ public:
         return static_cast<LV2_URID>(uris_.size());
     }
     const LV2_Feature* mapFeature() const { return &mapFeature_; }
-    LV2_Handle instantiate()
+    LV2_Handle instantiate(double rate = kRate)
     {
         const LV2_Feature* features[] = {&mapFeature_, &optionsFeature_, nullptr};
-        return descriptor_->instantiate(descriptor_, kRate, IVRA_LV2_BUNDLE, features);
+        return descriptor_->instantiate(descriptor_, rate, IVRA_LV2_BUNDLE, features);
     }
 
 private:

@@ -6,6 +6,7 @@
 #include <lv2/buf-size/buf-size.h>
 #include <lv2/options/options.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -90,6 +91,9 @@ Instance::Instance(const PluginEntry& entry, double sampleRate) : entry_(entry),
 
 Instance* Instance::create(const PluginEntry& entry, double sampleRate, const LV2_Feature* const* features)
 {
+    // A rate no audio has would reach the effect's filter design as a division by nothing.
+    if (!(sampleRate > 0.0) || !std::isfinite(sampleRate))
+        return nullptr;
     std::unique_ptr<Instance> instance(new Instance(entry, sampleRate));
     Instance& i = *instance;
     i.map_ = static_cast<const LV2_URID_Map*>(findFeature(features, LV2_URID__map));
