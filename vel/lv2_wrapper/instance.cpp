@@ -35,16 +35,16 @@ Instance* self(LV2_Handle handle) { return static_cast<Instance*>(handle); }
 
 // ---- The LV2 descriptor's callbacks ----------------------------------------------------------
 
-// [instantiation]
+// [main-thread]
 LV2_Handle instantiate(const LV2_Descriptor* descriptor, double rate, const char*, const LV2_Feature* const* features)
 {
     return Instance::create(PluginEntry::of(descriptor), rate, features);
 }
 void connectPort(LV2_Handle h, uint32_t port, void* data) { self(h)->connect(port, data); } // [audio-thread]
-void activate(LV2_Handle h) { self(h)->activate(); }                                        // [instantiation]
+void activate(LV2_Handle h) { self(h)->activate(); }                                        // [main-thread]
 void run(LV2_Handle h, uint32_t frames) { self(h)->run(frames); }                           // [audio-thread]
-void deactivate(LV2_Handle h) { self(h)->deactivate(); }                                    // [instantiation]
-void cleanup(LV2_Handle h) { delete self(h); }                                              // [instantiation]
+void deactivate(LV2_Handle h) { self(h)->deactivate(); }                                    // [main-thread]
+void cleanup(LV2_Handle h) { delete self(h); }                                              // [main-thread]
 
 // [main-thread]
 LV2_State_Status stateSave(LV2_Handle h, LV2_State_Store_Function store, LV2_State_Handle handle, uint32_t,

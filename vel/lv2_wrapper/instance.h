@@ -44,13 +44,13 @@ protected:
 
 class Instance {
 public:
-    // [instantiation] Null when the plug-in cannot be made.
+    // [main-thread] Null when the plug-in cannot be made.
     static Instance* create(const PluginEntry& entry, double sampleRate, const LV2_Feature* const* features);
     ~Instance();
     Instance(const Instance&) = delete;
     Instance& operator=(const Instance&) = delete;
 
-    // [instantiation]
+    // [main-thread]
     void activate();
     void deactivate();
     // [audio-thread]
