@@ -21,7 +21,7 @@ endfunction()
 # build runs it only through an emulator), built by the target NAME_vst3; with LV2 (Linux only)
 # also the bundle NAME.lv2 (NAME.so, manifest.ttl, NAME.ttl and, with factory presets,
 # presets.ttl, the .ttl written by vel-lv2bundle from the binary), built by the target NAME_lv2;
-# with INSTALL the install rules for the CLAP and VST3 ones.
+# with INSTALL the install rules for all of them.
 function(vel_plugin_product name)
   cmake_parse_arguments(P "VST3;LV2;INSTALL" "DIRECTORY" "SOURCES;LIBS" ${ARGN})
   if(WIN32)
@@ -115,6 +115,16 @@ function(vel_plugin_product name)
           set(vel_vst3_dir \"\${CMAKE_INSTALL_PREFIX}/lib/vst3\")
         endif()
         file(INSTALL DESTINATION \"\${vel_vst3_dir}\" TYPE DIRECTORY FILES \"${bundle}\" USE_SOURCE_PERMISSIONS)")
+    endif()
+    if(P_LV2)
+      # The LV2 bundle likewise: ~/.lv2 by default, PREFIX/lib/lv2 with a prefix.
+      install(CODE "
+        if(\"\${CMAKE_INSTALL_PREFIX}\" STREQUAL \"${VEL_DEFAULT_INSTALL_PREFIX}\")
+          set(vel_lv2_dir \"\$ENV{HOME}/.lv2\")
+        else()
+          set(vel_lv2_dir \"\${CMAKE_INSTALL_PREFIX}/lib/lv2\")
+        endif()
+        file(INSTALL DESTINATION \"\${vel_lv2_dir}\" TYPE DIRECTORY FILES \"${lv2_bundle}\" USE_SOURCE_PERMISSIONS)")
     endif()
   else()
     install(TARGETS ${name} LIBRARY DESTINATION "Common Files/CLAP" RUNTIME DESTINATION "Common Files/CLAP")

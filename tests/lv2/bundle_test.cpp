@@ -171,7 +171,8 @@ TEST(Lv2Info, ListsIvraWithItsClassVersionStateAndEditor)
     EXPECT_NE(report.find("Author:            Kavlo"), std::string::npos) << report;
     EXPECT_NE(report.find("Extension Data:    http://lv2plug.in/ns/ext/state#interface"), std::string::npos);
     EXPECT_NE(report.find("Binary:            file://"), std::string::npos);
-    const std::regex ui(R"(UIs:\n\t\thttps://kavlo\.com/plugins/ivra#ui\n\t\t\tClass:  http://lv2plug\.in/ns/extensions/ui#X11UI\n\t\t\tBinary: file://\S+/Ivra\.lv2/Ivra\.so)");
+    const std::regex ui(
+        R"(UIs:\n\t\thttps://kavlo\.com/plugins/ivra#ui\n\t\t\tClass:  http://lv2plug\.in/ns/extensions/ui#X11UI\n\t\t\tBinary: file://\S+/Ivra\.lv2/Ivra\.so)");
     EXPECT_TRUE(std::regex_search(report, ui)) << report;
 }
 
@@ -243,20 +244,58 @@ TEST(Lv2Info, ListsTheDemosFactoryPresets)
     EXPECT_NE(report.find("Class:             Mixer Plugin"), std::string::npos) << report;
     const size_t presets = report.find("Presets:");
     ASSERT_NE(presets, std::string::npos) << report;
-    for (const char* name : {"Unity", "Louder", "Quieter", "Wide", "Narrow", "Mono", "Mono Left", "Extra Wide"})
+    for (const char* name : {"Unity", "Quieter", "Louder", "Whisper", "Lean Left", "Lean Right", "Flipped", "Mono",
+                             "Narrow", "Wide", "Extra Wide", "Wide Quiet", "Mono Left"})
         EXPECT_NE(report.find(std::string("\t         ") + name + "\n", presets), std::string::npos) << name;
+}
+
+// Each preset as the values its state text sets, read from presets.ttl as triples.
+TEST(Lv2Bundle, GivesEachOfTheDemosPresetsItsValues)
+{
+    const Output out = runCommand(std::string(SERDI) + " -i turtle -o ntriples " +
+                                  quotedPath(fs::path(DEMO_LV2_BUNDLE) / "presets.ttl"));
+    ASSERT_EQ(out.status, 0) << out.text;
+    std::map<std::string, std::string> labelOf, symbolOf, valueOf;
+    std::multimap<std::string, std::string> portsOf;
+    const std::regex label(R"re(^<(\S+)> <http://www\.w3\.org/2000/01/rdf-schema#label> "([^"]+)" \.$)re");
+    const std::regex port(R"re(^<(\S+)> <http://lv2plug\.in/ns/lv2core#port> (_:\S+) \.$)re");
+    const std::regex symbol(R"re(^(_:\S+) <http://lv2plug\.in/ns/lv2core#symbol> "(\w+)" \.$)re");
+    const std::regex value(R"re(^(_:\S+) <http://lv2plug\.in/ns/ext/presets#value> "([-0-9.e]+)"\S* \.$)re");
+    std::istringstream lines(out.text);
+    std::string line;
+    std::smatch m;
+    while (std::getline(lines, line)) {
+        if (std::regex_match(line, m, label))
+            labelOf[m[1]] = m[2];
+        else if (std::regex_match(line, m, port))
+            portsOf.emplace(m[1], m[2]);
+        else if (std::regex_match(line, m, symbol))
+            symbolOf[m[1]] = m[2];
+        else if (std::regex_match(line, m, value))
+            valueOf[m[1]] = m[2];
+    }
+    EXPECT_EQ(labelOf.size(), 13u);
+    std::map<std::string, std::map<std::string, double>> presets;
+    for (const auto& [preset, node] : portsOf)
+        presets[labelOf[preset]][symbolOf[node]] = std::stod(valueOf[node]);
+    const std::map<std::string, double> wideQuiet = {{"gain", -12}, {"pan", 0}, {"width", 160}, {"phase", 0}};
+    const std::map<std::string, double> leanLeft = {{"gain", 0}, {"pan", -40}, {"width", 100}, {"phase", 0}};
+    EXPECT_EQ(presets["Wide Quiet"], wideQuiet);
+    EXPECT_EQ(presets["Lean Left"], leanLeft);
+    EXPECT_EQ(presets["Flipped"]["phase"], 1.0);
 }
 
 // The units lv2info does not show, read from the .ttl as triples: each port's symbol with its
 // unit.
 TEST(Lv2Bundle, GivesIvrasControlsAndMetersTheirUnits)
 {
-    const Output out = runCommand(std::string(SERDI) + " -i turtle -o ntriples " +
-                                  quotedPath(fs::path(IVRA_LV2_BUNDLE) / "Ivra.ttl"));
+    const Output out =
+        runCommand(std::string(SERDI) + " -i turtle -o ntriples " + quotedPath(fs::path(IVRA_LV2_BUNDLE) / "Ivra.ttl"));
     ASSERT_EQ(out.status, 0) << out.text;
     std::map<std::string, std::string> symbolOf, unitOf;
     const std::regex symbol(R"re(^(_:\S+) <http://lv2plug\.in/ns/lv2core#symbol> "(\w+)" \.$)re");
-    const std::regex unit(R"re(^(_:\S+) <http://lv2plug\.in/ns/extensions/units#unit> <http://lv2plug\.in/ns/extensions/units#(\w+)> \.$)re");
+    const std::regex unit(
+        R"re(^(_:\S+) <http://lv2plug\.in/ns/extensions/units#unit> <http://lv2plug\.in/ns/extensions/units#(\w+)> \.$)re");
     std::istringstream lines(out.text);
     std::string line;
     std::smatch m;
@@ -269,20 +308,33 @@ TEST(Lv2Bundle, GivesIvrasControlsAndMetersTheirUnits)
     std::map<std::string, std::string> units;
     for (const auto& [node, name] : symbolOf)
         units[name] = unitOf.count(node) ? unitOf[node] : "";
-    const std::map<std::string, std::string> expected = {
-        {"in_left", ""},         {"in_right", ""},        {"out_left", ""},       {"out_right", ""},
-        {"gain", "db"},          {"pan", ""},             {"width", "pc"},        {"phase_left", ""},
-        {"phase_right", ""},     {"swap", ""},            {"mono", ""},           {"mono_below", "hz"},
-        {"dc_filter", ""},       {"mute", ""},            {"gain_cap", ""},       {"meter_in_left", "db"},
-        {"meter_in_right", "db"}, {"meter_out_left", "db"}, {"meter_out_right", "db"}};
+    const std::map<std::string, std::string> expected = {{"in_left", ""},
+                                                         {"in_right", ""},
+                                                         {"out_left", ""},
+                                                         {"out_right", ""},
+                                                         {"gain", "db"},
+                                                         {"pan", ""},
+                                                         {"width", "pc"},
+                                                         {"phase_left", ""},
+                                                         {"phase_right", ""},
+                                                         {"swap", ""},
+                                                         {"mono", ""},
+                                                         {"mono_below", "hz"},
+                                                         {"dc_filter", ""},
+                                                         {"mute", ""},
+                                                         {"gain_cap", ""},
+                                                         {"meter_in_left", "db"},
+                                                         {"meter_in_right", "db"},
+                                                         {"meter_out_left", "db"},
+                                                         {"meter_out_right", "db"}};
     EXPECT_EQ(units, expected);
 }
 
 // The version is the project's one number: 1.x.y gives minor x and micro y.
 TEST(Lv2Bundle, CarriesTheProjectsVersion)
 {
-    const Output out = runCommand(std::string(SERDI) + " -i turtle -o ntriples " +
-                                  quotedPath(fs::path(IVRA_LV2_BUNDLE) / "Ivra.ttl"));
+    const Output out =
+        runCommand(std::string(SERDI) + " -i turtle -o ntriples " + quotedPath(fs::path(IVRA_LV2_BUNDLE) / "Ivra.ttl"));
     ASSERT_EQ(out.status, 0) << out.text;
     std::string version = IVRA_PROJECT_VERSION;
     const size_t first = version.find('.'), second = version.find('.', first + 1);

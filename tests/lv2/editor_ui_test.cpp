@@ -4,8 +4,6 @@
 // a host's control reaches the plug-in, and the zoom button asks the host for a new size.
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 #include <lv2/instance-access/instance-access.h>
 #include <lv2/state/state.h>
 
@@ -16,6 +14,7 @@
 
 #include "tests/lv2/lv2_test_host.h"
 #include "tests/support/wait_until.h"
+#include "tests/support/x_input.h"
 #include "tests/support/x_server.h"
 #include "vel/gfx/palette.h"
 #include "vel/platform/host_window.h"
@@ -67,7 +66,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(vel::testing::startXServer());
-        input = XOpenDisplay(nullptr);
+        hands = std::make_unique<vel::testing::XInput>();
+        input = hands->display();
         ASSERT_NE(input, nullptr);
         ASSERT_TRUE(host.uiDescriptor());
         EXPECT_STREQ(host.uiDescriptor()->URI, "https://kavlo.com/plugins/ivra#ui");
@@ -84,8 +84,7 @@ protected:
         closeUi();
         plugin.reset();
         window.reset();
-        if (input)
-            XCloseDisplay(input);
+        hands.reset();
     }
     LV2UI_Handle openUi(bool withInstanceAccess = true)
     {
@@ -119,17 +118,8 @@ protected:
         });
     }
     bool drawn() { return vel::testing::screenPixel(input, 300, 350) == vel::palette::background; }
-    void moveTo(int x, int y)
-    {
-        XTestFakeMotionEvent(input, -1, x, y, CurrentTime);
-        XSync(input, False);
-    }
-    void button(bool down)
-    {
-        XTestFakeButtonEvent(input, 1, down, CurrentTime);
-        XSync(input, False);
-    }
 
+    std::unique_ptr<vel::testing::XInput> hands;
     Display* input = nullptr;
     Lv2Host host;
     std::unique_ptr<Lv2Plugin> plugin;
@@ -154,21 +144,18 @@ TEST_F(Lv2EditorUnderX, OpensInTheHostsParentAtItsOwnSize)
     EXPECT_TRUE(pumpUntil([&] { return drawn(); })) << "the editor never drew";
 }
 
-TEST_F(Lv2EditorUnderX, WithoutInstanceAccessTheHostKeepsItsOwnControls)
-{
-    EXPECT_EQ(openUi(false), nullptr);
-}
+TEST_F(Lv2EditorUnderX, WithoutInstanceAccessTheHostKeepsItsOwnControls) { EXPECT_EQ(openUi(false), nullptr); }
 
 TEST_F(Lv2EditorUnderX, AKnobDragIsWrittenToTheHostInsideATouch)
 {
     ui = openUi();
     ASSERT_TRUE(ui);
     ASSERT_TRUE(pumpUntil([&] { return drawn(); })) << "the editor never drew";
-    moveTo(kGainDialX, kGainDialY);
-    button(true);
-    moveTo(kGainDialX, kGainDialY + 30);
-    moveTo(kGainDialX, kGainDialY + 60);
-    button(false);
+    hands->moveTo(kGainDialX, kGainDialY);
+    hands->button(1, true);
+    hands->moveTo(kGainDialX, kGainDialY + 30);
+    hands->moveTo(kGainDialX, kGainDialY + 60);
+    hands->button(1, false);
     ASSERT_TRUE(pumpUntil([&] { return !side.order.empty() && side.order.back() == 'e'; }));
     ASSERT_GE(side.order.size(), 3u);
     EXPECT_EQ(side.order.front(), 'b');
@@ -237,11 +224,14 @@ TEST_F(Lv2EditorUnderX, TheZoomButtonAsksTheHostForTheNewSize)
 {
     ui = openUi();
     ASSERT_TRUE(ui);
+    // A second editor on the same instance is refused and leaves the first as it was.
+    LV2UI_Widget secondWidget = nullptr;
+    std::swap(widget, secondWidget);
+    EXPECT_EQ(openUi(), nullptr);
+    std::swap(widget, secondWidget);
     ASSERT_TRUE(pumpUntil([&] { return drawn(); }));
     const size_t before = side.resizes.size();
-    moveTo(kZoomButtonX, kZoomButtonY);
-    button(true);
-    button(false);
+    hands->click(kZoomButtonX, kZoomButtonY);
     ASSERT_TRUE(pumpUntil([&] { return side.resizes.size() > before; }));
     const auto [width, height] = side.resizes.back();
     EXPECT_NE(width, 656);

@@ -32,8 +32,8 @@ public:
         auto uiEntry = reinterpret_cast<LV2UI_DescriptorFunction>(dlsym(library_, "lv2ui_descriptor"));
         uiDescriptor_ = uiEntry ? uiEntry(0) : nullptr;
         map_ = {this, [](LV2_URID_Map_Handle h, const char* uri) { return static_cast<Lv2Host*>(h)->map(uri); }};
-        options_[0] = {LV2_OPTIONS_INSTANCE, 0, map(LV2_BUF_SIZE__maxBlockLength), sizeof(int32_t),
-                       map(LV2_ATOM__Int), &maxBlock_};
+        options_[0] = {LV2_OPTIONS_INSTANCE, 0,         map(LV2_BUF_SIZE__maxBlockLength), sizeof(int32_t),
+                       map(LV2_ATOM__Int),   &maxBlock_};
         options_[1] = {LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr};
         mapFeature_ = {LV2_URID__map, &map_};
         optionsFeature_ = {LV2_OPTIONS__options, options_};
@@ -57,10 +57,10 @@ public:
         return static_cast<LV2_URID>(uris_.size());
     }
     const LV2_Feature* mapFeature() const { return &mapFeature_; }
-    LV2_Handle instantiate()
+    LV2_Handle instantiate(double rate = kRate)
     {
         const LV2_Feature* features[] = {&mapFeature_, &optionsFeature_, nullptr};
-        return descriptor_->instantiate(descriptor_, kRate, IVRA_LV2_BUNDLE, features);
+        return descriptor_->instantiate(descriptor_, rate, IVRA_LV2_BUNDLE, features);
     }
 
 private:
@@ -100,7 +100,8 @@ struct Lv2Plugin {
     static constexpr uint32_t kControls = ivra_ports::kControls;
     static constexpr uint32_t kFirstControl = ivra_ports::kFirstControl;
     static constexpr uint32_t kFirstMeter = ivra_ports::kFirstMeter;
-    explicit Lv2Plugin(Lv2Host& host, uint32_t frames = 4096) : host(host), inL(frames), inR(frames), outL(frames), outR(frames)
+    explicit Lv2Plugin(Lv2Host& host, uint32_t frames = 4096)
+        : host(host), inL(frames), inR(frames), outL(frames), outR(frames)
     {
         d = host.descriptor();
         handle = host.instantiate();

@@ -109,6 +109,13 @@ protected:
     Signal signal{8192};
 };
 
+TEST_F(Lv2Ports, ASampleRateNoAudioHasMakesNoInstance)
+{
+    for (const double rate : {0.0, -48000.0, std::numeric_limits<double>::quiet_NaN(),
+                              std::numeric_limits<double>::infinity()})
+        EXPECT_EQ(host.instantiate(rate), nullptr) << rate;
+}
+
 TEST_F(Lv2Ports, ValuesBeforeTheFirstRunAreWhereTheSoundStarts)
 {
     plugin->controls[Gain] = -6;

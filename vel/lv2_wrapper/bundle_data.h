@@ -17,8 +17,8 @@ struct PluginSummary {
 
     struct Param {
         clap_param_info info{};
-        std::string key;            // the port symbol
-        uint32_t unit = 0;          // a VEL_PARAM_UNIT_ value
+        std::string key;   // the port symbol
+        uint32_t unit = 0; // a VEL_PARAM_UNIT_ value
         bool logarithmic = false;
         std::vector<std::string> labels; // an enumeration's step texts, lowest first
     };

@@ -8,19 +8,11 @@
 #include <memory>
 
 #include "vel/clap/guard.h"
+#include "vel/lv2_wrapper/features.h"
 #include "vel/platform/child_windows.h"
 
 namespace vel::lv2 {
 namespace {
-
-const void* findFeature(const LV2_Feature* const* features, const char* uri)
-{
-    if (features)
-        for (const LV2_Feature* const* f = features; *f; ++f)
-            if ((*f)->URI && std::strcmp((*f)->URI, uri) == 0)
-                return (*f)->data;
-    return nullptr;
-}
 
 EditorUi* self(LV2UI_Handle handle) { return static_cast<EditorUi*>(handle); }
 
@@ -65,15 +57,14 @@ EditorUi::EditorUi(Instance& instance, LV2UI_Write_Function write, LV2UI_Control
       write_(write),
       controller_(controller),
       hostValues_(instance.runner().params().size(), std::numeric_limits<float>::quiet_NaN())
-{
-}
+{}
 
 EditorUi* EditorUi::create(LV2UI_Write_Function write, LV2UI_Controller controller, LV2UI_Widget* widget,
                            const LV2_Feature* const* features)
 {
     auto* instance = static_cast<Instance*>(const_cast<void*>(findFeature(features, LV2_INSTANCE_ACCESS_URI)));
     const uintptr_t parent = reinterpret_cast<uintptr_t>(findFeature(features, LV2_UI__parent));
-    if (!instance || !parent || !instance->gui())
+    if (!instance || !parent || !instance->gui() || instance->hasUi())
         return nullptr;
     std::unique_ptr<EditorUi> ui(new EditorUi(*instance, write, controller));
     ui->touch_ = static_cast<const LV2UI_Touch*>(findFeature(features, LV2_UI__touch));
@@ -117,7 +108,7 @@ EditorUi::~EditorUi()
 {
     if (created_)
         instance_.gui()->destroy(instance_.plugin());
-    instance_.attachUi(nullptr);
+    instance_.detachUi(this);
 }
 
 bool EditorUi::requestResize(uint32_t width, uint32_t height)

@@ -16,8 +16,8 @@ namespace vel::lv2 {
 
 class EditorUi final : private UiLink {
 public:
-    // [main-thread] Null when the host offers no parent or no instance-access, or the editor
-    // cannot be made.
+    // [main-thread] Null when the host offers no parent or no instance-access, when the instance
+    // has an editor open already, or when the editor cannot be made.
     static EditorUi* create(LV2UI_Write_Function write, LV2UI_Controller controller, LV2UI_Widget* widget,
                             const LV2_Feature* const* features);
     ~EditorUi();

@@ -6,22 +6,15 @@
 #include <lv2/buf-size/buf-size.h>
 #include <lv2/options/options.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 
 #include "vel/clap/guard.h"
+#include "vel/lv2_wrapper/features.h"
 
 namespace vel::lv2 {
 namespace {
-
-const void* findFeature(const LV2_Feature* const* features, const char* uri)
-{
-    if (features)
-        for (const LV2_Feature* const* f = features; *f; ++f)
-            if ((*f)->URI && std::strcmp((*f)->URI, uri) == 0)
-                return (*f)->data;
-    return nullptr;
-}
 
 // The longest run the host announced, or 0.
 uint32_t announcedMaxFrames(const LV2_Options_Option* options, const LV2_URID_Map* map)
@@ -42,16 +35,16 @@ Instance* self(LV2_Handle handle) { return static_cast<Instance*>(handle); }
 
 // ---- The LV2 descriptor's callbacks ----------------------------------------------------------
 
-// [instantiation]
+// [main-thread]
 LV2_Handle instantiate(const LV2_Descriptor* descriptor, double rate, const char*, const LV2_Feature* const* features)
 {
     return Instance::create(PluginEntry::of(descriptor), rate, features);
 }
 void connectPort(LV2_Handle h, uint32_t port, void* data) { self(h)->connect(port, data); } // [audio-thread]
-void activate(LV2_Handle h) { self(h)->activate(); }                                          // [instantiation]
-void run(LV2_Handle h, uint32_t frames) { self(h)->run(frames); }                               // [audio-thread]
-void deactivate(LV2_Handle h) { self(h)->deactivate(); }                                      // [instantiation]
-void cleanup(LV2_Handle h) { delete self(h); }                                                // [instantiation]
+void activate(LV2_Handle h) { self(h)->activate(); }                                        // [main-thread]
+void run(LV2_Handle h, uint32_t frames) { self(h)->run(frames); }                           // [audio-thread]
+void deactivate(LV2_Handle h) { self(h)->deactivate(); }                                    // [main-thread]
+void cleanup(LV2_Handle h) { delete self(h); }                                              // [main-thread]
 
 // [main-thread]
 LV2_State_Status stateSave(LV2_Handle h, LV2_State_Store_Function store, LV2_State_Handle handle, uint32_t,
@@ -98,13 +91,16 @@ Instance::Instance(const PluginEntry& entry, double sampleRate) : entry_(entry),
 
 Instance* Instance::create(const PluginEntry& entry, double sampleRate, const LV2_Feature* const* features)
 {
+    // A rate no audio has would reach the effect's filter design as a division by nothing.
+    if (!(sampleRate > 0.0) || !std::isfinite(sampleRate))
+        return nullptr;
     std::unique_ptr<Instance> instance(new Instance(entry, sampleRate));
     Instance& i = *instance;
     i.map_ = static_cast<const LV2_URID_Map*>(findFeature(features, LV2_URID__map));
     if (const uint32_t frames = announcedMaxFrames(
             static_cast<const LV2_Options_Option*>(findFeature(features, LV2_OPTIONS__options)), i.map_))
         i.maxFrames_ = frames;
-    i.plugin_ = entry.factory->create_plugin(entry.factory, &i.host_, entry.descriptor->id);
+    i.plugin_ = entry.factory->create_plugin(entry.factory, &i.host_.host, entry.descriptor->id);
     if (!i.plugin_)
         return nullptr;
     if (!i.plugin_->init(i.plugin_)) {
@@ -181,40 +177,27 @@ void Instance::fireTimers()
 // Every slot the plug-in may call goes through the guard: nothing thrown here unwinds into it.
 void Instance::fillHostRecord()
 {
-    host_ = {CLAP_VERSION_INIT,
-             this,
-             "vel LV2 wrapper",
-             "vel",
-             "",
-             "1.0.0",
-             guard<&hostGetExtension, nullptr>,
-             guard<&hostRequestRestart>,
-             guard<&hostRequestProcess>,
-             guard<&hostRequestCallback>};
-    hostParams_ = {guard<&hostParamsRescan>, guard<&hostParamsClear>, guard<&hostParamsRequestFlush>};
-    hostLatency_ = {guard<&hostLatencyChanged>};
-    hostState_ = {guard<&hostStateMarkDirty>};
-    hostGui_ = {guard<&hostGuiResizeHintsChanged>, guard<&hostGuiRequestResize, false>,
-                guard<&hostGuiRequestShow, false>, guard<&hostGuiRequestHide, false>, guard<&hostGuiClosed>};
-    hostTimers_ = {guard<&hostRegisterTimer, false>, guard<&hostUnregisterTimer, false>};
+    host_.host = {CLAP_VERSION_INIT,
+                  this,
+                  "vel LV2 wrapper",
+                  "vel",
+                  "",
+                  "1.0.0",
+                  guard<&hostGetExtension, nullptr>,
+                  guard<&hostRequestRestart>,
+                  guard<&hostRequestProcess>,
+                  guard<&hostRequestCallback>};
+    host_.params = {guard<&hostParamsRescan>, guard<&hostParamsClear>, guard<&hostParamsRequestFlush>};
+    host_.latency = {guard<&hostLatencyChanged>};
+    host_.state = {guard<&hostStateMarkDirty>};
+    host_.gui = {guard<&hostGuiResizeHintsChanged>, guard<&hostGuiRequestResize, false>,
+                 guard<&hostGuiRequestShow, false>, guard<&hostGuiRequestHide, false>, guard<&hostGuiClosed>};
+    host_.timers = {guard<&hostRegisterTimer, false>, guard<&hostUnregisterTimer, false>};
 }
 
 const void* Instance::hostGetExtension(const clap_host* host, const char* id)
 {
-    Instance* i = self(host);
-    if (!id)
-        return nullptr;
-    if (std::strcmp(id, CLAP_EXT_PARAMS) == 0)
-        return &i->hostParams_;
-    if (std::strcmp(id, CLAP_EXT_LATENCY) == 0)
-        return &i->hostLatency_;
-    if (std::strcmp(id, CLAP_EXT_STATE) == 0)
-        return &i->hostState_;
-    if (std::strcmp(id, CLAP_EXT_GUI) == 0)
-        return &i->hostGui_;
-    if (std::strcmp(id, CLAP_EXT_TIMER_SUPPORT) == 0)
-        return &i->hostTimers_;
-    return nullptr;
+    return self(host)->host_.extension(id);
 }
 
 // LV2 has no restart: a latency change waits for the host's next activation, which reads it.

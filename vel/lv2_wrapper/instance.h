@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "vel/clap/clap.h"
+#include "vel/clap/host_tables.h"
 #include "vel/lv2_wrapper/module.h"
 #include "vel/lv2_wrapper/port_runner.h"
 
@@ -43,13 +44,13 @@ protected:
 
 class Instance {
 public:
-    // [instantiation] Null when the plug-in cannot be made.
+    // [main-thread] Null when the plug-in cannot be made.
     static Instance* create(const PluginEntry& entry, double sampleRate, const LV2_Feature* const* features);
     ~Instance();
     Instance(const Instance&) = delete;
     Instance& operator=(const Instance&) = delete;
 
-    // [instantiation]
+    // [main-thread]
     void activate();
     void deactivate();
     // [audio-thread]
@@ -69,7 +70,14 @@ public:
     const PortRunner& runner() const { return runner_; }
     bool active() const { return active_; }
     EditRing& edits() { return edits_; }
+    // One editor at a time: the plug-in has one window.
+    bool hasUi() const { return ui_ != nullptr; }
     void attachUi(UiLink* ui) { ui_ = ui; }
+    void detachUi(UiLink* ui)
+    {
+        if (ui_ == ui)
+            ui_ = nullptr;
+    }
     // The plug-in's parameter values changed other than by its edits (a state, a preset, undo).
     bool takeValuesChanged() { return valuesChanged_.exchange(false); }
     // What the plug-in asked of the main thread: its callback, its timers.
@@ -108,12 +116,7 @@ private:
     uint32_t maxFrames_ = PortRunner::kDefaultMaxFrames;
     const LV2_URID_Map* map_ = nullptr;
 
-    clap_host host_{};
-    clap_host_params hostParams_{};
-    clap_host_latency hostLatency_{};
-    clap_host_state hostState_{};
-    clap_host_gui hostGui_{};
-    clap_host_timer_support hostTimers_{};
+    HostTables host_;
 
     const clap_plugin* plugin_ = nullptr;
     const clap_plugin_params* params_ = nullptr;

@@ -4,42 +4,14 @@
 
 #include <lv2/atom/atom.h>
 
-#include <algorithm>
-#include <cstring>
+#include "vel/clap/text_streams.h"
+#include "vel/lv2_wrapper/features.h"
 
 namespace vel::lv2 {
-namespace {
-
-struct StringOut {
-    std::string* text;
-    static int64_t CLAP_ABI write(const clap_ostream* stream, const void* buffer, uint64_t size)
-    {
-        static_cast<StringOut*>(stream->ctx)->text->append(static_cast<const char*>(buffer), static_cast<size_t>(size));
-        return static_cast<int64_t>(size);
-    }
-};
-struct StringIn {
-    const std::string* text;
-    size_t pos = 0;
-    static int64_t CLAP_ABI read(const clap_istream* stream, void* buffer, uint64_t size)
-    {
-        auto* self = static_cast<StringIn*>(stream->ctx);
-        const size_t n = std::min<size_t>(static_cast<size_t>(size), self->text->size() - self->pos);
-        std::memcpy(buffer, self->text->data() + self->pos, n);
-        self->pos += n;
-        return static_cast<int64_t>(n);
-    }
-};
-
-} // namespace
 
 LV2_URID Instance::map(const char* uri, const LV2_Feature* const* more) const
 {
-    const LV2_URID_Map* map = map_;
-    if (!map && more)
-        for (const LV2_Feature* const* f = more; *f; ++f)
-            if ((*f)->URI && std::strcmp((*f)->URI, LV2_URID__map) == 0)
-                map = static_cast<const LV2_URID_Map*>((*f)->data);
+    const LV2_URID_Map* map = map_ ? map_ : static_cast<const LV2_URID_Map*>(findFeature(more, LV2_URID__map));
     return map ? map->map(map->handle, uri) : 0;
 }
 
@@ -47,18 +19,16 @@ bool Instance::saveText(std::string& text) const
 {
     if (!state_)
         return false;
-    StringOut out{&text};
-    const clap_ostream stream{&out, StringOut::write};
-    return state_->save(plugin_, &stream);
+    TextOutStream stream(text);
+    return state_->save(plugin_, stream.stream());
 }
 
 bool Instance::loadText(const std::string& text)
 {
     if (!state_)
         return false;
-    StringIn in{&text};
-    const clap_istream stream{&in, StringIn::read};
-    const bool loaded = state_->load(plugin_, &stream);
+    TextInStream stream(text);
+    const bool loaded = state_->load(plugin_, stream.stream());
     // The plug-in's notice of the loaded values, inside the load as a CLAP host would serve it.
     serviceMainThread();
     valuesChanged_.store(true);

@@ -63,12 +63,4 @@ const PluginEntry* moduleEntry(uint32_t index)
     });
 }
 
-const PluginEntry* entryOfUi(const LV2UI_Descriptor* descriptor)
-{
-    for (const auto& p : module().plugins)
-        if (&p->ui == descriptor)
-            return p.get();
-    return nullptr;
-}
-
 } // namespace vel::lv2

@@ -24,8 +24,6 @@ struct PluginEntry {
 // [main-thread] The entry at index, null past the last (or when the module has no usable
 // clap_entry). Made on first use; entries live as long as the module.
 const PluginEntry* moduleEntry(uint32_t index);
-// [main-thread] The entry whose UI descriptor this is.
-const PluginEntry* entryOfUi(const LV2UI_Descriptor* descriptor);
 
 // The tables of the plug-in and of its editor, filled in by their own files.
 void fillPluginDescriptor(LV2_Descriptor& descriptor);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "vel/clap/param_value_event.h"
+
 namespace vel::lv2 {
 namespace {
 
@@ -11,16 +13,7 @@ constexpr double kUnknown = std::numeric_limits<double>::quiet_NaN();
 
 clap_event_param_value valueEvent(const clap_param_info& info, double value)
 {
-    clap_event_param_value event{};
-    event.header = {sizeof(clap_event_param_value), 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE, 0};
-    event.param_id = info.id;
-    event.cookie = info.cookie;
-    event.note_id = -1;
-    event.port_index = -1;
-    event.channel = -1;
-    event.key = -1;
-    event.value = value;
-    return event;
+    return paramValueEvent(info.id, 0, value, info.cookie);
 }
 
 float peakOf(const float* samples, uint32_t frames)

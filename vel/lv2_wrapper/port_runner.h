@@ -77,7 +77,7 @@ private:
     std::vector<clap_param_info> infos_;
     PortLayout layout_;
 
-    float* audio_[4] = {};            // in left, in right, out left, out right
+    float* audio_[4] = {};               // in left, in right, out left, out right
     std::vector<const float*> controls_; // one a parameter; null: not connected
     float* meters_[PortLayout::kMeterCount] = {};
     std::vector<double> lastValues_; // what the plug-in holds as far as the ports know; NaN: unknown
