@@ -1,7 +1,8 @@
 // Frames repainted only where something changed, over the kept frame, against the same
-// sequence painted whole on every frame: meters moving, hovers, a knob dragged, a value set by
-// the host, a switch set by the host that changes another value's caption, a menu opened and
-// closed, help on and off, a zoom change. Every frame must match to the byte.
+// sequence painted whole on every frame: meters moving (their readouts alone too), hovers, a
+// knob dragged, a value set by the host, a switch set by the host that changes another value's
+// caption, a menu opened and closed, help on and off, a zoom change. Every frame must match to
+// the byte.
 #include "tests/gfx/headless_canvas.h"
 #include "tests/ui/ivra_editor.h"
 #include "vel/ui/widgets/knob.h"
@@ -83,6 +84,8 @@ TEST(DamagePixels, RepaintedFramesMatchFramesPaintedWhole)
         {"first frame", nothing, true},
         {"meters rise", peaks(0.5f, 0.9f), true},
         {"meters rise further", peaks(0.9f, 1.2f), true},
+        // Inside the top segment: only the readouts change.
+        {"a louder peak inside the top segment", peaks(0.92f, 1.25f), true},
         {"meters hold", nothing, false},
         {"meters fall", nothing, true, 1.5},
         {"meters at rest", nothing, true, 10.0},
@@ -123,6 +126,8 @@ TEST(DamagePixels, RepaintedFramesMatchFramesPaintedWhole)
         {"help off", [](Side& s) { s.editor.view->host.toggleHelp(); }, true},
         {"zoom 1.5", [](Side& s) { s.editor.view->zoom = 1.5; }, true},
         {"meters at zoom 1.5", peaks(2.0f, 2.2f), true},
+        {"readouts alone at zoom 1.5", peaks(2.1f, 2.3f), true},
+        {"meters fall at zoom 1.5", nothing, true, 1.6},
         {"hover at zoom 1.5", feed({move(gain.x, gain.y)}), false},
         {"zoom 1", [](Side& s) { s.editor.view->zoom = 1.0; }, true},
     };
