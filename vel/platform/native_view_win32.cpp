@@ -210,7 +210,7 @@ public:
     int height() const override { return height_; }
     void redraw() override { draw(false); }
     void presentBox(const PixelBox& box) override { box_ = box, boxGiven_ = true; }
-    PresentPath presentPath() const override { return PresentPath::FrontBuffer; }
+    PresentPath presentPath() const override { return frontBuffer_ ? PresentPath::FrontBuffer : PresentPath::WholeSwap; }
     void pumpEvents() override;
     void grabFocus() override;
     bool hasFocus() const override { return window_ && GetFocus() == window_; }
@@ -229,6 +229,10 @@ private:
     bool createContext();
     // A Draw, then the frame on screen; `exposed`: the system asked (WM_PAINT), so it goes whole.
     void draw(bool exposed);
+    // Whether the front buffer holds what the last swap put on screen, so that a box blitted
+    // into it joins that frame. Not so where the window is drawn offscreen and copied to the
+    // screen at each swap (Wine's child windows): there every frame swaps whole.
+    bool frontBufferHoldsTheSwap();
     void pointer(ViewEventType type, LPARAM l, Button button = Button::Other);
     void key(WPARAM w, LPARAM l);
     void dropFiles(HDROP drop);
@@ -245,6 +249,8 @@ private:
     wchar_t highSurrogate_ = 0;
     PixelBox box_;
     bool boxGiven_ = false;
+    bool probed_ = false;
+    bool frontBuffer_ = false;
     const DropRoutes* routes_ = nullptr;
     DropTarget* dropTarget_ = nullptr;
     bool oleReady_ = false;
@@ -432,10 +438,14 @@ void Win32View::draw(bool exposed)
     if (!window_)
         return;
     wglMakeCurrent(dc_, context_);
+    if (!probed_ && glFunctionsLoaded()) {
+        probed_ = true;
+        frontBuffer_ = frontBufferHoldsTheSwap();
+    }
     ViewEvent event;
     event.type = ViewEventType::Draw;
     // WGL has no partial swap: a changed box is blitted from the back buffer into the front one.
-    event.partialPresent = !exposed && glFunctionsLoaded();
+    event.partialPresent = !exposed && frontBuffer_;
     boxGiven_ = false;
     handler_(event);
     if (!window_)
@@ -453,6 +463,25 @@ void Win32View::draw(bool exposed)
         glFlush();
     }
     ValidateRect(window_, nullptr);
+}
+
+bool Win32View::frontBufferHoldsTheSwap()
+{
+    // A colour no one tells from the black the editor clears to, swapped, then read back.
+    const unsigned char probe[3] = {1, 2, 3};
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glClearColor(probe[0] / 255.0f, probe[1] / 255.0f, probe[2] / 255.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    SwapBuffers(dc_);
+    glFinish();
+    glReadBuffer(GL_FRONT);
+    unsigned char seen[4] = {0, 0, 0, 0};
+    glReadPixels(width_ / 2, height_ / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, seen);
+    glReadBuffer(GL_BACK);
+    const bool holds = seen[0] == probe[0] && seen[1] == probe[1] && seen[2] == probe[2];
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    return holds;
 }
 
 void Win32View::pumpEvents()
