@@ -92,6 +92,17 @@ TEST(DamagePixels, RepaintedFramesMatchFramesPaintedWhole)
         {"idle", nothing, false},
         {"hover the gain knob", feed({move(gain.x, gain.y)}), false},
         {"hover elsewhere", feed({move(300.0f, 200.0f)}), false},
+        // Keys and header buttons rise under the pointer: a hover repaints only them.
+        {"hover a mono key", feed({move(453.0f, 112.0f)}), true},
+        {"hover the next key of the row", feed({move(500.0f, 112.0f)}), true},
+        {"hover the zoom button", feed({move(612.0f, 23.0f)}), true},
+        {"hover the help button, meters moving",
+         [&](Side& s) {
+             peaks(0.7f, 0.8f)(s);
+             s.editor.run({move(560.0f, 23.0f)});
+         },
+         true},
+        {"hover nothing", feed({move(300.0f, 200.0f)}), true},
         {"press the knob", feed({move(gain.x, gain.y), press(gain.x, gain.y)}), false},
         {"drag the knob", feed({move(gain.x, gain.y - 30.0f)}), true},
         {"drag on, meters moving",

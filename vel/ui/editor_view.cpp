@@ -204,7 +204,6 @@ EditorView::Scene EditorView::currentScene(NVGcontext* context) const
     scene.menu = host.menu.get();
     scene.helpTarget = host.helpTarget;
     scene.textEntry = host.textEntryWidget;
-    scene.hovered = host.hovered;
     scene.captured = host.captured;
     scene.filesTarget = host.filesTarget;
     return scene;

@@ -94,14 +94,16 @@ public:
 
 private:
     // What the last frame showed beyond the widgets' own state: a difference repaints it whole.
+    // The hovered widget is not part of it: the host damages the widgets a hover leaves and
+    // reaches.
     struct Scene {
         const void* theme = nullptr;
         NVGcontext* context = nullptr;
         double zoom = 0.0;
         float width = 0.0f, height = 0.0f;
         bool helpMode = false, browserOpen = false, payload = false;
-        const void *menu = nullptr, *helpTarget = nullptr, *textEntry = nullptr, *hovered = nullptr,
-                   *captured = nullptr, *filesTarget = nullptr;
+        const void *menu = nullptr, *helpTarget = nullptr, *textEntry = nullptr, *captured = nullptr,
+                   *filesTarget = nullptr;
         bool operator==(const Scene&) const = default;
     };
     Scene currentScene(NVGcontext* context) const;
