@@ -50,8 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The whole frames of an opening editor at zoom 2 on a software renderer, then the
         // small repaints of meters: 4.5 ms each, which the old thresholds (3 and 6 ms over a
         // slowly smoothed cost) kept at every second tick for good.
-        ThrottleCase{"cheap frames after whole ones bring it back", {{0.040, 2, 2}, {0.0045, 6, 2}, {0.0045, 10, 1}},
-                     2},
+        ThrottleCase{
+            "cheap frames after whole ones bring it back", {{0.040, 2, 2}, {0.0045, 6, 2}, {0.0045, 10, 1}}, 2},
         ThrottleCase{"a dear menu frame, then cheap ones", {{0.002, 20, 1}, {0.045, 1, 2}, {0.002, 12, 1}}, 2},
         // Frames about the limit keep the pace they have: no switching back and forth.
         ThrottleCase{"frames about the limit from below", {{0.0055, 4, 1}, {0.0052, 100, 1}}, 0},

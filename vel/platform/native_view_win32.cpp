@@ -210,7 +210,10 @@ public:
     int height() const override { return height_; }
     void redraw() override { draw(false); }
     void presentBox(const PixelBox& box) override { box_ = box, boxGiven_ = true; }
-    PresentPath presentPath() const override { return frontBuffer_ ? PresentPath::FrontBuffer : PresentPath::WholeSwap; }
+    PresentPath presentPath() const override
+    {
+        return frontBuffer_ ? PresentPath::FrontBuffer : PresentPath::WholeSwap;
+    }
     void pumpEvents() override;
     void grabFocus() override;
     bool hasFocus() const override { return window_ && GetFocus() == window_; }
@@ -479,8 +482,7 @@ bool Win32View::frontBufferHoldsTheSwap()
     glReadPixels(width_ / 2, height_ / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, seen);
     glReadBuffer(GL_BACK);
     const bool holds = seen[0] == probe[0] && seen[1] == probe[1] && seen[2] == probe[2];
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    while (glGetError() != GL_NO_ERROR) {}
     return holds;
 }
 

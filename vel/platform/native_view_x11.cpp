@@ -141,7 +141,10 @@ public:
     int height() const override { return height_; }
     void redraw() override;
     void presentBox(const PixelBox& box) override { box_ = box, boxGiven_ = true; }
-    PresentPath presentPath() const override { return copySubBuffer_ ? PresentPath::CopySubBuffer : PresentPath::WholeSwap; }
+    PresentPath presentPath() const override
+    {
+        return copySubBuffer_ ? PresentPath::CopySubBuffer : PresentPath::WholeSwap;
+    }
     void pumpEvents() override;
     void grabFocus() override;
     bool hasFocus() const override;
