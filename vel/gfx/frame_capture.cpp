@@ -79,7 +79,7 @@ bool FrameCapture::wantsNextFrame() const
 bool FrameCapture::statisticsWanted() { return std::getenv("VEL_SHOT") != nullptr; }
 
 std::string FrameCapture::statisticsLine(uint32_t busiestSecond, uint32_t frameDivider, double frameCostSeconds,
-                                        const char* presentPath)
+                                         const char* presentPath)
 {
     char line[200];
     std::snprintf(line, sizeof line,
