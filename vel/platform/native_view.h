@@ -92,7 +92,7 @@ public:
     // [main-thread] During a Draw with partialPresent: only this box of the back buffer changed;
     // an empty box puts nothing on screen. A box covering the whole view is swapped whole.
     virtual void presentBox(const PixelBox& box) { (void)box; }
-    // How this view's frames reach the screen, decided when its context was made.
+    // How this view's frames reach the screen, decided from what its context reports.
     virtual PresentPath presentPath() const { return PresentPath::WholeSwap; }
     // Delivers the window system's pending events, never waiting for more.
     virtual void pumpEvents() = 0;

@@ -1,7 +1,8 @@
 #pragma once
 // How the child view puts a drawn frame on screen: the whole back buffer swapped, or only the
 // box that changed, copied by the window system (GLX_MESA_copy_sub_buffer) or blitted into the
-// front buffer. Chosen when the context is made, from what it reports.
+// front buffer. Chosen from what the context reports (on Windows, from a probe at its first
+// frame).
 #include <cstdint>
 #include <string_view>
 

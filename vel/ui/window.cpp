@@ -317,7 +317,8 @@ void Window::onEvent(const ViewEvent& event)
         context = nullptr;
         return;
     case ViewEventType::Draw:
-        drawFrame(event.partialPresent);
+        // A view of another size than the frame (a resize under way) shows it whole.
+        drawFrame(event.partialPresent && view->width() == pixelWidth() && view->height() == pixelHeight());
         return;
     case ViewEventType::FocusLost:
         dirty = true;
