@@ -88,7 +88,7 @@ struct PortListing {
     std::string types, symbol, name, minimum, maximum, defaultValue, properties, scalePoints;
 };
 
-// lv2info's report of one plug-in, with only the bundle (and the installed LV2 specifications,
+// lv2info's report of one plug-in, with only the bundle (and the installed LV2 schemas,
 // which name the classes) on the search path.
 std::string lv2info(const fs::path& bundle, const std::string& uri)
 {
