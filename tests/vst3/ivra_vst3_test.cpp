@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -441,6 +442,48 @@ TEST_F(IvraVst3, AValueSetOnTheControllerWhileProcessingReadsBackAndReachesThePl
     EXPECT_DOUBLE_EQ(c->getParamNormalized(2), 0.25);
     const std::string state = plugin->saveState().value_or("");
     EXPECT_NE(state.find("width=50\n"), std::string::npos) << state;
+}
+
+// What a validator does for each parameter while the plug-in is active and processing: save the
+// state, set a random value on the controller, load the saved state, read every value back.
+// The state wins over the value that no block has carried yet, on the controller and in the
+// component alike, and the next block plays it.
+TEST_F(IvraVst3, AStateLoadWinsOverAValueTheHostSetOnTheController)
+{
+    IEditController* c = plugin->controller();
+    ASSERT_TRUE(plugin->activate(48000.0, kBlock));
+    ASSERT_EQ(plugin->processor()->setProcessing(true), kResultOk);
+    Buffers b(kBlock);
+    ASSERT_EQ(plugin->process(b.ins(), 2, b.outs(), 2, kBlock), kResultOk);
+    const std::vector<ParameterInfo> infos = plugin->paramInfos();
+    std::mt19937 random(3);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    auto readBack = [&](IEditController* controller) {
+        std::vector<double> values;
+        for (const ParameterInfo& info : infos)
+            values.push_back(controller->getParamNormalized(info.id));
+        return values;
+    };
+    for (const ParameterInfo& info : infos) {
+        const std::string saved = *plugin->saveState();
+        const std::vector<double> before = readBack(c);
+        ASSERT_EQ(c->setParamNormalized(info.id, unit(random)), kResultOk);
+        ASSERT_TRUE(plugin->loadState(saved));
+
+        auto component = loadIvra(); // what the component's state says
+        ASSERT_TRUE(component->loadState(*plugin->saveState()));
+        const std::vector<double> controller = readBack(c), state = readBack(component->controller());
+        for (size_t i = 0; i < infos.size(); ++i) {
+            EXPECT_NEAR(controller[i], before[i], 1e-6) << "set " << info.id << ", read " << infos[i].id;
+            EXPECT_NEAR(state[i], controller[i], 1e-6) << "set " << info.id << ", read " << infos[i].id;
+        }
+        ASSERT_EQ(plugin->process(b.ins(), 2, b.outs(), 2, kBlock), kResultOk);
+        EXPECT_EQ(plugin->saveState(), saved) << "set " << info.id;
+        // A value for the next round's state, carried by a block as a host's automation.
+        ParameterChanges changes;
+        changes.add(info.id, 0, unit(random));
+        ASSERT_EQ(plugin->process(b.ins(), 2, b.outs(), 2, kBlock, &changes), kResultOk);
+    }
 }
 
 // A host that keeps its values as floats sends the plug-in's own values back rounded to a

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "vel/clap/clap.h"
+#include "vel/core/edit_generations.h"
 #include "vel/core/edit_queue.h"
 #include "vel/core/params.h"
 #include "vel/gfx/look.h"
@@ -295,6 +296,10 @@ private:
     enum Notice : uint32_t { kNoticeValues = 1, kNoticeTexts = 2, kNoticeDirty = 4 };
 
     void pushEdit(EditEvent event);
+    // [main-thread] After a state, preset or history step set the values: the edits still
+    // queued for a parameter are dropped and its value queued as an edit of its own, so that
+    // the host hears the setting's value last.
+    void replaceQueuedEdits();
     void postNotice(uint32_t notice); // [any-thread]
     bool takeChangedTextMappings();
     void collectNotes(const clap_process* process, uint32_t frames);
@@ -303,6 +308,7 @@ private:
     const clap_host* host_;
     Params params_;
     EditQueue editQueue_;
+    EditGenerations editGenerations_;
     EditorSettings editor_;
     PresetStore presets_;
     std::string currentPreset_;

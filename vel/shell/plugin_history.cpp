@@ -25,6 +25,7 @@ void Plugin::applySnapshot(const Snapshot& s, const Snapshot& current)
     if (!sameItems(s.items, current.items))
         loadTextItems(textItemsOf(s));
     currentPreset_ = s.presetName;
+    replaceQueuedEdits();
     rescanValues();
     markStateDirty();
 }
