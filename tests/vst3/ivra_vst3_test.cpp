@@ -444,6 +444,62 @@ TEST_F(IvraVst3, AValueSetOnTheControllerWhileProcessingReadsBackAndReachesThePl
     EXPECT_NE(state.find("width=50\n"), std::string::npos) << state;
 }
 
+// A value set on the controller while no block is being processed (inactive, active without
+// processing, or processing switched on with no block yet, as a validator leaves it) reaches
+// the plug-in at once: it is in the state, and a switch reads back as the step it plays.
+TEST_F(IvraVst3, AValueSetOnTheControllerWithNoBlockRunningReachesThePluginAtOnce)
+{
+    struct Case {
+        const char* name;
+        void (*prepare)(Vst3Plugin&);
+    };
+    const Case cases[] = {
+        {"inactive", [](Vst3Plugin&) {}},
+        {"active", [](Vst3Plugin& p) { ASSERT_TRUE(p.activate(48000.0, kBlock)); }},
+        {"processing, no block yet",
+         [](Vst3Plugin& p) {
+             ASSERT_TRUE(p.activate(48000.0, kBlock));
+             ASSERT_EQ(p.processor()->setProcessing(true), kResultOk);
+         }},
+        {"processing stopped after a block",
+         [](Vst3Plugin& p) {
+             ASSERT_TRUE(p.activate(48000.0, kBlock));
+             Buffers b(kBlock);
+             ASSERT_EQ(p.process(b.ins(), 2, b.outs(), 2, kBlock), kResultOk);
+             ASSERT_EQ(p.processor()->setProcessing(false), kResultOk);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto p = loadIvra();
+        c.prepare(*p);
+        IEditController* controller = p->controller();
+        ASSERT_EQ(controller->setParamNormalized(3, 0.9), kResultOk);
+        ASSERT_EQ(controller->setParamNormalized(2, 0.75), kResultOk);
+        EXPECT_EQ(controller->getParamNormalized(3), 1.0);
+        EXPECT_EQ(controller->getParamNormalized(2), 0.75);
+        const std::string state = p->saveState().value_or("");
+        for (const char* line : {"\nphase_left=1\n", "\nwidth=150\n"})
+            EXPECT_NE(state.find(line), std::string::npos) << line << state;
+    }
+}
+
+// While blocks run, a value set on the controller waits for the next one; a switch reads back
+// as the step it will play all the same.
+TEST_F(IvraVst3, AValueSetOnTheControllerWhileBlocksRunWaitsForTheNext)
+{
+    IEditController* c = plugin->controller();
+    ASSERT_TRUE(plugin->activate(48000.0, kBlock));
+    Buffers b(kBlock);
+    ASSERT_EQ(plugin->process(b.ins(), 2, b.outs(), 2, kBlock), kResultOk);
+    ASSERT_EQ(c->setParamNormalized(3, 0.9), kResultOk);
+    EXPECT_EQ(c->getParamNormalized(3), 1.0);
+    EXPECT_NE(plugin->saveState().value_or("").find("\nphase_left=0\n"), std::string::npos);
+    ASSERT_EQ(plugin->process(b.ins(), 2, b.outs(), 2, kBlock), kResultOk);
+    EXPECT_EQ(c->getParamNormalized(3), 1.0);
+    EXPECT_NE(plugin->saveState().value_or("").find("\nphase_left=1\n"), std::string::npos);
+}
+
 // What a validator does for each parameter while the plug-in is active and processing: save the
 // state, set a random value on the controller, load the saved state, read every value back.
 // The state wins over the value that no block has carried yet, on the controller and in the

@@ -67,11 +67,8 @@ void Wrapper::serviceMainThread()
 {
     if (!plugin_)
         return;
-    if (flushWanted_.exchange(false) || hostValues_.pending()) {
-        if (mayFlushOnMainThread())
-            adapter_.flush();
-        // Otherwise the next process call hands the plug-in's edits over.
-    }
+    if (flushWanted_.exchange(false) || hostValues_.pending())
+        flushOnMainThread(); // otherwise the next process call hands the plug-in's edits over
     deliverEdits();
     if (infoRescanWanted_ && mayRebuildParams())
         restart(rebuildParams());

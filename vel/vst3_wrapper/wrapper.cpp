@@ -259,6 +259,7 @@ void Wrapper::deactivateClap()
 {
     adapter_.stopProcessing();
     processing_.store(false);
+    releaseBlocksTurn();
     plugin_->deactivate(plugin_);
     active_ = false;
 }

@@ -162,7 +162,9 @@ private:
     bool saveStateText(std::string& text) const;
     bool activateClap();
     void deactivateClap();
-    bool mayFlushOnMainThread() const;
+    // [main-thread] The waiting host values to the plug-in and its edits out, now, unless blocks
+    // hold the turn (then the next block does it); true when it flushed.
+    bool flushOnMainThread();
     void deliverEdits();
     void restart(int32 flags);
 
@@ -255,6 +257,17 @@ private:
     uint32_t maxFrames_ = 0; // 0 until setupProcessing
     bool active_ = false;
     std::atomic<bool> processing_{false};
+    // Who may call the plug-in's processing side (process, or flush while it is active): the
+    // audio thread's blocks from the first block after processing started until it stops, and
+    // before that the main thread for the moment of a flush. Neither waits for the other: a
+    // block that finds the main thread flushing passes without the plug-in.
+    enum Turn : int { kNobody, kBlocks, kMainThread };
+    std::atomic<int> turn_{kNobody};
+    void releaseBlocksTurn()
+    {
+        int blocks = kBlocks;
+        turn_.compare_exchange_strong(blocks, kNobody, std::memory_order_acq_rel);
+    }
     uint32 reportedLatency_ = 0;
     bool loadingState_ = false;
     uint32_t infoRescanWanted_ = 0; // CLAP rescan flags that wait for processing to stop
