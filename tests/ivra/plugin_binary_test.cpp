@@ -63,6 +63,9 @@ TEST_F(IvraBinary, ExtensionsAnsweredAndRefused)
     auto* render = hosted->extension<clap_plugin_render>(CLAP_EXT_RENDER);
     EXPECT_FALSE(render->has_hard_realtime_requirement(hosted->plugin()));
     EXPECT_TRUE(render->set(hosted->plugin(), CLAP_RENDER_OFFLINE));
+    EXPECT_TRUE(render->set(hosted->plugin(), CLAP_RENDER_REALTIME));
+    for (clap_plugin_render_mode unknown : {2, -1, 1000})
+        EXPECT_FALSE(render->set(hosted->plugin(), unknown)) << unknown;
     auto* latency = hosted->extension<clap_plugin_latency>(CLAP_EXT_LATENCY);
     EXPECT_EQ(latency->get(hosted->plugin()), 0u);
 }
@@ -145,6 +148,12 @@ TEST_F(IvraBinary, ValueTextsAndParsing)
     EXPECT_STREQ(small, "+6.");
     EXPECT_FALSE(params->value_to_text(p, 0, 6.0, small, 0));
     EXPECT_FALSE(params->value_to_text(p, 42, 6.0, small, sizeof small));
+
+    // Negative zero reads as zero, whatever the kind.
+    // (Mono Below's range begins at 20 Hz.)
+    const char* zeros[] = {"0.0 dB", "C", "0 %", "Off", "Off", "Off", "Off", "20 Hz", "Off", "Off", "Off"};
+    for (clap_id id = 0; id < 11; ++id)
+        EXPECT_EQ(hosted->valueText(id, -0.0), zeros[id]) << id;
 
     EXPECT_EQ(hosted->textToValue(6, " bASs "), 2.0);
     EXPECT_EQ(hosted->textToValue(6, "5"), 2.0);

@@ -240,6 +240,9 @@ public:
     bool windowBusy() const { return busyWindow_ != nullptr; }
 
     double sampleRate() const { return sampleRate_; }
+    // [main-thread] "clap.render": realtime or offline; false, with the mode kept, for any other.
+    bool setRenderMode(clap_plugin_render_mode mode);
+    clap_plugin_render_mode renderMode() const { return renderMode_; }
 
     // The host's side of an extension, looked up anew at every use; null when it has none.
     template <typename T> const T* hostExtension(const char* id) const
@@ -321,6 +324,7 @@ private:
     const EditorLink* editorLink_ = nullptr;
     uint32_t timerId_ = UINT32_MAX;
     double sampleRate_ = 48000.0;
+    clap_plugin_render_mode renderMode_ = CLAP_RENDER_REALTIME;
     LatencyBookkeeping latency_;
     bool startPending_ = false;           // resetAudio is due at the next process call
     std::atomic<uint32_t> notices_{0};    // Notice bits waiting for the main thread

@@ -79,10 +79,22 @@ uint32_t CLAP_ABI latencyGet(const clap_plugin* plugin) { return self(plugin)->r
 const clap_plugin_latency kLatency = {guard<latencyGet, 0u>};
 
 bool CLAP_ABI renderHasHardRealtimeRequirement(const clap_plugin*) { return false; }  // [main-thread]
-bool CLAP_ABI renderSet(const clap_plugin*, clap_plugin_render_mode) { return true; } // [main-thread]
+// [main-thread]
+bool CLAP_ABI renderSet(const clap_plugin* plugin, clap_plugin_render_mode mode)
+{
+    return self(plugin)->setRenderMode(mode);
+}
 const clap_plugin_render kRender = {guard<renderHasHardRealtimeRequirement, false>, guard<renderSet, false>};
 
 } // namespace
+
+bool Plugin::setRenderMode(clap_plugin_render_mode mode)
+{
+    if (mode != CLAP_RENDER_REALTIME && mode != CLAP_RENDER_OFFLINE)
+        return false; // a mode of a later CLAP, or none: what the host asks is not what we do
+    renderMode_ = mode;
+    return true;
+}
 
 namespace shell {
 
