@@ -711,6 +711,49 @@ TEST_P(IvraVst3NoEditor, AHostsStateLoadIsNotToldBackToIt)
     EXPECT_TRUE(host.hearsValuesChanged(b));
 }
 
+// The tail through the bundle: what the CLAP build reports, none at the defaults, and the host
+// told to read it anew (with the latency's restart, VST3 having none of its own) whenever a
+// switch changes it.
+TEST(IvraVst3Tail, IsTheClapBuildsAndEachChangeIsTold)
+{
+    std::string error;
+    auto clap = vel::hosting::HostedPlugin::load(IVRA_CLAP_PATH, error);
+    ASSERT_TRUE(clap) << error;
+    ASSERT_TRUE(clap->activate(48000.0, kBlock));
+    auto* clapTail = clap->extension<clap_plugin_tail>(CLAP_EXT_TAIL);
+    ASSERT_NE(clapTail, nullptr);
+
+    RunLoopHost host(false);
+    ASSERT_TRUE(host.plugin);
+    Vst3Plugin& plugin = *host.plugin;
+    ASSERT_TRUE(plugin.activate(48000.0, kBlock));
+    EXPECT_EQ(plugin.processor()->getTailSamples(), kNoTail);
+    Buffers b(kBlock);
+    auto restarts = [&] {
+        return std::count_if(host.handler.calls.begin(), host.handler.calls.end(),
+                             [](const auto& call) { return call.kind == 'r' && (call.id & kLatencyChanged); });
+    };
+    // DC filter on, bass mono (the two filters that ring), then both off.
+    const std::vector<std::pair<double, double>> settings = {{1.0, 0.0}, {1.0, 1.0}, {0.0, 0.0}};
+    for (auto [dc, mono] : settings) {
+        const auto before = restarts();
+        ParameterChanges changes;
+        changes.add(8, 0, dc);
+        changes.add(6, 0, mono);
+        ASSERT_EQ(plugin.process(b.ins(), 2, b.outs(), 2, kBlock, &changes), kResultOk);
+        EXPECT_TRUE(vel::testing::waitUntil([&] { return restarts() > before; }, [&] { host.tick(b); }))
+            << dc << " " << mono;
+        vel::hosting::InputEvents events;
+        events.addParamValue(0, 8, dc);
+        events.addParamValue(0, 6, 2.0 * mono);
+        std::vector<float> l(kBlock), r(kBlock);
+        float* io[2] = {l.data(), r.data()};
+        clap->process(io, 2, io, 2, kBlock, &events);
+        EXPECT_EQ(plugin.processor()->getTailSamples(), clapTail->get(clap->plugin())) << dc << " " << mono;
+        EXPECT_EQ(plugin.processor()->getTailSamples() > 0, dc > 0 || mono > 0);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Context, IvraVst3NoEditor, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "FromTheFactory" : "FromInitialize"; });
 

@@ -107,6 +107,9 @@ public:
     virtual std::pair<float, float> minEditorSize() const { return editorSize(); } // [main-thread]
     // [any-thread] activate reads it, and process compares it with the reported one.
     virtual uint32_t latency() const { return 0; }
+    // [any-thread] Frames the output goes on after the input stops, at the rate prepared;
+    // "clap.tail" answers it, and process tells the host when it changed.
+    virtual uint32_t tail() const { return 0; }
     virtual int editorVariant() const { return 0; }                                  // [main-thread]
     virtual void saveExtras(std::vector<StateExtra>& extras) { (void)extras; }       // [main-thread]
     virtual void loadExtras(const std::vector<StateExtra>& extras) { (void)extras; } // [main-thread]
@@ -326,6 +329,7 @@ private:
     double sampleRate_ = 48000.0;
     clap_plugin_render_mode renderMode_ = CLAP_RENDER_REALTIME;
     LatencyBookkeeping latency_;
+    uint32_t tailReported_ = 0; // the tail as the host last read it, or was told it changed
     bool startPending_ = false;           // resetAudio is due at the next process call
     std::atomic<uint32_t> notices_{0};    // Notice bits waiting for the main thread
     std::vector<TextMapping> textsShown_; // the mappings as the host last read the texts

@@ -179,6 +179,7 @@ private:
     static void CLAP_ABI hostParamsClear(const clap_host* host, clap_id id, clap_param_clear_flags flags);
     static void CLAP_ABI hostParamsRequestFlush(const clap_host* host);
     static void CLAP_ABI hostLatencyChanged(const clap_host* host);
+    static void CLAP_ABI hostTailChanged(const clap_host* host);
     static void CLAP_ABI hostStateMarkDirty(const clap_host* host);
     static void CLAP_ABI hostGuiResizeHintsChanged(const clap_host* host);
     static bool CLAP_ABI hostGuiRequestResize(const clap_host* host, uint32_t width, uint32_t height);
@@ -222,6 +223,7 @@ private:
     clap_host host_{};
     clap_host_params hostParams_{};
     clap_host_latency hostLatency_{};
+    clap_host_tail hostTail_{};
     clap_host_state hostState_{};
     clap_host_gui hostGui_{};
     clap_host_timer_support hostTimers_{};
@@ -231,6 +233,7 @@ private:
     const clap_plugin_state* state_ = nullptr;
     const clap_plugin_audio_ports* ports_ = nullptr;
     const clap_plugin_latency* latency_ = nullptr;
+    const clap_plugin_tail* tail_ = nullptr;
     const clap_plugin_gui* gui_ = nullptr;
     const clap_plugin_timer_support* timerSupport_ = nullptr;
 
@@ -279,6 +282,7 @@ private:
     // Requests from any thread, served on the main thread.
     std::atomic<bool> flushWanted_{false};
     std::atomic<bool> restartWanted_{false};
+    std::atomic<bool> tailChanged_{false};
     std::atomic<bool> callbackWanted_{false};
 
     std::array<Timer, 16> timers_{};

@@ -18,7 +18,14 @@ uint32 Wrapper::getLatencySamples()
     });
 }
 
-uint32 Wrapper::getTailSamples() { return kNoTail; }
+uint32 Wrapper::getTailSamples()
+{
+    return guarded<uint32>(kNoTail, [&] {
+        const uint32_t tail = plugin_ && tail_ ? tail_->get(plugin_) : 0;
+        // CLAP's endless tail begins at INT32_MAX, VST3's is the largest number.
+        return tail >= static_cast<uint32_t>(INT32_MAX) ? kInfiniteTail : tail;
+    });
+}
 
 uint32 Wrapper::getProcessContextRequirements()
 {
