@@ -75,8 +75,9 @@ tresult Wrapper::loadComponentState(IBStream* stream, bool skipWhenCurrent)
         const bool saved = saveStateText(before);
         if (skipWhenCurrent && saved && before == *text)
             return kResultOk;
-        // The host hears the plug-in's edits from before the load first, and the load's values
-        // after them.
+        // The host hears the plug-in's edits from before the load first (taken from it now
+        // unless blocks run), and the load's values after them.
+        flushOnMainThread();
         deliverEdits();
         if (loadStateText(*text)) {
             // The state is the host's later word on every parameter: a value it set on the
