@@ -425,7 +425,8 @@ TEST_F(IvraVst3, OddCallOrdersNeitherCrashNorLoseValues)
 }
 
 // A host that sets a value only on the controller while processing runs: it reads back at once
-// and reaches the plug-in with the next block, or at deactivation when no block comes.
+// (a switch as the step it will play) and reaches the plug-in with the next block, or at
+// deactivation when no block comes.
 TEST_F(IvraVst3, AValueSetOnTheControllerWhileProcessingReadsBackAndReachesThePlugin)
 {
     IEditController* c = plugin->controller();
@@ -434,8 +435,13 @@ TEST_F(IvraVst3, AValueSetOnTheControllerWhileProcessingReadsBackAndReachesThePl
     ASSERT_EQ(plugin->process(b.ins(), 2, b.outs(), 2, kBlock), kResultOk);
     EXPECT_EQ(c->setParamNormalized(2, 0.75), kResultOk);
     EXPECT_DOUBLE_EQ(c->getParamNormalized(2), 0.75);
+    EXPECT_EQ(c->setParamNormalized(3, 0.9), kResultOk);
+    EXPECT_EQ(c->getParamNormalized(3), 1.0);
+    EXPECT_NE(plugin->saveState().value_or("").find("\nphase_left=0\n"), std::string::npos) << "not before the block";
     ASSERT_EQ(plugin->process(b.ins(), 2, b.outs(), 2, kBlock), kResultOk);
     EXPECT_DOUBLE_EQ(c->getParamNormalized(2), 0.75);
+    EXPECT_EQ(c->getParamNormalized(3), 1.0);
+    EXPECT_NE(plugin->saveState().value_or("").find("\nphase_left=1\n"), std::string::npos);
     EXPECT_EQ(c->setParamNormalized(2, 0.25), kResultOk);
     EXPECT_DOUBLE_EQ(c->getParamNormalized(2), 0.25);
     plugin->deactivate();
@@ -482,22 +488,6 @@ TEST_F(IvraVst3, AValueSetOnTheControllerWithNoBlockRunningReachesThePluginAtOnc
         for (const char* line : {"\nphase_left=1\n", "\nwidth=150\n"})
             EXPECT_NE(state.find(line), std::string::npos) << line << state;
     }
-}
-
-// While blocks run, a value set on the controller waits for the next one; a switch reads back
-// as the step it will play all the same.
-TEST_F(IvraVst3, AValueSetOnTheControllerWhileBlocksRunWaitsForTheNext)
-{
-    IEditController* c = plugin->controller();
-    ASSERT_TRUE(plugin->activate(48000.0, kBlock));
-    Buffers b(kBlock);
-    ASSERT_EQ(plugin->process(b.ins(), 2, b.outs(), 2, kBlock), kResultOk);
-    ASSERT_EQ(c->setParamNormalized(3, 0.9), kResultOk);
-    EXPECT_EQ(c->getParamNormalized(3), 1.0);
-    EXPECT_NE(plugin->saveState().value_or("").find("\nphase_left=0\n"), std::string::npos);
-    ASSERT_EQ(plugin->process(b.ins(), 2, b.outs(), 2, kBlock), kResultOk);
-    EXPECT_EQ(c->getParamNormalized(3), 1.0);
-    EXPECT_NE(plugin->saveState().value_or("").find("\nphase_left=1\n"), std::string::npos);
 }
 
 // What a validator does for each parameter while the plug-in is active and processing: save the
