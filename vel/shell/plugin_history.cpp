@@ -113,6 +113,7 @@ void Plugin::dice()
     beginChange();
     diceParams(platform::randomSeed());
     currentPreset_.clear();
+    replaceQueuedEdits();
     rescanValues(); // the effect set values the host has not seen
     endChange();
 }
@@ -122,6 +123,7 @@ void Plugin::mutate()
     beginChange();
     mutateParams(platform::randomSeed());
     currentPreset_.clear();
+    replaceQueuedEdits();
     rescanValues();
     endChange();
 }
