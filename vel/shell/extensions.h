@@ -10,6 +10,7 @@ const clap_plugin_audio_ports* audioPortsExtension();
 const clap_plugin_note_ports* notePortsExtension();
 const clap_plugin_latency* latencyExtension();
 const clap_plugin_render* renderExtension();
+const clap_plugin_tail* tailExtension();
 const clap_plugin_params* paramsExtension();
 
 // name into a CLAP name field (CLAP_NAME_SIZE bytes): cut to fit, always terminated.
