@@ -7,6 +7,7 @@
 #include "vel/clap/ext/latency.h"
 #include "vel/clap/ext/params.h"
 #include "vel/clap/ext/state.h"
+#include "vel/clap/ext/tail.h"
 #include "vel/clap/ext/timer_support.h"
 #include "vel/clap/host.h"
 
@@ -17,6 +18,7 @@ struct HostTables {
     clap_host_params params{};
     clap_host_latency latency{};
     clap_host_state state{};
+    clap_host_tail tail{}; // only a wrapper that fills it answers it
     clap_host_gui gui{};
     clap_host_timer_support timers{};
 
@@ -31,6 +33,8 @@ struct HostTables {
             return &latency;
         if (std::strcmp(id, CLAP_EXT_STATE) == 0)
             return &state;
+        if (std::strcmp(id, CLAP_EXT_TAIL) == 0)
+            return tail.changed ? &tail : nullptr;
         if (std::strcmp(id, CLAP_EXT_GUI) == 0)
             return &gui;
         if (std::strcmp(id, CLAP_EXT_TIMER_SUPPORT) == 0)
