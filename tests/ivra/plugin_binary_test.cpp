@@ -6,6 +6,8 @@
 #include <string>
 
 #include "tests/support/plugin_fixture.h"
+#include "vel/clap/ext/vel_factory_presets.h"
+#include "vel/clap/ext/vel_param_hints.h"
 
 namespace {
 
@@ -68,6 +70,43 @@ TEST_F(IvraBinary, ExtensionsAnsweredAndRefused)
         EXPECT_FALSE(render->set(hosted->plugin(), unknown)) << unknown;
     auto* latency = hosted->extension<clap_plugin_latency>(CLAP_EXT_LATENCY);
     EXPECT_EQ(latency->get(hosted->plugin()), 0u);
+}
+
+// What CLAP does not say of a parameter, for the wrappers whose formats do (an LV2 port's
+// symbol, unit and scale), through vel's own extension; Ivra ships no presets.
+TEST_F(IvraBinary, VelsOwnExtensionsGiveKeysUnitsAndScales)
+{
+    const auto* hints = hosted->extension<vel_plugin_param_hints>(VEL_EXT_PARAM_HINTS);
+    ASSERT_NE(hints, nullptr);
+    struct Expected {
+        const char* key;
+        uint32_t unit;
+        bool logarithmic;
+    };
+    const Expected expected[] = {
+        {"gain", VEL_PARAM_UNIT_DECIBELS, false}, {"pan", VEL_PARAM_UNIT_NONE, false},
+        {"width", VEL_PARAM_UNIT_PERCENT, false}, {"phase_left", VEL_PARAM_UNIT_NONE, false},
+        {"phase_right", VEL_PARAM_UNIT_NONE, false}, {"swap", VEL_PARAM_UNIT_NONE, false},
+        {"mono", VEL_PARAM_UNIT_NONE, false},      {"mono_below", VEL_PARAM_UNIT_HERTZ, true},
+        {"dc_filter", VEL_PARAM_UNIT_NONE, false}, {"mute", VEL_PARAM_UNIT_NONE, false},
+        {"gain_cap", VEL_PARAM_UNIT_NONE, false},
+    };
+    for (clap_id id = 0; id < 11; ++id) {
+        vel_param_hints_info info{};
+        ASSERT_TRUE(hints->get(hosted->plugin(), id, &info)) << id;
+        EXPECT_STREQ(info.key, expected[id].key);
+        EXPECT_EQ(info.unit, expected[id].unit) << info.key;
+        EXPECT_EQ(info.logarithmic, expected[id].logarithmic) << info.key;
+    }
+    vel_param_hints_info none{};
+    EXPECT_FALSE(hints->get(hosted->plugin(), 11, &none));
+    EXPECT_FALSE(hints->get(hosted->plugin(), 0, nullptr));
+
+    const auto* presets = hosted->extension<vel_plugin_factory_presets>(VEL_EXT_FACTORY_PRESETS);
+    ASSERT_NE(presets, nullptr);
+    EXPECT_EQ(presets->count(hosted->plugin()), 0u);
+    vel_factory_preset_info preset{};
+    EXPECT_FALSE(presets->get(hosted->plugin(), 0, &preset));
 }
 
 TEST_F(IvraBinary, AudioPorts)

@@ -57,6 +57,10 @@ const void* CLAP_ABI pluginGetExtension(const clap_plugin* plugin, const char* i
         return Plugin::stateExtension();
     if (name == CLAP_EXT_AUDIO_PORTS)
         return shell::audioPortsExtension();
+    if (name == VEL_EXT_PARAM_HINTS)
+        return shell::paramHintsExtension();
+    if (name == VEL_EXT_FACTORY_PRESETS)
+        return shell::factoryPresetsExtension();
     // The editor layer's tables, when the factory installed them.
     if (const EditorLink* link = p->editorLink()) {
         if (name == CLAP_EXT_GUI)

@@ -98,7 +98,7 @@ tresult Wrapper::initialize(FUnknown* context)
     return guarded<tresult>(kInternalError, [&] {
         if (plugin_)
             return kResultFalse;
-        plugin_ = factory_->create_plugin(factory_, &host_, descriptor_->id);
+        plugin_ = factory_->create_plugin(factory_, &host_.host, descriptor_->id);
         if (!plugin_)
             return kResultFalse;
         if (!plugin_->init(plugin_)) {

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "vel/clap/clap.h"
+#include "vel/clap/host_tables.h"
 #include "vel/platform/main_thread_timer.h"
 #include "vel/vst3/vst3.h"
 #include "vel/vst3_wrapper/host_values.h"
@@ -220,13 +221,7 @@ private:
     std::atomic<uint32> refs_{1};
     const clap_plugin_factory* factory_;
     const clap_plugin_descriptor* descriptor_;
-    clap_host host_{};
-    clap_host_params hostParams_{};
-    clap_host_latency hostLatency_{};
-    clap_host_tail hostTail_{};
-    clap_host_state hostState_{};
-    clap_host_gui hostGui_{};
-    clap_host_timer_support hostTimers_{};
+    HostTables host_;
 
     const clap_plugin* plugin_ = nullptr;
     const clap_plugin_params* params_ = nullptr;
