@@ -7,6 +7,7 @@
 #include "vel/clap/ext/latency.h"
 #include "vel/clap/ext/params.h"
 #include "vel/clap/ext/state.h"
+#include "vel/clap/ext/tail.h"
 #include "vel/clap/ext/timer_support.h"
 #include "vel/clap/host.h"
 
@@ -16,6 +17,7 @@ struct HostTables {
     clap_host host{};
     clap_host_params params{};
     clap_host_latency latency{};
+    clap_host_tail tail{};
     clap_host_state state{};
     clap_host_gui gui{};
     clap_host_timer_support timers{};
@@ -29,6 +31,8 @@ struct HostTables {
             return &params;
         if (std::strcmp(id, CLAP_EXT_LATENCY) == 0)
             return &latency;
+        if (std::strcmp(id, CLAP_EXT_TAIL) == 0)
+            return &tail;
         if (std::strcmp(id, CLAP_EXT_STATE) == 0)
             return &state;
         if (std::strcmp(id, CLAP_EXT_GUI) == 0)

@@ -86,6 +86,8 @@ const void* CLAP_ABI hostGetExtension(const clap_host* host, const char* id)
         return &record->latency;
     if (name == CLAP_EXT_STATE)
         return &record->state;
+    if (name == CLAP_EXT_TAIL)
+        return &record->tail;
     if (name == CLAP_EXT_GUI && record->offerGui)
         return &record->gui;
     if (name == CLAP_EXT_TIMER_SUPPORT && record->offerGui)
@@ -115,6 +117,7 @@ void CLAP_ABI paramsRequestFlush(const clap_host* host)
 }
 void CLAP_ABI latencyChanged(const clap_host* host) { ++recordOf(host)->latencyChangedCount; }
 void CLAP_ABI stateMarkDirty(const clap_host* host) { ++recordOf(host)->markDirtyCount; }
+void CLAP_ABI tailChanged(const clap_host* host) { ++recordOf(host)->tailChangedCount; }
 
 void CLAP_ABI guiResizeHintsChanged(const clap_host*) {}
 bool CLAP_ABI guiRequestResize(const clap_host* host, uint32_t width, uint32_t height)
@@ -169,6 +172,7 @@ HostRecord::HostRecord()
     params = {paramsRescan, paramsClear, paramsRequestFlush};
     latency = {latencyChanged};
     state = {stateMarkDirty};
+    tail = {tailChanged};
     gui = {guiResizeHintsChanged, guiRequestResize, guiRequestShowHide, guiRequestShowHide, guiClosed};
     timerSupport = {timerRegister, timerUnregister};
 }

@@ -12,6 +12,7 @@ const clap_plugin_audio_ports* audioPortsExtension();
 const clap_plugin_note_ports* notePortsExtension();
 const clap_plugin_latency* latencyExtension();
 const clap_plugin_render* renderExtension();
+const clap_plugin_tail* tailExtension();
 const clap_plugin_params* paramsExtension();
 // vel's own, for the wrappers into formats that list more than CLAP tells.
 const vel_plugin_param_hints* paramHintsExtension();

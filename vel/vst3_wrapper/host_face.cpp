@@ -28,6 +28,7 @@ void Wrapper::fillHostRecord()
                   guard<&hostRequestCallback>};
     host_.params = {guard<&hostParamsRescan>, guard<&hostParamsClear>, guard<&hostParamsRequestFlush>};
     host_.latency = {guard<&hostLatencyChanged>};
+    host_.tail = {guard<&hostTailChanged>};
     host_.state = {guard<&hostStateMarkDirty>};
     host_.gui = {guard<&hostGuiResizeHintsChanged>, guard<&hostGuiRequestResize, false>,
                  guard<&hostGuiRequestShow, false>, guard<&hostGuiRequestHide, false>, guard<&hostGuiClosed>};
@@ -67,15 +68,15 @@ void Wrapper::serviceMainThread()
 {
     if (!plugin_)
         return;
-    if (flushWanted_.exchange(false) || hostValues_.pending()) {
-        if (mayFlushOnMainThread())
-            adapter_.flush();
-        // Otherwise the next process call hands the plug-in's edits over.
-    }
+    if (flushWanted_.exchange(false) || hostValues_.pending())
+        flushOnMainThread(); // otherwise the next process call hands the plug-in's edits over
     deliverEdits();
     if (infoRescanWanted_ && mayRebuildParams())
         restart(rebuildParams());
-    if (restartWanted_.exchange(false))
+    // VST3 has no notice of its own for the tail: the latency's restart has the host
+    // deactivate and activate the plug-in, and read its processing figures, the tail among
+    // them, anew.
+    if (restartWanted_.exchange(false) | tailChanged_.exchange(false))
         restart(kLatencyChanged);
     if (callbackWanted_.exchange(false))
         plugin_->on_main_thread(plugin_);
@@ -133,6 +134,9 @@ void Wrapper::hostLatencyChanged(const clap_host*)
 {
     // Read by setActive, which compares it with what the host was told.
 }
+
+// [audio-thread] Told the host from the main thread.
+void Wrapper::hostTailChanged(const clap_host* host) { self(host)->tailChanged_.store(true); }
 
 void Wrapper::hostStateMarkDirty(const clap_host*) {}
 void Wrapper::hostGuiResizeHintsChanged(const clap_host*) {}

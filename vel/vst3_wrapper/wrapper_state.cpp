@@ -48,8 +48,17 @@ tresult Wrapper::loadComponentState(IBStream* stream, bool skipWhenCurrent)
         const bool saved = saveStateText(before);
         if (skipWhenCurrent && saved && before == *text)
             return kResultOk;
-        if (loadStateText(*text))
+        // The host hears the plug-in's edits from before the load first (taken from it now
+        // unless blocks run), and the load's values after them.
+        flushOnMainThread();
+        deliverEdits();
+        if (loadStateText(*text)) {
+            // The state is the host's later word on every parameter: a value it set on the
+            // controller that no block has carried yet would otherwise still be read back, and
+            // be played from the next block on, instead of the one just loaded.
+            hostValues_.forgetAll();
             return kResultOk;
+        }
         // A plug-in may have taken part of a bad state before refusing it; put back what was.
         if (saved)
             loadStateText(before);
