@@ -17,6 +17,7 @@ struct HostTables {
     clap_host host{};
     clap_host_params params{};
     clap_host_latency latency{};
+    clap_host_tail tail{};
     clap_host_state state{};
     clap_host_tail tail{}; // only a wrapper that fills it answers it
     clap_host_gui gui{};
@@ -31,6 +32,8 @@ struct HostTables {
             return &params;
         if (std::strcmp(id, CLAP_EXT_LATENCY) == 0)
             return &latency;
+        if (std::strcmp(id, CLAP_EXT_TAIL) == 0)
+            return &tail;
         if (std::strcmp(id, CLAP_EXT_STATE) == 0)
             return &state;
         if (std::strcmp(id, CLAP_EXT_TAIL) == 0)

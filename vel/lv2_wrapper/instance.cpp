@@ -189,6 +189,7 @@ void Instance::fillHostRecord()
                   guard<&hostRequestCallback>};
     host_.params = {guard<&hostParamsRescan>, guard<&hostParamsClear>, guard<&hostParamsRequestFlush>};
     host_.latency = {guard<&hostLatencyChanged>};
+    host_.tail = {guard<&hostTailChanged>};
     host_.state = {guard<&hostStateMarkDirty>};
     host_.gui = {guard<&hostGuiResizeHintsChanged>, guard<&hostGuiRequestResize, false>,
                  guard<&hostGuiRequestShow, false>, guard<&hostGuiRequestHide, false>, guard<&hostGuiClosed>};
@@ -216,6 +217,8 @@ void Instance::hostParamsClear(const clap_host*, clap_id, clap_param_clear_flags
 // The next run hands the plug-in's edits over.
 void Instance::hostParamsRequestFlush(const clap_host*) {}
 void Instance::hostLatencyChanged(const clap_host*) {}
+// LV2 has no tail to report: a host runs the plug-in for as long as it runs at all.
+void Instance::hostTailChanged(const clap_host*) {}
 void Instance::hostStateMarkDirty(const clap_host*) {}
 void Instance::hostGuiResizeHintsChanged(const clap_host*) {}
 

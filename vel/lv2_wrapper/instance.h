@@ -102,6 +102,7 @@ private:
     static void CLAP_ABI hostParamsClear(const clap_host* host, clap_id id, clap_param_clear_flags flags);
     static void CLAP_ABI hostParamsRequestFlush(const clap_host* host);
     static void CLAP_ABI hostLatencyChanged(const clap_host* host);
+    static void CLAP_ABI hostTailChanged(const clap_host* host);
     static void CLAP_ABI hostStateMarkDirty(const clap_host* host);
     static void CLAP_ABI hostGuiResizeHintsChanged(const clap_host* host);
     static bool CLAP_ABI hostGuiRequestResize(const clap_host* host, uint32_t width, uint32_t height);

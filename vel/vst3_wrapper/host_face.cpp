@@ -28,6 +28,7 @@ void Wrapper::fillHostRecord()
                   guard<&hostRequestCallback>};
     host_.params = {guard<&hostParamsRescan>, guard<&hostParamsClear>, guard<&hostParamsRequestFlush>};
     host_.latency = {guard<&hostLatencyChanged>};
+    host_.tail = {guard<&hostTailChanged>};
     host_.state = {guard<&hostStateMarkDirty>};
     host_.tail = {guard<&hostTailChanged>};
     host_.gui = {guard<&hostGuiResizeHintsChanged>, guard<&hostGuiRequestResize, false>,
