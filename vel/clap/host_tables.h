@@ -19,7 +19,6 @@ struct HostTables {
     clap_host_latency latency{};
     clap_host_tail tail{};
     clap_host_state state{};
-    clap_host_tail tail{}; // only a wrapper that fills it answers it
     clap_host_gui gui{};
     clap_host_timer_support timers{};
 
@@ -36,8 +35,6 @@ struct HostTables {
             return &tail;
         if (std::strcmp(id, CLAP_EXT_STATE) == 0)
             return &state;
-        if (std::strcmp(id, CLAP_EXT_TAIL) == 0)
-            return tail.changed ? &tail : nullptr;
         if (std::strcmp(id, CLAP_EXT_GUI) == 0)
             return &gui;
         if (std::strcmp(id, CLAP_EXT_TIMER_SUPPORT) == 0)
