@@ -415,3 +415,43 @@ TEST_F(Lv2Ports, StateCarriesThePluginsOwnStateText)
 }
 
 } // namespace
+
+// A host may save before the plug-in ever ran (Ardour 7 does): the text holds the controls'
+// values, not the defaults, so a host that restores the text without the ports gets them.
+TEST_F(Lv2Ports, AStateSavedBeforeAnyRunHoldsTheControlValues)
+{
+    const auto* state = static_cast<const LV2_State_Interface*>(plugin->d->extension_data(LV2_STATE__interface));
+    ASSERT_TRUE(state);
+    const auto textOf = [](const StateStore& saved) {
+        const std::string& bytes = saved.values.begin()->second.bytes;
+        return bytes.substr(0, bytes.find('\0'));
+    };
+    plugin->controls[Gain] = -6;
+    plugin->controls[Mono] = 1;
+    StateStore saved;
+    ASSERT_EQ(state->save(plugin->handle, StateStore::store, &saved, 0, nullptr), LV2_STATE_SUCCESS);
+    EXPECT_NE(textOf(saved).find("\ngain=-6\n"), std::string::npos) << textOf(saved);
+    EXPECT_NE(textOf(saved).find("\nmono=1\n"), std::string::npos) << textOf(saved);
+
+    // Restored where no control is connected, the sound starts at the saved values.
+    Lv2Plugin fresh(host);
+    for (uint32_t i = 0; i < kControls; ++i)
+        fresh.d->connect_port(fresh.handle, kFirstControl + i, nullptr);
+    ASSERT_EQ(state->restore(fresh.handle, StateStore::retrieve, &saved, 0, nullptr), LV2_STATE_SUCCESS);
+    fresh.activate();
+    fresh.run(signal, 0, 256);
+    recording.take(fresh, 256);
+    reference.flush({{Gain, -6.0}, {Mono, 1.0}});
+    reference.process(signal, 0, 256);
+    expectSameAsReference();
+
+    // After a deactivate, a value the host set since the last run goes in too.
+    plugin->activate();
+    plugin->run(signal, 0, 64);
+    plugin->d->deactivate(plugin->handle);
+    plugin->active = false;
+    plugin->controls[Gain] = -3;
+    StateStore later;
+    ASSERT_EQ(state->save(plugin->handle, StateStore::store, &later, 0, nullptr), LV2_STATE_SUCCESS);
+    EXPECT_NE(textOf(later).find("\ngain=-3\n"), std::string::npos) << textOf(later);
+}

@@ -13,7 +13,8 @@
 // host offers touch), so the host's controls and automation follow.
 //
 // A state save or restore (main thread). The plug-in's own state text is stored under one key
-// as a string; restore loads it back through clap.state.
+// as a string; restore loads it back through clap.state. A save while inactive first hands the
+// plug-in the control values it has not taken yet, so the text agrees with the ports.
 #pragma once
 
 #include <lv2/core/lv2.h>

@@ -42,6 +42,15 @@ LV2_State_Status Instance::save(LV2_State_Store_Function store, LV2_State_Handle
     const LV2_URID type = map(LV2_ATOM__String, features);
     if (!key || !type)
         return LV2_STATE_ERR_NO_FEATURE;
+    // Nothing runs while the plug-in is inactive, so the control values the host set that the
+    // plug-in has not taken yet go to it now, and the text agrees with the ports for a host
+    // that restores the one without the other. While active, a run may be under way on another
+    // thread (save may be called during run) and the plug-in takes values only from a run: the
+    // text is then what the runs have handed over.
+    if (!active_) {
+        runner_.flushChangedControlsWhileInactive();
+        serviceMainThread();
+    }
     std::string text;
     if (!saveText(text))
         return LV2_STATE_ERR_UNKNOWN;
@@ -66,7 +75,11 @@ LV2_State_Status Instance::restore(LV2_State_Retrieve_Function retrieve, LV2_Sta
     const char* bytes = static_cast<const char*>(data);
     while (size > 0 && bytes[size - 1] == 0)
         --size;
-    return loadText(std::string(bytes, size)) ? LV2_STATE_SUCCESS : LV2_STATE_ERR_UNKNOWN;
+    if (!loadText(std::string(bytes, size)))
+        return LV2_STATE_ERR_UNKNOWN;
+    // Restore is never called during a run. The state is newer than the ports' values.
+    runner_.takeControlsAsHeld();
+    return LV2_STATE_SUCCESS;
 }
 
 } // namespace vel::lv2

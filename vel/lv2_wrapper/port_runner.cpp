@@ -35,7 +35,7 @@ void PortRunner::attach(const clap_plugin* plugin, const clap_plugin_params* par
     pluginParams_ = params;
     infos_ = std::move(infos);
     layout_.controls = static_cast<uint32_t>(infos_.size());
-    controls_.assign(infos_.size(), nullptr);
+    controls_ = std::vector<std::atomic<const float*>>(infos_.size());
     lastValues_.assign(infos_.size(), kUnknown);
     events_.assign(infos_.size() + 1, clap_event_param_value{});
     eventCount_ = 0;
@@ -46,7 +46,7 @@ void PortRunner::connect(uint32_t port, void* data)
     if (port < PortLayout::kFirstControl)
         audio_[port] = static_cast<float*>(data);
     else if (layout_.isControl(port))
-        controls_[port - PortLayout::kFirstControl] = static_cast<const float*>(data);
+        controls_[port - PortLayout::kFirstControl].store(static_cast<const float*>(data), std::memory_order_relaxed);
     else if (layout_.isMeter(port))
         meters_[port - layout_.firstMeter()] = static_cast<float*>(data);
 }
@@ -105,7 +105,7 @@ void PortRunner::gatherChangedControls()
 {
     eventCount_ = 0;
     for (size_t i = 0; i < infos_.size(); ++i) {
-        const float* port = controls_[i];
+        const float* port = controls_[i].load(std::memory_order_relaxed);
         if (!port)
             continue;
         const float held = *port;
@@ -138,6 +138,24 @@ void PortRunner::flushWhileInactive(clap_id id, double value)
     events_[0] = valueEvent(info, std::clamp(value, info.min_value, info.max_value));
     eventCount_ = 1;
     handValuesOver();
+}
+
+void PortRunner::flushChangedControlsWhileInactive()
+{
+    if (!plugin_)
+        return;
+    gatherChangedControls();
+    if (eventCount_ > 0)
+        handValuesOver();
+}
+
+void PortRunner::takeControlsAsHeld()
+{
+    for (size_t i = 0; i < infos_.size(); ++i) {
+        const float* port = controls_[i].load(std::memory_order_relaxed);
+        if (port && !std::isnan(*port))
+            lastValues_[i] = std::clamp(static_cast<double>(*port), infos_[i].min_value, infos_[i].max_value);
+    }
 }
 
 void PortRunner::run(uint32_t frames)

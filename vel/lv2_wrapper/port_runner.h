@@ -12,6 +12,7 @@
 // information, so a test drives it with no LV2 host.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -53,6 +54,12 @@ public:
 
     // [main-thread, not active] Values the host set while nothing runs, to the plug-in at once.
     void flushWhileInactive(clap_id id, double value);
+    // [main-thread, not active] The controls' values that changed since the plug-in last took
+    // them or was given a state, to the plug-in at once, so a state saved now holds them.
+    void flushChangedControlsWhileInactive();
+    // [main-thread, nothing running] A state was just loaded: the controls' present values count
+    // as taken, so only a value the host sets after it changes what the state gave.
+    void takeControlsAsHeld();
 
     // The meter readings of the last run, in dB, in meter port order.
     float meterReading(uint32_t meter) const { return readings_[meter]; }
@@ -78,7 +85,9 @@ private:
     PortLayout layout_;
 
     float* audio_[4] = {};               // in left, in right, out left, out right
-    std::vector<const float*> controls_; // one a parameter; null: not connected
+    // One a parameter; null: not connected. Atomic because a state save may read them while the
+    // host connects ports.
+    std::vector<std::atomic<const float*>> controls_;
     float* meters_[PortLayout::kMeterCount] = {};
     std::vector<double> lastValues_; // what the plug-in holds as far as the ports know; NaN: unknown
 
