@@ -111,8 +111,8 @@ protected:
 
 TEST_F(Lv2Ports, ASampleRateNoAudioHasMakesNoInstance)
 {
-    for (const double rate : {0.0, -48000.0, std::numeric_limits<double>::quiet_NaN(),
-                              std::numeric_limits<double>::infinity()})
+    for (const double rate :
+         {0.0, -48000.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()})
         EXPECT_EQ(host.instantiate(rate), nullptr) << rate;
 }
 

@@ -539,7 +539,7 @@ TEST(Lv2Bundle, RendersTheSamplesOfTheClapFileAndKeepsItsState)
         return velHost(dir, args);
     };
     // A generic LV2 host reads numbers, labels and switch words; the balance is a plain number.
-    const std::vector<std::string> shared = {"--set", "Width=150 %", "--set", "Mono=bass", "--set", "Gain=-3 dB",
+    const std::vector<std::string> shared = {"--set", "Width=150 %",        "--set", "Mono=bass", "--set", "Gain=-3 dB",
                                              "--set", "Mono Below=0.2 kHz", "--set", "Swap=On"};
     std::vector<std::string> clapSettings = shared, lv2Settings = shared;
     clapSettings.insert(clapSettings.end(), {"--set", "Balance=L30"});
@@ -585,9 +585,10 @@ TEST(Lv2Bundle, InfoListsThePortsTheUiAndTheParameters)
     HostRun info = velHost(dir, {"info", IVRA_LV2_PATH});
     ASSERT_EQ(info.status, 0) << info.err;
     for (const char* expected :
-         {"Ivra by Kavlo (LV2)\n", "  uri           https://kavlo.com/plugins/ivra\n", "lv2:UtilityPlugin",
-          "extension data state:interface\n", "control in   mono              \"Mono\"  0 to 2, default 0  integer  "
-                                               "enumeration  0=Off  1=Full  2=Bass\n",
+         {"Ivra " IVRA_PROJECT_VERSION " by Kavlo (LV2)\n", "  uri           https://kavlo.com/plugins/ivra\n",
+          "lv2:UtilityPlugin", "extension data state:interface\n",
+          "control in   mono              \"Mono\"  0 to 2, default 0  integer  "
+          "enumeration  0=Off  1=Full  2=Bass\n",
           "control out  meter_out_right", "https://kavlo.com/plugins/ivra#ui  ui:X11UI  ", "Parameters: 11\n",
           "Mono Below     20  500      120  120 Hz        automatable\n"})
         EXPECT_NE(info.out.find(expected), std::string::npos) << expected << "\n" << info.out;

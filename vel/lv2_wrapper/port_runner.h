@@ -84,7 +84,7 @@ private:
     std::vector<clap_param_info> infos_;
     PortLayout layout_;
 
-    float* audio_[4] = {};               // in left, in right, out left, out right
+    float* audio_[4] = {}; // in left, in right, out left, out right
     // One a parameter; null: not connected. Atomic because a state save may read them while the
     // host connects ports.
     std::vector<std::atomic<const float*>> controls_;
