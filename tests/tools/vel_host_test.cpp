@@ -551,6 +551,14 @@ TEST(Lv2Bundle, RendersTheSamplesOfTheClapFileAndKeepsItsState)
     for (const char* line : {"set Width to 150 %\n", "set Mono to Bass\n", "set Gain to -3 dB\n",
                              "set Mono Below to 200 Hz\n", "set Swap to On\n", "set Balance to -30\n"})
         EXPECT_NE(lv2.out.find(line), std::string::npos) << line << lv2.out;
+    // A text only the plug-in's own parser reads is refused in one line that says what is read.
+    HostRun unread = render(IVRA_LV2_PATH, "never.wav", {"--set", "Balance=L30"});
+    EXPECT_EQ(WEXITSTATUS(unread.status), 1);
+    EXPECT_TRUE(oneLineError(unread.err)) << unread.err;
+    EXPECT_NE(unread.err.find("Balance: \"L30\" is none of what the host reads for it: a number in the port's unit"),
+              std::string::npos)
+        << unread.err;
+    EXPECT_FALSE(fs::exists(dir / "never.wav"));
     const Audio a = readWav(dir / "clap.wav");
     EXPECT_EQ(readWav(dir / "lv2.wav").samples, a.samples);
     EXPECT_NE(a.samples, readWav(dir / "in.wav").samples);
