@@ -455,3 +455,30 @@ TEST_F(Lv2Ports, AStateSavedBeforeAnyRunHoldsTheControlValues)
     ASSERT_EQ(state->save(plugin->handle, StateStore::store, &later, 0, nullptr), LV2_STATE_SUCCESS);
     EXPECT_NE(textOf(later).find("\ngain=-3\n"), std::string::npos) << textOf(later);
 }
+
+// Restore comes after the controls' values it meets: a control the host moved before it is no
+// change then, one it moves after it is.
+TEST_F(Lv2Ports, AStateRestoredWhileActiveIsNewerThanTheControlsItMeets)
+{
+    const auto* state = static_cast<const LV2_State_Interface*>(plugin->d->extension_data(LV2_STATE__interface));
+    ASSERT_TRUE(state);
+    const auto savedText = [&] {
+        StateStore saved;
+        EXPECT_EQ(state->save(plugin->handle, StateStore::store, &saved, 0, nullptr), LV2_STATE_SUCCESS);
+        const std::string& bytes = saved.values.begin()->second.bytes;
+        return bytes.substr(0, bytes.find('\0'));
+    };
+    plugin->controls[Gain] = -6;
+    plugin->activate();
+    plugin->run(signal, 0, 64);
+    plugin->controls[Gain] = -3;
+    StateStore restored;
+    restored.values[host.map("https://kavlo.com/plugins/ivra#state")] = {std::string("vel-state 1\ngain=-12\n") + '\0',
+                                                                         host.map(LV2_ATOM__String)};
+    ASSERT_EQ(state->restore(plugin->handle, StateStore::retrieve, &restored, 0, nullptr), LV2_STATE_SUCCESS);
+    plugin->run(signal, 64, 64);
+    EXPECT_NE(savedText().find("\ngain=-12\n"), std::string::npos) << savedText();
+    plugin->controls[Gain] = -1;
+    plugin->run(signal, 128, 64);
+    EXPECT_NE(savedText().find("\ngain=-1\n"), std::string::npos) << savedText();
+}
