@@ -8,6 +8,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "tests/support/ivra_under_x.h"
 #include "tests/support/wait_until.h"
@@ -20,6 +24,7 @@ namespace {
 
 // Ivra's layout at zoom 1, in editor pixels.
 constexpr int kGainDialX = 96, kGainDialY = 138;
+constexpr int kWidthDialX = 322, kWidthDialY = 138;
 constexpr int kWidthBoxX = 322, kWidthBoxY = 175;
 constexpr int kZoomButtonX = 612, kZoomButtonY = 23;
 constexpr uint32_t kGain = 0, kWidth = 2;
@@ -204,6 +209,97 @@ TEST_F(EditorUnderX, RightClickResetsAndZoomButtonResizesThroughTheHost)
     EXPECT_FALSE(editor->gui->set_size(hosted->plugin(), 1000, 540)) << "any other size is refused";
     EXPECT_TRUE(editor->gui->set_size(hosted->plugin(), 984, 540));
 }
+
+// A host that records automation from gestures as Qtractor does: a gesture's begin stores
+// the parameter's minimum, each value replaces it, and the end applies what is stored to the
+// plug-in at the next block, as one recorded point.
+class RecordingHost : public EditorUnderX {
+protected:
+    static constexpr uint32_t kBlock = 64;
+    // One block: what the host has to apply goes in, the editor's events come out.
+    void play()
+    {
+        std::vector<float> l(kBlock), r(kBlock), ol(kBlock), orr(kBlock);
+        float* in[2] = {l.data(), r.data()};
+        float* out[2] = {ol.data(), orr.data()};
+        hosting::OutputEvents edits;
+        hosted->process(in, 2, out, 2, kBlock, &toApply, &edits);
+        toApply.clear();
+        for (const auto& e : edits.events) {
+            if (e.type == CLAP_EVENT_PARAM_GESTURE_BEGIN)
+                stored[e.paramId] = hosted->findParam(std::to_string(e.paramId))->min_value;
+            else if (e.type == CLAP_EVENT_PARAM_VALUE)
+                stored[e.paramId] = e.value;
+            else if (e.type == CLAP_EVENT_PARAM_GESTURE_END) {
+                points.push_back(stored[e.paramId]);
+                toApply.addParamValue(0, e.paramId, stored[e.paramId]);
+            }
+        }
+    }
+    hosting::InputEvents toApply;
+    std::map<clap_id, double> stored;
+    std::vector<double> points;
+};
+
+struct RecordedCase {
+    const char* name;
+    std::function<void(XInput&)> act; // on the Width knob, set to 150 %
+    bool changes;
+};
+
+class RecordedGesture : public RecordingHost, public ::testing::WithParamInterface<RecordedCase> {};
+
+TEST_P(RecordedGesture, IsOnePointOfTheValueSetOrNone)
+{
+    constexpr int kDcKeyX = 136, kDcKeyY = 319;
+    constexpr uint32_t kDcFilter = 8;
+    ASSERT_TRUE(hosted->activate(48000.0, kBlock));
+    toApply.addParamValue(0, kWidth, 150.0);
+    play();
+    ASSERT_EQ(value(kWidth), 150.0);
+    open();
+    GetParam().act(*hands);
+    // Input reaches the editor in order: once the click on DC after it took, so did the act.
+    const double dc = value(kDcFilter);
+    hands->click(kDcKeyX, kDcKeyY);
+    ASSERT_TRUE(pumpUntil([&] { return value(kDcFilter) != dc; }));
+    play();
+    play();
+    points.pop_back(); // DC's
+    if (GetParam().changes) {
+        ASSERT_EQ(points.size(), 1u);
+        EXPECT_NE(value(kWidth), 150.0);
+        EXPECT_EQ(points[0], value(kWidth)) << "the host applied what the editor set";
+    } else {
+        EXPECT_TRUE(points.empty());
+        EXPECT_EQ(value(kWidth), 150.0) << "a click that changes nothing is recorded as nothing";
+    }
+    hosted->deactivate();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RecordedGesture,
+    ::testing::Values(RecordedCase{"PlainClick", [](XInput& h) { h.click(kWidthDialX, kWidthDialY); }, false},
+                      RecordedCase{"DoubleClickResets", [](XInput& h) { h.doubleClick(kWidthDialX, kWidthDialY); },
+                                   true},
+                      RecordedCase{"WheelNotch", [](XInput& h) { h.click(kWidthDialX, kWidthDialY, 4); }, true},
+                      RecordedCase{"Drag",
+                                   [](XInput& h) {
+                                       h.moveTo(kWidthDialX, kWidthDialY);
+                                       h.button(1, true);
+                                       h.moveTo(kWidthDialX, kWidthDialY - 30);
+                                       h.button(1, false);
+                                   },
+                                   true},
+                      RecordedCase{"TypedValue",
+                                   [](XInput& h) {
+                                       h.doubleClick(kWidthBoxX, kWidthBoxY);
+                                       h.key(XK_8);
+                                       h.key(XK_0);
+                                       h.key(XK_Return);
+                                   },
+                                   true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EditorUnderX, TwoInstancesDrawIndependentlyAndReopeningLeavesNoTimer)
 {

@@ -84,6 +84,7 @@ Plugin::Plugin(const clap_host* host, const clap_plugin_descriptor* descriptor, 
                  guard<pluginOnMainThread>},
       host_(host),
       params_(defs),
+      gestures_(params_.count()),
       presets_(descriptor && descriptor->id ? descriptor->id : "",
                vendorFolderFor(descriptor && descriptor->vendor ? descriptor->vendor : "")),
       theme_(&greyTheme())

@@ -14,6 +14,7 @@
 #include "vel/gfx/look.h"
 #include "vel/glyph/glyph_command.h"
 #include "vel/shell/editor_link.h"
+#include "vel/shell/open_gestures.h"
 #include "vel/shell/process_block.h"
 #include "vel/state/history.h"
 #include "vel/state/preset_store.h"
@@ -22,10 +23,11 @@
 // vel::Plugin, the CLAP shell. How the three common journeys travel through it:
 //
 // An editor edit (main thread). A widget calls beginEdit: the history opens a change with a
-// snapshot of the setting, and a gesture-begin event goes into the edit queue. Each step of the
-// gesture calls performEdit, which clamps the value into the parameter store, where the audio
-// thread sees it at once, and queues a value event; endEdit queues the gesture end and closes
-// the change, recording one undo step when the setting differs. Every push asks the host to
+// snapshot of the setting, and a gesture opens. Each step of the gesture calls performEdit,
+// which clamps the value into the parameter store, where the audio thread sees it at once, and
+// queues a value event, preceded by the gesture-begin event at the first value that changes
+// the store; endEdit queues the gesture end when the begin went out, and closes the change,
+// recording one undo step when the setting differs. A press that changes nothing sends nothing. Every push asks the host to
 // flush; the next process call (or the params flush callback) hands the queued events to the
 // host's output queue so that it learns of the change and records automation.
 //
@@ -303,6 +305,7 @@ private:
     const clap_host* host_;
     Params params_;
     EditQueue editQueue_;
+    shell::OpenGestures gestures_; // after params_: sized by its count
     EditorSettings editor_;
     PresetStore presets_;
     std::string currentPreset_;
