@@ -301,6 +301,53 @@ INSTANTIATE_TEST_SUITE_P(
                                    true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// CLAP's false from request_resize means the host keeps its area: the editor keeps its zoom,
+// its window and the size it reports, and saves the zoom it shows. A state load's zoom the host
+// refuses waits for the next opening, which offers it.
+TEST_F(EditorUnderX, ARefusedResizeKeepsTheZoomAndTheWindow)
+{
+    auto& record = hosted->hostRecord();
+    record.acceptResize = false;
+    open();
+    const auto size = [&] {
+        uint32_t w = 0, h = 0;
+        editor->gui->get_size(hosted->plugin(), &w, &h);
+        return std::make_pair(w, h);
+    };
+    const auto childSize = [&] {
+        XWindowAttributes a{};
+        XGetWindowAttributes(input, editorChild(), &a);
+        return std::make_pair(uint32_t(a.width), uint32_t(a.height));
+    };
+    const std::pair<uint32_t, uint32_t> base{656, 360};
+    ASSERT_EQ(size(), base);
+    hands->click(kZoomButtonX, kZoomButtonY);
+    ASSERT_TRUE(pumpUntil([&] { return !record.resizeRequests.empty(); }));
+    EXPECT_EQ(record.resizeRequests.back(), std::make_pair(984u, 540u));
+    editor->tick();
+    EXPECT_EQ(size(), base);
+    EXPECT_EQ(childSize(), base);
+    EXPECT_EQ(record.markDirtyCount, 0) << "nothing changed that a project keeps";
+    EXPECT_NE(hosted->saveState().value_or("").find("\nui.zoom=1\n"), std::string::npos);
+
+    std::string state = hosted->saveState().value_or("");
+    state.replace(state.find("\nui.zoom=1\n"), 11, "\nui.zoom=2\n");
+    ASSERT_TRUE(hosted->loadState(state));
+    EXPECT_EQ(record.resizeRequests.back(), std::make_pair(1312u, 720u));
+    editor->tick();
+    EXPECT_EQ(size(), base);
+    EXPECT_EQ(childSize(), base);
+    editor.reset();
+    editor = std::make_unique<OpenEditor>(*hosted, hosted->plugin(), 0);
+    EXPECT_EQ(size(), std::make_pair(1312u, 720u)) << "the next opening offers the loaded zoom";
+    ASSERT_TRUE(pumpUntil([&] { return pixel(600, 700) == palette::background; })) << "drawn at 200 %";
+
+    record.acceptResize = true;
+    hands->click(kZoomButtonX * 2, kZoomButtonY * 2); // 200 % steps back to 75 %
+    ASSERT_TRUE(pumpUntil([&] { return size() == std::make_pair(492u, 270u); }));
+    EXPECT_EQ(childSize(), std::make_pair(492u, 270u));
+}
+
 TEST_F(EditorUnderX, TwoInstancesDrawIndependentlyAndReopeningLeavesNoTimer)
 {
     std::string error;

@@ -124,7 +124,7 @@ void CLAP_ABI guiResizeHintsChanged(const clap_host*) {}
 bool CLAP_ABI guiRequestResize(const clap_host* host, uint32_t width, uint32_t height)
 {
     recordOf(host)->resizeRequests.push_back({width, height});
-    return true;
+    return recordOf(host)->acceptResize;
 }
 bool CLAP_ABI guiRequestShowHide(const clap_host*) { return false; }
 void CLAP_ABI guiClosed(const clap_host*, bool) {}

@@ -101,7 +101,8 @@ struct HostRecord {
     };
     std::vector<Timer> timers; // registered and not yet unregistered
     clap_id nextTimerId = 1;
-    std::vector<std::pair<uint32_t, uint32_t>> resizeRequests; // accepted, oldest first
+    std::vector<std::pair<uint32_t, uint32_t>> resizeRequests; // asked for, oldest first
+    bool acceptResize = true;                                  // request_resize's answer
 
     // What a test host does besides counting, for hosts that answer notices in their own way;
     // called on the thread of the notice, after the count.

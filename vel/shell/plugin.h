@@ -142,7 +142,9 @@ public:
     std::string saveState();
     bool loadState(std::string_view text); // false, with nothing changed, for a wrong header
     void applyExtras(const std::vector<StateExtra>& extras, const std::vector<TextItem>& items);
-    void setZoom(double z);
+    // The zoom, clamped; with the editor open only when the host takes the new size: false
+    // (and nothing changed) when it refuses, or for a NaN.
+    bool setZoom(double z);
     // The editor's logical size: the saved one when there is one, else editorSize().
     std::pair<float, float> editorLogicalSize() const;
     static const clap_plugin_state* stateExtension();
@@ -167,8 +169,7 @@ public:
     std::vector<std::string> presetNames() const;
     std::vector<PresetEntry> browserEntries() const;
 
-    // Where a changed zoom or saved size reaches the open editor window and the host.
-    void zoomChanged();
+    // Where a changed saved size reaches the open editor window and the host.
     void savedSizeChanged();
     // Notices to the host, told at its next main-thread callback (host_notices.cpp).
     // [main-thread] Values were replaced (state, preset, history): the host reads them anew, and

@@ -138,6 +138,13 @@ void Window::adjustSize(uint32_t& width, uint32_t& height) const
 
 bool Window::setSize(uint32_t width, uint32_t height)
 {
+    // Hosts often set the size from inside request_resize (VST3 hosts call onSize from inside
+    // resizeView): the size of the zoom being asked for is that zoom taken.
+    if (zoomAsked && width == toPixels(editor.host.width, *zoomAsked) &&
+        height == toPixels(editor.host.height, *zoomAsked)) {
+        applyZoom(*zoomAsked);
+        return true;
+    }
     uint32_t allowedWidth = width, allowedHeight = height;
     adjustSize(allowedWidth, allowedHeight);
     if (width != allowedWidth || height != allowedHeight)
@@ -173,10 +180,15 @@ void Window::requestEditorSize(uint32_t width, uint32_t height)
         setSize(width, height);
 }
 
-void Window::zoomChanged()
+bool Window::takeZoom(double z)
 {
-    applyZoom(plugin.editorSettings().zoom);
-    requestHostResize(static_cast<uint32_t>(pixelWidth()), static_cast<uint32_t>(pixelHeight()));
+    zoomAsked = z;
+    const bool accepted = requestHostResize(toPixels(editor.host.width, z), toPixels(editor.host.height, z));
+    zoomAsked.reset();
+    if (accepted && editor.zoom != z)
+        applyZoom(z);
+    // A host that set the new size from inside its answer shows the zoom whatever it answered.
+    return accepted || editor.zoom == z;
 }
 
 void Window::savedSizeChanged()

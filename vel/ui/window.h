@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct NVGcontext;
@@ -46,7 +47,7 @@ public:
     void acceptFiles();
     void rebuild();
 
-    void zoomChanged() override;      // [main-thread]
+    bool takeZoom(double z) override; // [main-thread]
     void savedSizeChanged() override; // [main-thread]
     void retire() override { retired = true; }
 
@@ -79,6 +80,7 @@ public:
     bool hasFocus = false;
     bool retired = false; // closed by the host during the tick; gone once it returns
     std::vector<double> paramCache;
+    std::optional<double> zoomAsked; // while the host is asked to take this zoom
 
 private:
     void onEvent(const platform::ViewEvent& event);
