@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <poll.h>
 
 #include <cmath>
 #include <cstring>
@@ -346,6 +347,56 @@ TEST_F(EditorUnderX, ARefusedResizeKeepsTheZoomAndTheWindow)
     hands->click(kZoomButtonX * 2, kZoomButtonY * 2); // 200 % steps back to 75 %
     ASSERT_TRUE(pumpUntil([&] { return size() == std::make_pair(492u, 270u); }));
     EXPECT_EQ(childSize(), std::make_pair(492u, 270u));
+}
+
+// A host that gives no timer gets no editor that would never draw: create says so.
+TEST_F(EditorUnderX, WithoutAnyTimerThereIsNoEditor)
+{
+    auto& record = hosted->hostRecord();
+    const clap_plugin* plugin = hosted->plugin();
+    auto* gui = hosted->extension<clap_plugin_gui>(CLAP_EXT_GUI);
+    ASSERT_NE(gui, nullptr);
+    record.offerTimers = false;
+    EXPECT_FALSE(gui->create(plugin, CLAP_WINDOW_API_X11, false)) << "no timer support";
+    record.offerTimers = true;
+    record.timersWork = false;
+    EXPECT_FALSE(gui->create(plugin, CLAP_WINDOW_API_X11, false)) << "register_timer fails";
+    uint32_t w = 0, h = 0;
+    EXPECT_FALSE(gui->get_size(plugin, &w, &h)) << "no window was kept";
+    EXPECT_TRUE(record.timers.empty());
+}
+
+// A host with a descriptor reactor and no timers: the editor ticks from a timer descriptor it
+// registers there, draws, takes clicks, and takes the descriptor back when it closes.
+TEST_F(EditorUnderX, APosixFdHostWithoutTimersGetsADrawingEditor)
+{
+    constexpr int kMuteX = 60, kMuteY = 319;
+    constexpr uint32_t kMute = 9;
+    auto& record = hosted->hostRecord();
+    record.offerTimers = false;
+    record.offerPosixFd = true;
+    const clap_plugin* plugin = hosted->plugin();
+    auto* fdSupport = hosted->extension<clap_plugin_posix_fd_support>(CLAP_EXT_POSIX_FD_SUPPORT);
+    ASSERT_TRUE(fdSupport && fdSupport->on_fd);
+    editor = std::make_unique<OpenEditor>(*hosted, plugin, 0);
+    ASSERT_EQ(record.fds.size(), 1u);
+    EXPECT_TRUE(record.timers.empty());
+    // The host's reactor: every registered descriptor that is readable is handed back.
+    const auto react = [&] {
+        XSync(input, False);
+        editor->window->pump();
+        for (int fd : std::vector<int>(record.fds)) {
+            pollfd p{fd, POLLIN, 0};
+            if (poll(&p, 1, 0) == 1 && (p.revents & POLLIN))
+                fdSupport->on_fd(plugin, fd, CLAP_POSIX_FD_READ);
+        }
+    };
+    ASSERT_TRUE(waitUntil([&] { return drawn(0); }, react)) << "the editor never drew";
+    const double mute = value(kMute);
+    hands->click(kMuteX, kMuteY);
+    ASSERT_TRUE(waitUntil([&] { return value(kMute) != mute; }, react)) << "the click never arrived";
+    editor.reset();
+    EXPECT_TRUE(record.fds.empty()) << "the descriptor left the reactor with the editor";
 }
 
 TEST_F(EditorUnderX, TwoInstancesDrawIndependentlyAndReopeningLeavesNoTimer)

@@ -22,6 +22,7 @@
 #include "vel/clap/ext/latency.h"
 #include "vel/clap/ext/note_ports.h"
 #include "vel/clap/ext/params.h"
+#include "vel/clap/ext/posix_fd_support.h"
 #include "vel/clap/ext/render.h"
 #include "vel/clap/ext/state.h"
 #include "vel/clap/ext/timer_support.h"

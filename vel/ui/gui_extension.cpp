@@ -1,8 +1,10 @@
 #include "vel/ui/gui_extension.h"
 
 #include "vel/clap/guard.h"
+#include "vel/platform/window_system.h"
 #include "vel/shell/plugin.h"
 #include "vel/ui/editor_snapshot.h"
+#include "vel/ui/own_ticks.h"
 #include "vel/ui/window.h"
 
 #include <cmath>
@@ -44,22 +46,43 @@ bool getPreferredApi(const clap_plugin*, const char** api, bool* floating)
     return true;
 }
 
+// [main-thread] One tick of the open editor, from the host's timer or the editor's own.
+void tickEditor(Plugin& p)
+{
+    if (p.windowBusy())
+        return;
+    p.onEditorTimer();
+    p.tickWindow([](EditorWindow& window) {
+        if (auto* ours = dynamic_cast<Window*>(&window))
+            ours->tick();
+    });
+}
+
+bool registerHostTimer(Plugin& p)
+{
+    auto* timers = p.hostExtension<clap_host_timer_support>(CLAP_EXT_TIMER_SUPPORT);
+    clap_id id = CLAP_INVALID_ID;
+    if (!timers || !timers->register_timer || !timers->register_timer(p.host(), kTimerPeriodMs, &id))
+        return false;
+    p.setTimerId(id);
+    return true;
+}
+
 // [main-thread]
 bool guiCreate(const clap_plugin* plugin, const char* api, bool floating)
 {
     if (!isApiSupported(plugin, api, floating))
         return false;
     Plugin& p = self(plugin);
-    p.replaceWindow(std::make_unique<Window>(p, p.editorSettings().zoom, viewFactory()));
+    auto window = std::make_unique<Window>(p, p.editorSettings().zoom, viewFactory());
     // One timer however often create is called: a second registration would tick twice.
-    if (p.timerId() == UINT32_MAX) {
-        if (auto* timers = p.hostExtension<clap_host_timer_support>(CLAP_EXT_TIMER_SUPPORT);
-            timers && timers->register_timer) {
-            clap_id id = CLAP_INVALID_ID;
-            if (timers->register_timer(p.host(), kTimerPeriodMs, &id))
-                p.setTimerId(id);
-        }
+    if (p.timerId() == UINT32_MAX && !registerHostTimer(p)) {
+        // Without ticks the editor would never draw nor answer a click: its own, or none.
+        window->ownTicks = OwnTicks::start(p, kTimerPeriodMs, &tickEditor);
+        if (!window->ownTicks)
+            return false;
     }
+    p.replaceWindow(std::move(window));
     return true;
 }
 
@@ -141,16 +164,13 @@ bool guiHide(const clap_plugin* plugin)
 }
 
 // [main-thread] The id is not compared: the plug-in registers one timer only.
-void onTimer(const clap_plugin* plugin, clap_id)
+void onTimer(const clap_plugin* plugin, clap_id) { tickEditor(self(plugin)); }
+
+// [main-thread] The editor's own timer descriptor, where the host offered no timer.
+void onFd(const clap_plugin* plugin, int fd, clap_posix_fd_flags_t)
 {
-    Plugin& p = self(plugin);
-    if (p.windowBusy())
-        return;
-    p.onEditorTimer();
-    p.tickWindow([](EditorWindow& window) {
-        if (auto* ours = dynamic_cast<Window*>(&window))
-            ours->tick();
-    });
+    if (Window* window = windowOf(plugin); window && window->ownTicks)
+        window->ownTicks->onFd(fd);
 }
 
 // Every entry goes through the shared guard: an exception (out of memory while building the
@@ -164,7 +184,17 @@ const clap_plugin_gui kGui = {guard<isApiSupported, false>, guard<getPreferredAp
                               guard<guiSuggestTitle>,       guard<guiShow, false>,
                               guard<guiHide, false>};
 const clap_plugin_timer_support kTimerSupport = {guard<onTimer>};
-const EditorLink kLink = {&kGui, &kTimerSupport, &editorExtension};
+const clap_plugin_posix_fd_support kPosixFdSupport = {guard<onFd>};
+
+const void* extension(const char* id)
+{
+    // Only where descriptors exist: Windows hosts have no reactor to hand one to.
+    if (!platform::kWin32Windows && id && std::strcmp(id, CLAP_EXT_POSIX_FD_SUPPORT) == 0)
+        return &kPosixFdSupport;
+    return editorExtension(id);
+}
+
+const EditorLink kLink = {&kGui, &kTimerSupport, &extension};
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "vel/platform/native_view.h"
 #include "vel/shell/editor_link.h"
 #include "vel/ui/editor_view.h"
+#include "vel/ui/own_ticks.h"
 
 #include <cstdint>
 #include <functional>
@@ -81,6 +82,7 @@ public:
     bool retired = false; // closed by the host during the tick; gone once it returns
     std::vector<double> paramCache;
     std::optional<double> zoomAsked; // while the host is asked to take this zoom
+    std::unique_ptr<OwnTicks> ownTicks; // where the host gives no timer
 
 private:
     void onEvent(const platform::ViewEvent& event);
