@@ -7,6 +7,7 @@
 #include <X11/keysym.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -397,6 +398,54 @@ TEST_F(EditorUnderX, APosixFdHostWithoutTimersGetsADrawingEditor)
     ASSERT_TRUE(waitUntil([&] { return value(kMute) != mute; }, react)) << "the click never arrived";
     editor.reset();
     EXPECT_TRUE(record.fds.empty()) << "the descriptor left the reactor with the editor";
+}
+
+// A DAW keeps the focus on its own window, and X gives the keys typed with the pointer over the
+// editor to the editor's child. The keys the editor does not use go on to the host's window: a
+// plain letter, and Ctrl+Z or Ctrl+Y with nothing to undo or redo, which are the host's own undo
+// and redo then; an undo the editor has is its own.
+TEST_F(EditorUnderX, KeysTheEditorDoesNotUseGoOnToTheHostWindow)
+{
+    open();
+    Display* host = XOpenDisplay(nullptr);
+    ASSERT_NE(host, nullptr);
+    const Window hostWindow = Window(editor->window->handle());
+    XSelectInput(host, hostWindow, KeyPressMask);
+    XSync(host, False);
+    XSetInputFocus(input, hostWindow, RevertToParent, CurrentTime);
+    hands->moveTo(500, 300);
+    // The keys that reach the host's window from here on, by key symbol.
+    std::vector<KeySym> arrived;
+    const auto keysAtHost = [&] {
+        while (XPending(host) > 0) {
+            XEvent event;
+            XNextEvent(host, &event);
+            if (event.type == KeyPress && event.xkey.window == hostWindow)
+                arrived.push_back(XLookupKeysym(&event.xkey, 0));
+        }
+        return arrived;
+    };
+    const auto arrive = [&](KeySym sym, KeySym modifier = NoSymbol) {
+        hands->key(sym, modifier);
+        return pumpUntil([&] { return !keysAtHost().empty() && arrived.back() == sym; });
+    };
+    EXPECT_TRUE(arrive(XK_a)) << "a letter the editor does not use";
+    EXPECT_TRUE(arrive(XK_z, XK_Control_L)) << "Ctrl+Z with nothing to undo";
+    EXPECT_TRUE(arrive(XK_y, XK_Control_L)) << "Ctrl+Y with nothing to redo";
+
+    // A drag, and the editor's Ctrl+Z undoes it: that one is the editor's own.
+    hands->moveTo(kGainDialX, kGainDialY);
+    hands->button(1, true);
+    hands->moveTo(kGainDialX, kGainDialY - 40);
+    hands->button(1, false);
+    ASSERT_TRUE(pumpUntil([&] { return value(kGain) != 0.0; }));
+    hands->moveTo(500, 300);
+    arrived.clear();
+    hands->key(XK_z, XK_Control_L);
+    EXPECT_TRUE(pumpUntil([&] { return value(kGain) == 0.0; })) << "the editor undid its drag";
+    EXPECT_TRUE(arrive(XK_b)) << "a letter after it";
+    EXPECT_EQ(std::count(arrived.begin(), arrived.end(), KeySym(XK_z)), 0) << "the editor's undo stayed its own";
+    XCloseDisplay(host);
 }
 
 TEST_F(EditorUnderX, TwoInstancesDrawIndependentlyAndReopeningLeavesNoTimer)

@@ -183,7 +183,27 @@ const clap_plugin_gui kGui = {guard<isApiSupported, false>, guard<getPreferredAp
                               guard<guiSetParent, false>,   guard<guiSetTransient, false>,
                               guard<guiSuggestTitle>,       guard<guiShow, false>,
                               guard<guiHide, false>};
+// [main-thread] A key the host hands over itself; false leaves it to the host.
+bool onHostKey(const clap_plugin* plugin, uint32_t key, uint32_t character, const char* typed, uint32_t modifiers)
+{
+    Window* window = windowOf(plugin);
+    if (!window || key > VEL_KEY_DOWN)
+        return false;
+    static_assert(VEL_KEY_DOWN == static_cast<uint32_t>(platform::Key::Down) &&
+                      VEL_KEY_CHARACTER == static_cast<uint32_t>(platform::Key::Character),
+                  "the extension's keys are the view's");
+    static_assert(VEL_KEY_SHIFT == platform::kShift && VEL_KEY_CTRL == platform::kCtrl && VEL_KEY_ALT == platform::kAlt,
+                  "the extension's modifiers are the view's");
+    platform::ViewEvent event;
+    event.type = platform::ViewEventType::KeyDown;
+    event.key = static_cast<platform::Key>(key);
+    event.character = character;
+    event.modifiers = modifiers & (VEL_KEY_SHIFT | VEL_KEY_CTRL | VEL_KEY_ALT);
+    return window->hostKey(event, typed ? std::string_view(typed) : std::string_view());
+}
+
 const clap_plugin_timer_support kTimerSupport = {guard<onTimer>};
+const vel_plugin_editor_keys kEditorKeys = {guard<onHostKey, false>};
 const clap_plugin_posix_fd_support kPosixFdSupport = {guard<onFd>};
 
 const void* extension(const char* id)
@@ -191,6 +211,8 @@ const void* extension(const char* id)
     // Only where descriptors exist: Windows hosts have no reactor to hand one to.
     if (!platform::kWin32Windows && id && std::strcmp(id, CLAP_EXT_POSIX_FD_SUPPORT) == 0)
         return &kPosixFdSupport;
+    if (id && std::strcmp(id, VEL_EXT_EDITOR_KEYS) == 0)
+        return &kEditorKeys;
     return editorExtension(id);
 }
 

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 struct NVGcontext;
@@ -45,6 +46,9 @@ public:
     // A size in pixels the editor asks the host for (the resize grip).
     void requestEditorSize(uint32_t width, uint32_t height);
     void tick();
+    // A key a host hands over itself (VST3's onKeyDown) with the character it types: true when
+    // the editor used it, false leaves it to the host.
+    bool hostKey(const platform::ViewEvent& key, std::string_view typed);
     void acceptFiles();
     void rebuild();
 
@@ -85,8 +89,8 @@ public:
     std::unique_ptr<OwnTicks> ownTicks; // where the host gives no timer
 
 private:
-    void onEvent(const platform::ViewEvent& event);
-    void onKey(const platform::ViewEvent& event);
+    bool onEvent(const platform::ViewEvent& event); // true: used (asked of keys)
+    bool onKey(const platform::ViewEvent& event);
     void onButtonDown(const platform::ViewEvent& event, Point p, bool fine);
     void onButtonUp(const platform::ViewEvent& event, Point p, bool fine);
     void drawFrame();
