@@ -126,11 +126,11 @@ test_windows() {
     || fail "the installer put no whole Ivra.vst3 bundle in Common Files\\VST3"
   cmp -s "$clap" "$win_build/Ivra.clap" || fail "the installed Ivra.clap is not the build's"
   # Loaded at a random address with 64-bit entropy, its data never executable.
-  local image flag
+  local image flag headers
   for image in "$clap" "$app/vel-host.exe"; do
+    headers=$(x86_64-w64-mingw32-objdump -p "$image")
     for flag in HIGH_ENTROPY_VA DYNAMIC_BASE NX_COMPAT; do
-      x86_64-w64-mingw32-objdump -p "$image" | grep -q "^[[:space:]]*$flag\$" ||
-        fail "$(basename "$image") is built without $flag"
+      grep -q "^[[:space:]]*$flag\$" <<<"$headers" || fail "$(basename "$image") is built without $flag"
     done
   done
   echo "package-test: Ivra.clap and vel-host.exe have ASLR with high entropy and DEP"
