@@ -26,4 +26,5 @@
 #include "vel/clap/ext/posix_fd_support.h"
 #include "vel/clap/ext/render.h"
 #include "vel/clap/ext/state.h"
+#include "vel/clap/ext/tail.h"
 #include "vel/clap/ext/timer_support.h"

@@ -192,7 +192,9 @@ bool onHostKey(const clap_plugin* plugin, uint32_t key, uint32_t character, cons
     static_assert(VEL_KEY_DOWN == static_cast<uint32_t>(platform::Key::Down) &&
                       VEL_KEY_CHARACTER == static_cast<uint32_t>(platform::Key::Character),
                   "the extension's keys are the view's");
-    static_assert(VEL_KEY_SHIFT == platform::kShift && VEL_KEY_CTRL == platform::kCtrl && VEL_KEY_ALT == platform::kAlt,
+    static_assert(uint32_t(VEL_KEY_SHIFT) == uint32_t(platform::kShift) &&
+                      uint32_t(VEL_KEY_CTRL) == uint32_t(platform::kCtrl) &&
+                      uint32_t(VEL_KEY_ALT) == uint32_t(platform::kAlt),
                   "the extension's modifiers are the view's");
     platform::ViewEvent event;
     event.type = platform::ViewEventType::KeyDown;
