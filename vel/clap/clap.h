@@ -18,7 +18,7 @@
 
 #include "vel/clap/ext/audio_ports.h"
 #include "vel/clap/ext/context_menu.h"
-#include "vel/clap/ext/editor_keys.h"
+#include "vel/clap/ext/vel_editor_keys.h"
 #include "vel/clap/ext/gui.h"
 #include "vel/clap/ext/latency.h"
 #include "vel/clap/ext/note_ports.h"
