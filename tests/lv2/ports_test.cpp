@@ -482,3 +482,61 @@ TEST_F(Lv2Ports, AStateRestoredWhileActiveIsNewerThanTheControlsItMeets)
     plugin->run(signal, 128, 64);
     EXPECT_NE(savedText().find("\ngain=-1\n"), std::string::npos) << savedText();
 }
+
+// Saved while active but before any run, the values the plug-in has not taken yet are stored
+// beside its text (a run may be under way during a save, so they cannot reach it then), and a
+// restore gives them back: into an instance not yet active, or one running with its controls
+// where they were.
+TEST_F(Lv2Ports, AStateSavedWhileActiveBeforeAnyRunCarriesTheControlValues)
+{
+    const auto* state = static_cast<const LV2_State_Interface*>(plugin->d->extension_data(LV2_STATE__interface));
+    ASSERT_TRUE(state);
+    plugin->controls[Gain] = -6;
+    plugin->controls[Mono] = 1;
+    plugin->activate();
+    StateStore saved;
+    ASSERT_EQ(state->save(plugin->handle, StateStore::store, &saved, 0, nullptr), LV2_STATE_SUCCESS);
+    const uint32_t floatType = host.map(LV2_ATOM__Float);
+    for (const auto& [id, value] : std::map<uint32_t, float>{{Gain, -6.0f}, {Mono, 1.0f}}) {
+        const auto it =
+            saved.values.find(host.map(("https://kavlo.com/plugins/ivra#control-" + std::to_string(id)).c_str()));
+        ASSERT_NE(it, saved.values.end()) << id;
+        EXPECT_EQ(it->second.type, floatType);
+        ASSERT_EQ(it->second.bytes.size(), sizeof(float));
+        float stored = 0;
+        std::memcpy(&stored, it->second.bytes.data(), sizeof stored);
+        EXPECT_EQ(stored, value);
+    }
+    // Every control: the first run after activation takes them all.
+    EXPECT_EQ(saved.values.size(), 1u + kControls);
+
+    {
+        SCOPED_TRACE("restored before activation, the controls unconnected");
+        Lv2Plugin fresh(host);
+        for (uint32_t i = 0; i < kControls; ++i)
+            fresh.d->connect_port(fresh.handle, kFirstControl + i, nullptr);
+        ASSERT_EQ(state->restore(fresh.handle, StateStore::retrieve, &saved, 0, nullptr), LV2_STATE_SUCCESS);
+        fresh.activate();
+        fresh.run(signal, 0, 512);
+        recording.take(fresh, 512);
+        reference.flush({{Gain, -6.0}, {Mono, 1.0}});
+        reference.process(signal, 0, 512);
+        expectSameAsReference();
+    }
+    {
+        SCOPED_TRACE("restored while running, the controls left at the defaults");
+        Lv2Plugin fresh(host);
+        fresh.activate();
+        fresh.run(signal, 0, 64);
+        Recording heard;
+        heard.take(fresh, 64);
+        ASSERT_EQ(state->restore(fresh.handle, StateStore::retrieve, &saved, 0, nullptr), LV2_STATE_SUCCESS);
+        fresh.run(signal, 64, 512);
+        heard.take(fresh, 512);
+        ClapReference running;
+        running.process(signal, 0, 64);
+        running.process(signal, 64, 512, {{Gain, -6.0}, {Mono, 1.0}});
+        EXPECT_TRUE(sameSamples(heard.left, running.outL));
+        EXPECT_TRUE(sameSamples(heard.right, running.outR));
+    }
+}

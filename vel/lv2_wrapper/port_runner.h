@@ -61,6 +61,17 @@ public:
     // as taken, so only a value the host sets after it changes what the state gave.
     void takeControlsAsHeld();
 
+    // A control value the host set that no run has taken yet: parameter index and value.
+    struct Pending {
+        uint32_t index;
+        double value;
+    };
+    // [thread-safe] Those values now (a state save may come during a run).
+    std::vector<Pending> pendingControls() const;
+    // [main-thread, active, nothing running] A value a state brought along, to the plug-in at
+    // the next run's first frame unless the host moves that control before it.
+    void giveAtNextRun(uint32_t index, double value);
+
     // The meter readings of the last run, in dB, in meter port order.
     float meterReading(uint32_t meter) const { return readings_[meter]; }
 
@@ -89,7 +100,10 @@ private:
     // host connects ports.
     std::vector<std::atomic<const float*>> controls_;
     float* meters_[PortLayout::kMeterCount] = {};
-    std::vector<double> lastValues_; // what the plug-in holds as far as the ports know; NaN: unknown
+    // What the plug-in holds as far as the ports know; NaN: unknown. Atomic because a state save
+    // may read them during a run.
+    std::vector<std::atomic<double>> lastValues_;
+    std::vector<double> given_; // what giveAtNextRun brought; NaN: nothing
 
     double sampleRate_ = 48000.0;
     uint32_t maxFrames_ = kDefaultMaxFrames;
