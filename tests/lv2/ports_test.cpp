@@ -376,6 +376,24 @@ struct StateStore {
     }
 };
 
+// Restored into an instance whose controls are not connected, the sound starts at `values`.
+void expectRestoredStartsAt(Lv2Host& host, const Signal& signal, StateStore& saved,
+                            const std::map<uint32_t, double>& values)
+{
+    Lv2Plugin fresh(host);
+    for (uint32_t i = 0; i < kControls; ++i)
+        fresh.d->connect_port(fresh.handle, kFirstControl + i, nullptr);
+    const auto* state = static_cast<const LV2_State_Interface*>(fresh.d->extension_data(LV2_STATE__interface));
+    ASSERT_EQ(state->restore(fresh.handle, StateStore::retrieve, &saved, 0, nullptr), LV2_STATE_SUCCESS);
+    fresh.activate();
+    fresh.run(signal, 0, 512);
+    ClapReference reference;
+    reference.flush(values);
+    reference.process(signal, 0, 512);
+    EXPECT_TRUE(sameSamples({fresh.outL.begin(), fresh.outL.begin() + 512}, reference.outL));
+    EXPECT_TRUE(sameSamples({fresh.outR.begin(), fresh.outR.begin() + 512}, reference.outR));
+}
+
 TEST_F(Lv2Ports, StateCarriesThePluginsOwnStateText)
 {
     plugin->controls[Gain] = -6;
@@ -434,16 +452,7 @@ TEST_F(Lv2Ports, AStateSavedBeforeAnyRunHoldsTheControlValues)
     EXPECT_NE(textOf(saved).find("\nmono=1\n"), std::string::npos) << textOf(saved);
 
     // Restored where no control is connected, the sound starts at the saved values.
-    Lv2Plugin fresh(host);
-    for (uint32_t i = 0; i < kControls; ++i)
-        fresh.d->connect_port(fresh.handle, kFirstControl + i, nullptr);
-    ASSERT_EQ(state->restore(fresh.handle, StateStore::retrieve, &saved, 0, nullptr), LV2_STATE_SUCCESS);
-    fresh.activate();
-    fresh.run(signal, 0, 256);
-    recording.take(fresh, 256);
-    reference.flush({{Gain, -6.0}, {Mono, 1.0}});
-    reference.process(signal, 0, 256);
-    expectSameAsReference();
+    expectRestoredStartsAt(host, signal, saved, {{Gain, -6.0}, {Mono, 1.0}});
 
     // After a deactivate, a value the host set since the last run goes in too.
     plugin->activate();
@@ -512,16 +521,7 @@ TEST_F(Lv2Ports, AStateSavedWhileActiveBeforeAnyRunCarriesTheControlValues)
 
     {
         SCOPED_TRACE("restored before activation, the controls unconnected");
-        Lv2Plugin fresh(host);
-        for (uint32_t i = 0; i < kControls; ++i)
-            fresh.d->connect_port(fresh.handle, kFirstControl + i, nullptr);
-        ASSERT_EQ(state->restore(fresh.handle, StateStore::retrieve, &saved, 0, nullptr), LV2_STATE_SUCCESS);
-        fresh.activate();
-        fresh.run(signal, 0, 512);
-        recording.take(fresh, 512);
-        reference.flush({{Gain, -6.0}, {Mono, 1.0}});
-        reference.process(signal, 0, 512);
-        expectSameAsReference();
+        expectRestoredStartsAt(host, signal, saved, {{Gain, -6.0}, {Mono, 1.0}});
     }
     {
         SCOPED_TRACE("restored while running, the controls left at the defaults");
