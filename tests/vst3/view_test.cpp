@@ -91,6 +91,24 @@ TEST_F(Vst3View, SizesAndPlatformComeFromTheGuiExtension)
     view->release();
 }
 
+// A fixed-size editor takes its own size only: a size that matches it in one dimension is
+// refused like any other.
+TEST_F(Vst3View, AFixedEditorRefusesEverySizeButItsOwn)
+{
+    IPlugView* view = openView();
+    ASSERT_TRUE(view);
+    struct Case {
+        int32 width, height;
+        bool taken;
+    };
+    const Case cases[] = {{320, 200, true}, {320, 201, false}, {319, 200, false}, {500, 500, false}};
+    for (const Case& c : cases) {
+        ViewRect asked{0, 0, c.width, c.height};
+        EXPECT_EQ(view->onSize(&asked) == kResultOk, c.taken) << c.width << " x " << c.height;
+    }
+    view->release();
+}
+
 TEST_F(Vst3View, TimersRunInTheHostsLoopAndTheEditorResizesThroughTheFrame)
 {
     IPlugView* view = openView();
