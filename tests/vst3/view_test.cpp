@@ -135,6 +135,23 @@ TEST_F(Vst3View, TimersRunInTheHostsLoopAndTheEditorResizesThroughTheFrame)
     EXPECT_TRUE(loop.timers().empty());
 }
 
+// A closed view's frame and its run loop go with it: the next view's editor, made when the host
+// first asks its size (before it has a frame), puts no timer in the old view's loop.
+TEST_F(Vst3View, AClosedViewsRunLoopGetsNoTimerOfTheNextView)
+{
+    IPlugView* view = openView();
+    ASSERT_TRUE(view);
+    ASSERT_FALSE(loop.timers().empty());
+    view->release();
+    EXPECT_TRUE(loop.timers().empty());
+    view = plugin->controller()->createView(ViewType::kEditor);
+    ASSERT_TRUE(view);
+    ViewRect size{};
+    ASSERT_EQ(view->getSize(&size), kResultOk);
+    EXPECT_TRUE(loop.timers().empty());
+    view->release();
+}
+
 // A host that asks for a second view while one is open and drops it unused: the open editor
 // keeps its timers (it draws, its edits reach the host) and its resizes reach its own frame.
 TEST_F(Vst3View, ASecondViewIsRefusedAndLeavesTheOpenEditorWorking)
