@@ -152,6 +152,19 @@ TEST_F(Vst3View, AClosedViewsRunLoopGetsNoTimerOfTheNextView)
     view->release();
 }
 
+// A plug-in that takes part of a state before refusing it: the host's setState fails and the
+// setting it had stays in force, every value of it.
+TEST_F(Vst3View, AStateThePluginRefusesHalfwayLeavesTheSettingWhole)
+{
+    const std::string before = plugin->saveState().value_or("");
+    ASSERT_NE(before.find("level=0.5\n"), std::string::npos) << before;
+    const std::string text = "level=0.9\nmode=7\n";
+    MemoryStream stream("vel-vst3-state " + std::to_string(text.size()) + "\n" + text);
+    EXPECT_EQ(plugin->component()->setState(&stream), kResultFalse);
+    EXPECT_EQ(plugin->saveState(), before);
+    EXPECT_DOUBLE_EQ(plugin->controller()->getParamNormalized(0), 0.5);
+}
+
 // A host that asks for a second view while one is open and drops it unused: the open editor
 // keeps its timers (it draws, its edits reach the host) and its resizes reach its own frame.
 TEST_F(Vst3View, ASecondViewIsRefusedAndLeavesTheOpenEditorWorking)
