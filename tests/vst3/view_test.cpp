@@ -381,4 +381,28 @@ TEST_F(Vst3View, TerminatingWithTheViewOpenClosesIt)
     view->release();
 }
 
+// After terminate, a view the host still holds is inert: every call fails cleanly, a new frame's
+// run loop gets no timer, and releasing it is safe.
+TEST_F(Vst3View, AViewLeftOpenAtTerminateFailsEveryCallAndTouchesNothing)
+{
+    IPlugView* view = openView();
+    ASSERT_TRUE(view);
+    ASSERT_EQ(plugin->component()->terminate(), kResultOk);
+    HostRunLoop otherLoop;
+    HostPlugFrame otherFrame{&otherLoop};
+    view->setFrame(&otherFrame);
+    ViewRect size{0, 0, 320, 200};
+    EXPECT_NE(view->attached(reinterpret_cast<void*>(uintptr_t{0x1234}), kType), kResultOk);
+    EXPECT_NE(view->getSize(&size), kResultOk);
+    EXPECT_NE(view->onSize(&size), kResultOk);
+    EXPECT_NE(view->checkSizeConstraint(&size), kResultTrue);
+    EXPECT_NE(view->canResize(), kResultTrue);
+    EXPECT_NE(view->removed(), kResultOk);
+    EXPECT_TRUE(otherLoop.timers().empty());
+    EXPECT_TRUE(loop.timers().empty());
+    EXPECT_TRUE(otherFrame.resizes().empty());
+    view->setFrame(nullptr);
+    view->release();
+}
+
 } // namespace
