@@ -3,6 +3,7 @@
 // its gui and timer calls, and a fake child view whose events the test injects.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,7 +61,11 @@ public:
     int width() const override { return w; }
     int height() const override { return h; }
     void redraw() override;
-    void pumpEvents() override {}
+    void pumpEvents() override
+    {
+        if (onPump)
+            onPump();
+    }
     void grabFocus() override
     {
         focused = true;
@@ -90,6 +95,9 @@ public:
     void click(double x, double y, uint32_t modifiers = 0); // press and release at one point
 
     EventHandler handler;
+    // What the host does inside the window's event pump; what the test hears of the view after
+    // its window may have deleted it.
+    std::function<void()> onPump, onRedraw, onUnrealize;
     // With a headless OpenGL context the window has NanoVG and really draws, at the view's size.
     bool withGl = false;
     std::unique_ptr<platform::HeadlessGl> gl;
