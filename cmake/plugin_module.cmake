@@ -12,16 +12,21 @@ function(vel_plugin_module_exports target)
   endif()
 endfunction()
 
-# vel_plugin_product(NAME SOURCES files... LIBS targets... [VST3] [INSTALL] [DIRECTORY dir]): a
+# vel_plugin_product(NAME SOURCES files... LIBS targets... [VST3] [LV2] [INSTALL] [DIRECTORY dir]): a
 # plug-in product of the framework. NAME.clap at the top of the build folder (or in dir), exporting clap_entry (and, with VST3,
 # the VST3 entry points of the wrapper, which reaches the plug-in through that same clap_entry);
 # with VST3 also the bundle NAME.vst3 beside it, holding the same binary
 # (Contents/x86_64-linux/NAME.so or Contents/x86_64-win/NAME.vst3) and
 # Contents/Resources/moduleinfo.json written by vel-moduleinfo from the module itself (a cross
-# build runs it only through an emulator), built by the target NAME_vst3; with INSTALL the
-# install rules for both.
+# build runs it only through an emulator), built by the target NAME_vst3; with LV2 (Linux only)
+# also the bundle NAME.lv2 (NAME.so, manifest.ttl, NAME.ttl and, with factory presets,
+# presets.ttl, the .ttl written by vel-lv2bundle from the binary), built by the target NAME_lv2;
+# with INSTALL the install rules for all of them.
 function(vel_plugin_product name)
-  cmake_parse_arguments(P "VST3;INSTALL" "DIRECTORY" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(P "VST3;LV2;INSTALL" "DIRECTORY" "SOURCES;LIBS" ${ARGN})
+  if(WIN32)
+    set(P_LV2 OFF) # LV2 is built for Linux only
+  endif()
   if(NOT P_DIRECTORY)
     set(P_DIRECTORY ${PROJECT_BINARY_DIR})
   endif()
@@ -29,6 +34,9 @@ function(vel_plugin_product name)
   target_link_libraries(${name} PRIVATE ${P_LIBS})
   if(P_VST3)
     target_link_libraries(${name} PRIVATE vel_vst3_entry vel_vst3_wrapper)
+  endif()
+  if(P_LV2)
+    target_link_libraries(${name} PRIVATE vel_lv2_entry vel_lv2_wrapper)
   endif()
   set_target_properties(${name} PROPERTIES
     PREFIX ""
@@ -66,6 +74,20 @@ function(vel_plugin_product name)
     add_custom_target(${name}_vst3 ALL DEPENDS ${outputs})
   endif()
 
+  set(lv2_bundle ${P_DIRECTORY}/${name}.lv2)
+  if(P_LV2)
+    # The same binary once more, and its .ttl written by vel-lv2bundle from the binary itself.
+    set(lv2_binary ${lv2_bundle}/${name}.so)
+    add_custom_command(OUTPUT ${lv2_binary} ${lv2_bundle}/manifest.ttl ${lv2_bundle}/${name}.ttl
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${lv2_bundle}
+      COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${name}> ${lv2_binary}
+      COMMAND vel-lv2bundle ${lv2_binary}
+      DEPENDS ${name} vel-lv2bundle
+      COMMENT "Bundling ${name}.lv2"
+      VERBATIM)
+    add_custom_target(${name}_lv2 ALL DEPENDS ${lv2_binary})
+  endif()
+
   if(NOT P_INSTALL)
     return()
   endif()
@@ -93,6 +115,16 @@ function(vel_plugin_product name)
           set(vel_vst3_dir \"\${CMAKE_INSTALL_PREFIX}/lib/vst3\")
         endif()
         file(INSTALL DESTINATION \"\${vel_vst3_dir}\" TYPE DIRECTORY FILES \"${bundle}\" USE_SOURCE_PERMISSIONS)")
+    endif()
+    if(P_LV2)
+      # The LV2 bundle likewise: ~/.lv2 by default, PREFIX/lib/lv2 with a prefix.
+      install(CODE "
+        if(\"\${CMAKE_INSTALL_PREFIX}\" STREQUAL \"${VEL_DEFAULT_INSTALL_PREFIX}\")
+          set(vel_lv2_dir \"\$ENV{HOME}/.lv2\")
+        else()
+          set(vel_lv2_dir \"\${CMAKE_INSTALL_PREFIX}/lib/lv2\")
+        endif()
+        file(INSTALL DESTINATION \"\${vel_lv2_dir}\" TYPE DIRECTORY FILES \"${lv2_bundle}\" USE_SOURCE_PERMISSIONS)")
     endif()
   else()
     install(TARGETS ${name} LIBRARY DESTINATION "Common Files/CLAP" RUNTIME DESTINATION "Common Files/CLAP")

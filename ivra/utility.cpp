@@ -8,6 +8,7 @@ Utility::Utility(const clap_host* host, const clap_plugin_descriptor* descriptor
     : vel::Plugin(host, descriptor, utilityParams()), cappedGain_(utilityParams()[kGain])
 {
     cappedGain_.max = 0.0;
+    tails_ = tailsAt(sampleRate(), utilityParams()[kMonoBelow].min);
 }
 
 Targets Utility::currentTargets() const
@@ -20,6 +21,7 @@ Targets Utility::currentTargets() const
 
 void Utility::prepareAudio(double rate)
 {
+    tails_ = tailsAt(rate, params().defs()[kMonoBelow].min);
     targets_ = currentTargets();
     signal_.prepare(rate, targets_);
 }
@@ -120,6 +122,15 @@ void Utility::process(const vel::ProcessBlock& block)
     }
     signal_.process(block, monoBelow, dcOn, peaks, {changes_, changeCount_});
     changeCount_ = 0;
+}
+
+uint32_t Utility::tail() const
+{
+    const bool dcOn = params().valueAt(kDcFilter) > 0.5;
+    const bool bassMono = static_cast<int>(params().valueAt(kMono)) == 2;
+    if (dcOn && bassMono)
+        return tails_.both;
+    return dcOn ? tails_.dcFilter : bassMono ? tails_.crossover : 0;
 }
 
 std::string_view Utility::description() const

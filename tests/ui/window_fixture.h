@@ -3,6 +3,7 @@
 // its gui and timer calls, and a fake child view whose events the test injects.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,7 +17,8 @@
 
 namespace vel::testing {
 
-// Gain (id 0, -60..24 dB) on a large knob at (40, 60); Width (id 1) has no widget.
+// Gain (id 0, -60..24 dB) on a large knob at (40, 60); Width (id 1) has no widget. With
+// `withMeter` a stereo meter of 24 segments at (400, 60) shows the two peak cells.
 class WindowTestPlugin : public Plugin {
 public:
     explicit WindowTestPlugin(const clap_host* host);
@@ -27,6 +29,8 @@ public:
     bool canResize() const override { return resizable; }
     std::pair<float, float> minEditorSize() const override { return {400.0f, 200.0f}; }
     bool resizable = false;
+    bool withMeter = false;
+    std::atomic<float> peakLeft{0.0f}, peakRight{0.0f};
 };
 
 // The knob's dial centre and value box centre, in logical units.
@@ -61,6 +65,7 @@ public:
     int width() const override { return w; }
     int height() const override { return h; }
     void redraw() override;
+    void presentBox(const platform::PixelBox& box) override { presented.push_back(box); }
     void pumpEvents() override
     {
         if (onPump)
@@ -108,6 +113,10 @@ public:
     int focusReturns = 0;
     int w = 0, h = 0;
     int draws = 0;
+    // Draws that may put only a box on screen, as a view with a partial present does; the boxes
+    // the window gave.
+    bool partialPresent = false;
+    std::vector<platform::PixelBox> presented;
     mutable double now = 10.0;
     double clockStep = 0.0; // what every reading of the clock moves it on: a frame's cost
     std::string clipboard;

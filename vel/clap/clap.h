@@ -24,4 +24,5 @@
 #include "vel/clap/ext/params.h"
 #include "vel/clap/ext/render.h"
 #include "vel/clap/ext/state.h"
+#include "vel/clap/ext/tail.h"
 #include "vel/clap/ext/timer_support.h"

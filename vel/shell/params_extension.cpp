@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "vel/clap/guard.h"
+#include "vel/clap/param_value_event.h"
 #include "vel/core/value_text.h"
 #include "vel/shell/extensions.h"
 #include "vel/shell/param_events.h"
@@ -100,7 +101,12 @@ const clap_plugin_params* shell::paramsExtension() { return &kParams; }
 
 void Plugin::pushEdit(EditEvent event)
 {
-    editQueue_.push(event); // a full queue drops the event; the value is in force already
+    const int32_t index = params_.indexOf(event.paramId);
+    if (index >= 0)
+        editGenerations_.queued(static_cast<uint32_t>(index), event);
+    // A full queue drops the event; the value is in force already.
+    if (!editQueue_.push(event) && index >= 0)
+        editGenerations_.unqueued(static_cast<uint32_t>(index));
     ++catchUp_.pushes;
     if (auto* hostParams = hostExtension<clap_host_params>(CLAP_EXT_PARAMS); hostParams && hostParams->request_flush)
         hostParams->request_flush(host_);
@@ -127,6 +133,19 @@ void Plugin::endEdit(uint32_t id)
 {
     pushEdit({EditEvent::GestureEnd, id, 0.0});
     endChange();
+}
+
+void Plugin::replaceQueuedEdits()
+{
+    for (uint32_t i = 0; i < params_.count(); ++i) {
+        if (!editGenerations_.waiting(i))
+            continue;
+        editGenerations_.supersede(i);
+        const uint32_t id = params_.defs()[i].id;
+        pushEdit({EditEvent::GestureBegin, id, 0.0});
+        pushEdit({EditEvent::Value, id, params_.valueAt(i)});
+        pushEdit({EditEvent::GestureEnd, id, 0.0});
+    }
 }
 
 bool Plugin::editFromText(uint32_t id, std::string_view text)
@@ -175,18 +194,13 @@ void Plugin::flushEdits(const clap_output_events* out)
     hostTakes_.fetch_add(1, std::memory_order_relaxed);
     EditEvent edit;
     while (editQueue_.pop(edit)) {
+        const int32_t index = params_.indexOf(edit.paramId);
+        if (index >= 0 && !editGenerations_.stands(static_cast<uint32_t>(index), edit))
+            continue; // a later setting replaced it
         if (!out || !out->try_push)
             continue;
         if (edit.kind == EditEvent::Value) {
-            clap_event_param_value event{};
-            event.header = {sizeof event, 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE, 0};
-            event.param_id = edit.paramId;
-            event.cookie = nullptr;
-            event.note_id = -1;
-            event.port_index = -1;
-            event.channel = -1;
-            event.key = -1;
-            event.value = edit.value;
+            const clap_event_param_value event = paramValueEvent(edit.paramId, 0, edit.value);
             out->try_push(out, &event.header);
         } else {
             clap_event_param_gesture event{};

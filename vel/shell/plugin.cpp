@@ -49,12 +49,18 @@ const void* CLAP_ABI pluginGetExtension(const clap_plugin* plugin, const char* i
         return shell::latencyExtension();
     if (name == CLAP_EXT_RENDER)
         return shell::renderExtension();
+    if (name == CLAP_EXT_TAIL)
+        return shell::tailExtension();
     if (name == CLAP_EXT_PARAMS)
         return shell::paramsExtension();
     if (name == CLAP_EXT_STATE)
         return Plugin::stateExtension();
     if (name == CLAP_EXT_AUDIO_PORTS)
         return shell::audioPortsExtension();
+    if (name == VEL_EXT_PARAM_HINTS)
+        return shell::paramHintsExtension();
+    if (name == VEL_EXT_FACTORY_PRESETS)
+        return shell::factoryPresetsExtension();
     // The editor layer's tables, when the factory installed them.
     if (const EditorLink* link = p->editorLink()) {
         if (name == CLAP_EXT_GUI)
@@ -84,6 +90,7 @@ Plugin::Plugin(const clap_host* host, const clap_plugin_descriptor* descriptor, 
                  guard<pluginOnMainThread>},
       host_(host),
       params_(defs),
+      editGenerations_(params_.count()),
       presets_(descriptor && descriptor->id ? descriptor->id : "",
                vendorFolderFor(descriptor && descriptor->vendor ? descriptor->vendor : "")),
       theme_(&greyTheme())
@@ -107,6 +114,7 @@ bool Plugin::activate(double sampleRate)
     latency_.restartRequested = false;
     startPending_ = true;
     prepareAudio(sampleRate);
+    tailReported_ = tail(); // the host reads it after activating
     // Only news is told: some hosts restart the plug-in on every notice, and a notice sent at
     // each activation would then never end. The host reads the latency after activating anyway.
     // The new value is taken before the notice, so an activation inside it tells nothing again.

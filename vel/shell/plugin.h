@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "vel/clap/clap.h"
+#include "vel/core/edit_generations.h"
 #include "vel/core/edit_queue.h"
 #include "vel/core/params.h"
 #include "vel/gfx/look.h"
@@ -106,6 +107,9 @@ public:
     virtual std::pair<float, float> minEditorSize() const { return editorSize(); } // [main-thread]
     // [any-thread] activate reads it, and process compares it with the reported one.
     virtual uint32_t latency() const { return 0; }
+    // [any-thread] Frames the output goes on after the input stops, at the rate prepared;
+    // "clap.tail" answers it, and process tells the host when it changed.
+    virtual uint32_t tail() const { return 0; }
     virtual int editorVariant() const { return 0; }                                  // [main-thread]
     virtual void saveExtras(std::vector<StateExtra>& extras) { (void)extras; }       // [main-thread]
     virtual void loadExtras(const std::vector<StateExtra>& extras) { (void)extras; } // [main-thread]
@@ -239,6 +243,9 @@ public:
     bool windowBusy() const { return busyWindow_ != nullptr; }
 
     double sampleRate() const { return sampleRate_; }
+    // [main-thread] "clap.render": realtime or offline; false, with the mode kept, for any other.
+    bool setRenderMode(clap_plugin_render_mode mode);
+    clap_plugin_render_mode renderMode() const { return renderMode_; }
 
     // The host's side of an extension, looked up anew at every use; null when it has none.
     template <typename T> const T* hostExtension(const char* id) const
@@ -295,6 +302,10 @@ private:
     enum Notice : uint32_t { kNoticeValues = 1, kNoticeTexts = 2, kNoticeDirty = 4 };
 
     void pushEdit(EditEvent event);
+    // [main-thread] After a state, preset or history step set the values: the edits still
+    // queued for a parameter are dropped and its value queued as an edit of its own, so that
+    // the host hears the setting's value last.
+    void replaceQueuedEdits();
     void postNotice(uint32_t notice); // [any-thread]
     bool takeChangedTextMappings();
     void collectNotes(const clap_process* process, uint32_t frames);
@@ -303,6 +314,7 @@ private:
     const clap_host* host_;
     Params params_;
     EditQueue editQueue_;
+    EditGenerations editGenerations_;
     EditorSettings editor_;
     PresetStore presets_;
     std::string currentPreset_;
@@ -315,7 +327,9 @@ private:
     const EditorLink* editorLink_ = nullptr;
     uint32_t timerId_ = UINT32_MAX;
     double sampleRate_ = 48000.0;
+    clap_plugin_render_mode renderMode_ = CLAP_RENDER_REALTIME;
     LatencyBookkeeping latency_;
+    uint32_t tailReported_ = 0; // the tail as the host last read it, or was told it changed
     bool startPending_ = false;           // resetAudio is due at the next process call
     std::atomic<uint32_t> notices_{0};    // Notice bits waiting for the main thread
     std::vector<TextMapping> textsShown_; // the mappings as the host last read the texts

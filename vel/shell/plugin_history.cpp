@@ -25,6 +25,7 @@ void Plugin::applySnapshot(const Snapshot& s, const Snapshot& current)
     if (!sameItems(s.items, current.items))
         loadTextItems(textItemsOf(s));
     currentPreset_ = s.presetName;
+    replaceQueuedEdits();
     rescanValues();
     markStateDirty();
 }
@@ -112,6 +113,7 @@ void Plugin::dice()
     beginChange();
     diceParams(platform::randomSeed());
     currentPreset_.clear();
+    replaceQueuedEdits();
     rescanValues(); // the effect set values the host has not seen
     endChange();
 }
@@ -121,6 +123,7 @@ void Plugin::mutate()
     beginChange();
     mutateParams(platform::randomSeed());
     currentPreset_.clear();
+    replaceQueuedEdits();
     rescanValues();
     endChange();
 }

@@ -103,6 +103,7 @@ bool Plugin::loadState(std::string_view text)
     std::vector<TextItem> items;
     if (!readStateText(text, params_, extras, &items))
         return false;
+    replaceQueuedEdits();
     applyExtras(extras, items);
     loadExtras(extras);
 

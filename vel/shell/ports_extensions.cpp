@@ -1,4 +1,5 @@
-// The small extensions: "clap.audio-ports", "clap.note-ports", "clap.latency" and "clap.render".
+// The small extensions: "clap.audio-ports", "clap.note-ports", "clap.latency", "clap.render" and
+// "clap.tail".
 #include <algorithm>
 #include <cstring>
 
@@ -79,10 +80,25 @@ uint32_t CLAP_ABI latencyGet(const clap_plugin* plugin) { return self(plugin)->r
 const clap_plugin_latency kLatency = {guard<latencyGet, 0u>};
 
 bool CLAP_ABI renderHasHardRealtimeRequirement(const clap_plugin*) { return false; }  // [main-thread]
-bool CLAP_ABI renderSet(const clap_plugin*, clap_plugin_render_mode) { return true; } // [main-thread]
+// [main-thread]
+bool CLAP_ABI renderSet(const clap_plugin* plugin, clap_plugin_render_mode mode)
+{
+    return self(plugin)->setRenderMode(mode);
+}
 const clap_plugin_render kRender = {guard<renderHasHardRealtimeRequirement, false>, guard<renderSet, false>};
 
+uint32_t CLAP_ABI tailGet(const clap_plugin* plugin) { return self(plugin)->tail(); } // [main-thread, audio-thread]
+const clap_plugin_tail kTail = {guard<tailGet, 0u>};
+
 } // namespace
+
+bool Plugin::setRenderMode(clap_plugin_render_mode mode)
+{
+    if (mode != CLAP_RENDER_REALTIME && mode != CLAP_RENDER_OFFLINE)
+        return false; // a mode of a later CLAP, or none: what the host asks is not what we do
+    renderMode_ = mode;
+    return true;
+}
 
 namespace shell {
 
@@ -90,6 +106,7 @@ const clap_plugin_audio_ports* audioPortsExtension() { return &kAudioPorts; }
 const clap_plugin_note_ports* notePortsExtension() { return &kNotePorts; }
 const clap_plugin_latency* latencyExtension() { return &kLatency; }
 const clap_plugin_render* renderExtension() { return &kRender; }
+const clap_plugin_tail* tailExtension() { return &kTail; }
 
 void copyName(char* dest, std::string_view name)
 {

@@ -278,6 +278,13 @@ clap_process_status Plugin::processFrame(const clap_process* call)
     if (shell::applyParamValues(params_, in, next))
         textsMayHaveChanged();
 
+    // A switch that puts a filter in or out of the signal changes the tail.
+    if (const uint32_t now = tail(); now != tailReported_) {
+        tailReported_ = now;
+        if (auto* hostTail = hostExtension<clap_host_tail>(CLAP_EXT_TAIL); hostTail && hostTail->changed)
+            hostTail->changed(host_);
+    }
+
     if (latency() != latency_.reported && !latency_.restartRequested && host_ && host_->request_restart) {
         latency_.restartRequested = true;
         host_->request_restart(host_);
