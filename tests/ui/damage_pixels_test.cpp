@@ -166,6 +166,7 @@ TEST(DamagePixels, RepaintedFramesMatchFramesPaintedWhole)
 class Outline : public Control {
 public:
     Outline(Plugin* plugin, uint32_t id, Rect bounds) : Control(plugin, id, bounds) {}
+    bool showsParam(uint32_t id) const override { return id == def->id; }
     void draw(NVGcontext* context) override
     {
         const auto shade = static_cast<unsigned char>(255.0 * plugin->params().value(def->id));
