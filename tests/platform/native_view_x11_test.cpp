@@ -663,6 +663,16 @@ protected:
         EXPECT_EQ(overs.back(), std::vector<std::string>{"/tmp/after"});
     }
 
+    // The source drops; true once the view has answered that it refused the drop.
+    bool dropsRefused(DragSource& source)
+    {
+        source.send(target, "XdndDrop", 0, CurrentTime, 0, 0);
+        return pumpUntil([&] {
+            source.pump();
+            return source.finished;
+        }) && !source.finishedAccepted;
+    }
+
     DropRoutes routes;
     std::vector<std::vector<std::string>> overs;
     int leaves = 0;
@@ -742,12 +752,7 @@ TEST_F(X11DropAgainstHostile, AHugeTypeListIsNotReadWhole)
     DragSource source("file:///tmp/huge\r\n");
     source.enterWithTypeList(target, 2200000);
     source.position(target, kParentX + 5, kParentY + 5);
-    source.send(target, "XdndDrop", 0, CurrentTime, 0, 0);
-    ASSERT_TRUE(pumpUntil([&] {
-        source.pump();
-        return source.finished;
-    }));
-    EXPECT_FALSE(source.finishedAccepted);
+    EXPECT_TRUE(dropsRefused(source));
     for (const auto& paths : overs)
         EXPECT_NE(paths, std::vector<std::string>{"/tmp/huge"});
     expectAnOrdinaryDragAccepted();
@@ -760,12 +765,7 @@ TEST_F(X11DropAgainstHostile, DataSentInPiecesIsNotTakenForAFileList)
     source.answerAs("INCR");
     source.enter(target);
     source.position(target, kParentX + 5, kParentY + 5);
-    source.send(target, "XdndDrop", 0, CurrentTime, 0, 0);
-    ASSERT_TRUE(pumpUntil([&] {
-        source.pump();
-        return source.finished;
-    }));
-    EXPECT_FALSE(source.finishedAccepted);
+    EXPECT_TRUE(dropsRefused(source));
     EXPECT_TRUE(overs.empty());
     expectAnOrdinaryDragAccepted();
 }
