@@ -7,7 +7,9 @@ namespace vel {
 class EditorWindow {
 public:
     virtual ~EditorWindow() = default;
-    virtual void zoomChanged() = 0;      // [main-thread] the zoom changed (state load, menu)
+    // [main-thread] The window asks the host to take the editor at zoom z (state load, menu):
+    // true when the host accepted, and the window then shows z; false leaves it as it was.
+    virtual bool takeZoom(double z) = 0;
     virtual void savedSizeChanged() = 0; // [main-thread] the saved logical size changed
     // [main-thread] The host closed the editor while the window was in its tick: it handles no
     // more events and goes once the tick has returned.

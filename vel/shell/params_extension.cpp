@@ -1,5 +1,6 @@
 // "clap.params" and the editor's edits on their way to the host.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "vel/clap/guard.h"
@@ -115,23 +116,29 @@ void Plugin::pushEdit(EditEvent event)
 void Plugin::beginEdit(uint32_t id)
 {
     beginChange();
-    pushEdit({EditEvent::GestureBegin, id, 0.0});
+    gestures_.open(params_.indexOf(id));
 }
 
 void Plugin::performEdit(uint32_t id, double x)
 {
-    const ParamDef* def = params_.find(id);
-    if (!def)
+    const int32_t index = params_.indexOf(id);
+    if (index < 0)
         return;
-    params_.set(id, x);
-    pushEdit({EditEvent::Value, id, params_.value(id)});
-    if (isStepped(def->kind))
+    const double stored = params_.storedForm(static_cast<uint32_t>(index), x);
+    // A value the store already holds (or a NaN) tells the host nothing and opens no gesture.
+    if (std::isnan(stored) || !params_.storeAt(static_cast<uint32_t>(index), stored))
+        return;
+    if (gestures_.beginDue(index))
+        pushEdit({EditEvent::GestureBegin, id, 0.0});
+    pushEdit({EditEvent::Value, id, stored});
+    if (isStepped(params_.defs()[static_cast<uint32_t>(index)].kind))
         textsMayHaveChanged();
 }
 
 void Plugin::endEdit(uint32_t id)
 {
-    pushEdit({EditEvent::GestureEnd, id, 0.0});
+    if (gestures_.close(params_.indexOf(id)))
+        pushEdit({EditEvent::GestureEnd, id, 0.0});
     endChange();
 }
 

@@ -15,6 +15,7 @@
 #include "vel/gfx/look.h"
 #include "vel/glyph/glyph_command.h"
 #include "vel/shell/editor_link.h"
+#include "vel/shell/open_gestures.h"
 #include "vel/shell/process_block.h"
 #include "vel/state/history.h"
 #include "vel/state/preset_store.h"
@@ -23,10 +24,11 @@
 // vel::Plugin, the CLAP shell. How the three common journeys travel through it:
 //
 // An editor edit (main thread). A widget calls beginEdit: the history opens a change with a
-// snapshot of the setting, and a gesture-begin event goes into the edit queue. Each step of the
-// gesture calls performEdit, which clamps the value into the parameter store, where the audio
-// thread sees it at once, and queues a value event; endEdit queues the gesture end and closes
-// the change, recording one undo step when the setting differs. Every push asks the host to
+// snapshot of the setting, and a gesture opens. Each step of the gesture calls performEdit,
+// which clamps the value into the parameter store, where the audio thread sees it at once, and
+// queues a value event, preceded by the gesture-begin event at the first value that changes
+// the store; endEdit queues the gesture end when the begin went out, and closes the change,
+// recording one undo step when the setting differs. A press that changes nothing sends nothing. Every push asks the host to
 // flush; the next process call (or the params flush callback) hands the queued events to the
 // host's output queue so that it learns of the change and records automation.
 //
@@ -144,7 +146,9 @@ public:
     std::string saveState();
     bool loadState(std::string_view text); // false, with nothing changed, for a wrong header
     void applyExtras(const std::vector<StateExtra>& extras, const std::vector<TextItem>& items);
-    void setZoom(double z);
+    // The zoom, clamped; with the editor open only when the host takes the new size: false
+    // (and nothing changed) when it refuses, or for a NaN.
+    bool setZoom(double z);
     // The editor's logical size: the saved one when there is one, else editorSize().
     std::pair<float, float> editorLogicalSize() const;
     static const clap_plugin_state* stateExtension();
@@ -169,8 +173,7 @@ public:
     std::vector<std::string> presetNames() const;
     std::vector<PresetEntry> browserEntries() const;
 
-    // Where a changed zoom or saved size reaches the open editor window and the host.
-    void zoomChanged();
+    // Where a changed saved size reaches the open editor window and the host.
     void savedSizeChanged();
     // Notices to the host, told at its next main-thread callback (host_notices.cpp).
     // [main-thread] Values were replaced (state, preset, history): the host reads them anew, and
@@ -314,6 +317,7 @@ private:
     const clap_host* host_;
     Params params_;
     EditQueue editQueue_;
+    shell::OpenGestures gestures_; // after params_: sized by its count
     EditGenerations editGenerations_;
     EditorSettings editor_;
     PresetStore presets_;
