@@ -118,6 +118,8 @@ void FakeView::unrealize()
     gl.reset();
     isRealized = false;
     shown = false;
+    if (onUnrealize)
+        onUnrealize();
 }
 
 void FakeView::setSize(int width, int height)
@@ -130,6 +132,8 @@ void FakeView::setSize(int width, int height)
 void FakeView::redraw()
 {
     ++draws;
+    if (onRedraw)
+        onRedraw();
     platform::ViewEvent e;
     e.type = platform::ViewEventType::Draw;
     e.partialPresent = partialPresent;
