@@ -10,6 +10,8 @@ namespace vel::lv2 {
 namespace {
 
 constexpr double kUnknown = std::numeric_limits<double>::quiet_NaN();
+// The audio thread takes no lock.
+static_assert(std::atomic<double>::is_always_lock_free && std::atomic<const float*>::is_always_lock_free);
 
 clap_event_param_value valueEvent(const clap_param_info& info, double value)
 {
@@ -35,8 +37,11 @@ void PortRunner::attach(const clap_plugin* plugin, const clap_plugin_params* par
     pluginParams_ = params;
     infos_ = std::move(infos);
     layout_.controls = static_cast<uint32_t>(infos_.size());
-    controls_.assign(infos_.size(), nullptr);
-    lastValues_.assign(infos_.size(), kUnknown);
+    controls_ = std::vector<std::atomic<const float*>>(infos_.size());
+    lastValues_ = std::vector<std::atomic<double>>(infos_.size());
+    for (std::atomic<double>& value : lastValues_)
+        value.store(kUnknown, std::memory_order_relaxed);
+    given_.assign(infos_.size(), kUnknown);
     events_.assign(infos_.size() + 1, clap_event_param_value{});
     eventCount_ = 0;
 }
@@ -46,7 +51,7 @@ void PortRunner::connect(uint32_t port, void* data)
     if (port < PortLayout::kFirstControl)
         audio_[port] = static_cast<float*>(data);
     else if (layout_.isControl(port))
-        controls_[port - PortLayout::kFirstControl] = static_cast<const float*>(data);
+        controls_[port - PortLayout::kFirstControl].store(static_cast<const float*>(data), std::memory_order_relaxed);
     else if (layout_.isMeter(port))
         meters_[port - layout_.firstMeter()] = static_cast<float*>(data);
 }
@@ -56,7 +61,9 @@ void PortRunner::activate(double sampleRate, uint32_t maxFrames)
     sampleRate_ = sampleRate > 0.0 ? sampleRate : 48000.0;
     maxFrames_ = maxFrames > 0 ? maxFrames : kDefaultMaxFrames;
     silence_.assign(maxFrames_, 0.0f);
-    std::fill(lastValues_.begin(), lastValues_.end(), kUnknown);
+    for (std::atomic<double>& value : lastValues_)
+        value.store(kUnknown, std::memory_order_relaxed);
+    std::fill(given_.begin(), given_.end(), kUnknown);
     std::fill(std::begin(readings_), std::end(readings_), kMeterFloorDb);
     fresh_ = true;
     steadyTime_ = 0;
@@ -86,7 +93,7 @@ bool PortRunner::EditSink::operator()(const clap_event_header& event) const
         const auto* value = reinterpret_cast<const clap_event_param_value*>(&event);
         // The host's control will come back with this value; it is no change then.
         if (const int index = runner.indexOf(value->param_id); index >= 0)
-            runner.lastValues_[static_cast<size_t>(index)] = value->value;
+            runner.lastValues_[static_cast<size_t>(index)].store(value->value, std::memory_order_relaxed);
         return runner.edits_.push({EditEvent::Value, value->param_id, value->value});
     }
     if ((event.type == CLAP_EVENT_PARAM_GESTURE_BEGIN || event.type == CLAP_EVENT_PARAM_GESTURE_END) &&
@@ -105,18 +112,20 @@ void PortRunner::gatherChangedControls()
 {
     eventCount_ = 0;
     for (size_t i = 0; i < infos_.size(); ++i) {
-        const float* port = controls_[i];
-        if (!port)
-            continue;
-        const float held = *port;
-        if (std::isnan(held))
-            continue;
         const clap_param_info& info = infos_[i];
+        const double given = given_[i];
+        given_[i] = kUnknown;
+        const float* port = controls_[i].load(std::memory_order_relaxed);
+        const float held = port ? *port : std::numeric_limits<float>::quiet_NaN();
         const double value = std::clamp(static_cast<double>(held), info.min_value, info.max_value);
-        if (static_cast<float>(value) == static_cast<float>(lastValues_[i]))
-            continue;
-        lastValues_[i] = value;
-        events_[eventCount_++] = valueEvent(info, value);
+        if (!std::isnan(held) &&
+            static_cast<float>(value) != static_cast<float>(lastValues_[i].load(std::memory_order_relaxed))) {
+            lastValues_[i].store(value, std::memory_order_relaxed);
+            events_[eventCount_++] = valueEvent(info, value);
+        } else if (!std::isnan(given)) {
+            // The host's control stays as it was: the state's value stands beside it.
+            events_[eventCount_++] = valueEvent(info, given);
+        }
     }
 }
 
@@ -138,6 +147,48 @@ void PortRunner::flushWhileInactive(clap_id id, double value)
     events_[0] = valueEvent(info, std::clamp(value, info.min_value, info.max_value));
     eventCount_ = 1;
     handValuesOver();
+}
+
+void PortRunner::flushChangedControlsWhileInactive()
+{
+    if (!plugin_)
+        return;
+    gatherChangedControls();
+    if (eventCount_ > 0)
+        handValuesOver();
+}
+
+void PortRunner::takeControlsAsHeld()
+{
+    for (size_t i = 0; i < infos_.size(); ++i) {
+        const float* port = controls_[i].load(std::memory_order_relaxed);
+        if (port && !std::isnan(*port))
+            lastValues_[i].store(std::clamp(static_cast<double>(*port), infos_[i].min_value, infos_[i].max_value),
+                                 std::memory_order_relaxed);
+    }
+}
+
+std::vector<PortRunner::Pending> PortRunner::pendingControls() const
+{
+    std::vector<Pending> pending;
+    for (size_t i = 0; i < infos_.size(); ++i) {
+        const float* port = controls_[i].load(std::memory_order_relaxed);
+        if (!port)
+            continue;
+        const float held = *port;
+        if (std::isnan(held))
+            continue;
+        const double value = std::clamp(static_cast<double>(held), infos_[i].min_value, infos_[i].max_value);
+        if (static_cast<float>(value) != static_cast<float>(lastValues_[i].load(std::memory_order_relaxed)))
+            pending.push_back({static_cast<uint32_t>(i), value});
+    }
+    return pending;
+}
+
+void PortRunner::giveAtNextRun(uint32_t index, double value)
+{
+    if (index < given_.size() && !std::isnan(value))
+        given_[index] = std::clamp(value, infos_[index].min_value, infos_[index].max_value);
 }
 
 void PortRunner::run(uint32_t frames)

@@ -12,6 +12,7 @@
 // information, so a test drives it with no LV2 host.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -53,6 +54,23 @@ public:
 
     // [main-thread, not active] Values the host set while nothing runs, to the plug-in at once.
     void flushWhileInactive(clap_id id, double value);
+    // [main-thread, not active] The controls' values that changed since the plug-in last took
+    // them or was given a state, to the plug-in at once, so a state saved now holds them.
+    void flushChangedControlsWhileInactive();
+    // [main-thread, nothing running] A state was just loaded: the controls' present values count
+    // as taken, so only a value the host sets after it changes what the state gave.
+    void takeControlsAsHeld();
+
+    // A control value the host set that no run has taken yet: parameter index and value.
+    struct Pending {
+        uint32_t index;
+        double value;
+    };
+    // [thread-safe] Those values now (a state save may come during a run).
+    std::vector<Pending> pendingControls() const;
+    // [main-thread, active, nothing running] A value a state brought along, to the plug-in at
+    // the next run's first frame unless the host moves that control before it.
+    void giveAtNextRun(uint32_t index, double value);
 
     // The meter readings of the last run, in dB, in meter port order.
     float meterReading(uint32_t meter) const { return readings_[meter]; }
@@ -77,10 +95,15 @@ private:
     std::vector<clap_param_info> infos_;
     PortLayout layout_;
 
-    float* audio_[4] = {};               // in left, in right, out left, out right
-    std::vector<const float*> controls_; // one a parameter; null: not connected
+    float* audio_[4] = {}; // in left, in right, out left, out right
+    // One a parameter; null: not connected. Atomic because a state save may read them while the
+    // host connects ports.
+    std::vector<std::atomic<const float*>> controls_;
     float* meters_[PortLayout::kMeterCount] = {};
-    std::vector<double> lastValues_; // what the plug-in holds as far as the ports know; NaN: unknown
+    // What the plug-in holds as far as the ports know; NaN: unknown. Atomic because a state save
+    // may read them during a run.
+    std::vector<std::atomic<double>> lastValues_;
+    std::vector<double> given_; // what giveAtNextRun brought; NaN: nothing
 
     double sampleRate_ = 48000.0;
     uint32_t maxFrames_ = kDefaultMaxFrames;
