@@ -1,6 +1,6 @@
 #pragma once
 // Ivra's windowless editor at a zoom on the headless OpenGL context, for the editor benchmarks.
-#include "ivra/factory.h"
+#include "ivra/product.h"
 #include "ivra/utility.h"
 #include "vel/gfx/fonts.h"
 #include "vel/gfx/gl_backend.h"

@@ -2,14 +2,12 @@
 
 #include <cmath>
 
-#include "demo/factory_presets.h"
 #include "demo/param_table.h"
 #include "demo/random_setting.h"
 
 namespace hox {
 
-DemoGain::DemoGain(const clap_host* host, const clap_plugin_descriptor* descriptor)
-    : vel::Plugin(host, descriptor, demoGainParams())
+DemoGain::DemoGain(const clap_host* host, const vel::Product& product) : vel::Plugin(host, product)
 {
     now_ = target();
 }
@@ -58,8 +56,6 @@ std::string_view DemoGain::description() const
     return "A stereo gain with balance, width and phase that ships presets in two categories and can roll "
            "random settings: the framework's preset bar and browser at work.";
 }
-
-std::span<const vel::FactoryPreset> DemoGain::factoryPresets() const { return demoFactoryPresets(); }
 
 void DemoGain::diceParams(uint64_t seed) { diceDemoSetting(params(), seed); }
 

@@ -8,7 +8,7 @@ namespace hox {
 // and the preset browser.
 class DemoGain final : public vel::Plugin {
 public:
-    DemoGain(const clap_host* host, const clap_plugin_descriptor* descriptor);
+    DemoGain(const clap_host* host, const vel::Product& product);
 
     void prepareAudio(double sampleRate) override;         // [main-thread]
     void resetAudio() override;                            // [audio-thread]
@@ -16,7 +16,6 @@ public:
     std::pair<float, float> editorSize() const override { return {1040.0f, 400.0f}; }
     void buildEditor(vel::ui::WidgetHost& host) override; // [main-thread]
     std::string_view description() const override;
-    std::span<const vel::FactoryPreset> factoryPresets() const override;
     bool canRandomize() const override { return true; }
     void diceParams(uint64_t seed) override;   // [main-thread]
     void mutateParams(uint64_t seed) override; // [main-thread]

@@ -24,7 +24,7 @@ const clap_plugin_descriptor kDescriptor = {CLAP_VERSION_INIT, "com.example.fuzz
 // An effect with a resizable editor and text items of its own, so every state path is reached.
 class FuzzPlugin : public vel::Plugin {
 public:
-    FuzzPlugin() : Plugin(nullptr, &kDescriptor, kDefs) {}
+    FuzzPlugin() : Plugin(nullptr, {.descriptor = &kDescriptor, .params = kDefs}) {}
     void prepareAudio(double) override {}
     void process(const vel::ProcessBlock&) override {}
     std::pair<float, float> editorSize() const override { return {300.0f, 200.0f}; }

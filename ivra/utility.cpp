@@ -4,8 +4,8 @@
 
 namespace hox {
 
-Utility::Utility(const clap_host* host, const clap_plugin_descriptor* descriptor)
-    : vel::Plugin(host, descriptor, utilityParams()), cappedGain_(utilityParams()[kGain])
+Utility::Utility(const clap_host* host, const vel::Product& product)
+    : vel::Plugin(host, product), cappedGain_(utilityParams()[kGain])
 {
     cappedGain_.max = 0.0;
 }

@@ -9,7 +9,7 @@ namespace hox {
 // The stereo utility effect: level, balance, width, polarity, swap, mono, DC filter and mute.
 class Utility : public vel::Plugin {
 public:
-    Utility(const clap_host* host, const clap_plugin_descriptor* descriptor);
+    Utility(const clap_host* host, const vel::Product& product);
 
     void prepareAudio(double sampleRate) override;         // [main-thread]
     void resetAudio() override;                            // [audio-thread]

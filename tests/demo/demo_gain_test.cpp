@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "demo/demo_gain.h"
-#include "demo/factory.h"
+#include "demo/product.h"
 #include "demo/factory_presets.h"
 #include "demo/param_table.h"
 #include "demo/random_setting.h"
@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         ::setenv("VEL_PRESETS", vel::testing::scratchFolder(vel::testing::testFileName(), true).string().c_str(), 1);
-        demo = std::make_unique<DemoGain>(&record.host, &demoGainDescriptor());
+        demo = std::make_unique<DemoGain>(&record.host, kDemoGainProduct);
     }
     void TearDown() override
     {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ivra/factory.h"
+#include "ivra/product.h"
 #include "ivra/ivra.h"
 #include "ivra/param_table.h"
 #include "vel/core/float_mode.h"
@@ -51,7 +51,7 @@ TEST(Utility, FactorySetsThemeIconAndKind)
     Instance ivra;
     EXPECT_STREQ(ivra.utility->theme()->key, "teal");
     EXPECT_EQ(ivra.utility->icon().size(), 11u);
-    EXPECT_EQ(ivra.utility->kind(), uint32_t(vel::Plugin::Effect));
+    EXPECT_EQ(ivra.utility->kind(), vel::Plugin::Effect);
     EXPECT_EQ(ivra.utility->description().size(), 136u);
     EXPECT_EQ(ivra.utility->editorSize(), (std::pair<float, float>{656.0f, 360.0f}));
 }

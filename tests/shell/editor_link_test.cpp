@@ -59,13 +59,16 @@ const clap_plugin_timer_support kTimerSupport = {};
 TEST(EditorLinkSeam, GuiAndTimerTablesOnlyOnceInstalled)
 {
     TimerHost host;
-    StatePlugin plugin(&host.host);
-    const clap_plugin* clap = plugin.clap();
-    EXPECT_EQ(clap->get_extension(clap, CLAP_EXT_GUI), nullptr);
-    EXPECT_EQ(clap->get_extension(clap, CLAP_EXT_TIMER_SUPPORT), nullptr);
+    {
+        StatePlugin plugin(&host.host);
+        const clap_plugin* clap = plugin.clap();
+        EXPECT_EQ(clap->get_extension(clap, CLAP_EXT_GUI), nullptr);
+        EXPECT_EQ(clap->get_extension(clap, CLAP_EXT_TIMER_SUPPORT), nullptr);
+    }
 
     const EditorLink link{&kGui, &kTimerSupport};
-    plugin.setEditorLink(&link);
+    StatePlugin plugin(&host.host, &link);
+    const clap_plugin* clap = plugin.clap();
     EXPECT_EQ(plugin.editorLink(), &link);
     EXPECT_EQ(clap->get_extension(clap, CLAP_EXT_GUI), &kGui);
     EXPECT_EQ(clap->get_extension(clap, CLAP_EXT_TIMER_SUPPORT), &kTimerSupport);
@@ -75,8 +78,8 @@ TEST(EditorLinkSeam, GuiAndTimerTablesOnlyOnceInstalled)
 
     // A link without one of the tables answers null for that one.
     const EditorLink guiOnly{&kGui, nullptr};
-    plugin.setEditorLink(&guiOnly);
-    EXPECT_EQ(clap->get_extension(clap, CLAP_EXT_TIMER_SUPPORT), nullptr);
+    StatePlugin guiOnlyPlugin(&host.host, &guiOnly);
+    EXPECT_EQ(guiOnlyPlugin.clap()->get_extension(guiOnlyPlugin.clap(), CLAP_EXT_TIMER_SUPPORT), nullptr);
 }
 
 TEST(EditorLinkSeam, ZoomAndSavedSizeReachTheOpenWindow)

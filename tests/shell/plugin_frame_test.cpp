@@ -22,7 +22,7 @@ const ParamDef kDefs[] = {
 
 // Drives a plug-in through its clap_plugin record with one stereo port each way.
 struct Frame {
-    explicit Frame(uint32_t kind = vel::Plugin::Effect, uint32_t frames = 256)
+    explicit Frame(vel::Plugin::Kind kind = vel::Plugin::Effect, uint32_t frames = 256)
         : plugin(new RecordingPlugin(&host.host, kDefs, kind)),
           inL(frames, 0.25f),
           inR(frames, -0.5f),

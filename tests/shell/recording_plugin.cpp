@@ -11,11 +11,9 @@ const clap_plugin_descriptor& recordingDescriptor()
     return descriptor;
 }
 
-RecordingPlugin::RecordingPlugin(const clap_host* host, std::span<const ParamDef> defs, uint32_t pluginKind)
-    : Plugin(host, &recordingDescriptor(), defs)
-{
-    setKind(pluginKind);
-}
+RecordingPlugin::RecordingPlugin(const clap_host* host, std::span<const ParamDef> defs, Kind pluginKind)
+    : Plugin(host, {.descriptor = &recordingDescriptor(), .params = defs, .kind = pluginKind})
+{}
 
 ParamDef RecordingPlugin::displayDef(const ParamDef& def) const
 {

@@ -20,7 +20,7 @@ public:
         const float* sideR;
     };
 
-    RecordingPlugin(const clap_host* host, std::span<const ParamDef> defs, uint32_t pluginKind = Effect);
+    RecordingPlugin(const clap_host* host, std::span<const ParamDef> defs, Kind pluginKind = Effect);
 
     void prepareAudio(double rate) override { prepared.push_back(rate); }
     void process(const ProcessBlock& block) override;

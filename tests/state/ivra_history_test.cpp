@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "ivra/factory.h"
+#include "ivra/product.h"
 #include "ivra/ivra.h"
 #include "tests/support/scratch.h"
 #include "tests/support/state_plugin.h"
@@ -17,7 +17,7 @@ protected:
     {
         folder = vel::testing::scratchFolder(vel::testing::testFileName(), true).string();
         ::setenv("VEL_PRESETS", folder.c_str(), 1);
-        ivra = std::make_unique<hox::Ivra>(&record.host, &hox::ivraDescriptor());
+        ivra = std::make_unique<hox::Ivra>(&record.host, hox::kIvraProduct);
     }
     void TearDown() override
     {

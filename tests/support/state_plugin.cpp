@@ -16,7 +16,9 @@ const clap_plugin_descriptor& stateTestDescriptor()
     return descriptor;
 }
 
-StatePlugin::StatePlugin(const clap_host* host) : Plugin(host, &stateTestDescriptor(), testParams()) {}
+StatePlugin::StatePlugin(const clap_host* host, const EditorLink* editor)
+    : Plugin(host, {.descriptor = &stateTestDescriptor(), .params = testParams(), .editor = editor})
+{}
 
 void StatePlugin::saveExtras(std::vector<StateExtra>& extras)
 {

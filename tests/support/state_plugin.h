@@ -21,7 +21,8 @@ const clap_plugin_descriptor& stateTestDescriptor(); // vendor "hox", so the ven
 // table, resizing and randomising.
 class StatePlugin : public Plugin {
 public:
-    explicit StatePlugin(const clap_host* host = nullptr);
+    // editor: the editor layer's tables the record names (none by default).
+    explicit StatePlugin(const clap_host* host = nullptr, const EditorLink* editor = nullptr);
 
     void prepareAudio(double) override {}
     void process(const ProcessBlock&) override {}

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "ivra/factory.h"
+#include "ivra/product.h"
 #include "ivra/param_table.h"
 #include "ivra/utility.h"
 #include "tests/support/wait_until.h"

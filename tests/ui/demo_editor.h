@@ -2,7 +2,7 @@
 // The demo gain made by its factory in-process, with its own preset folder and its editor laid
 // out without a window, as the window would drive it: input records in, the plug-in's
 // presets, history and folder out.
-#include "demo/factory.h"
+#include "demo/product.h"
 #include "tests/support/scratch.h"
 #include "tests/support/state_plugin.h"
 #include "vel/hosting/hosted_plugin.h"
@@ -35,7 +35,7 @@ struct DemoEditor {
     {
         base = testing::scratchFolder(testing::testFileName(), true).string();
         ::setenv("VEL_PRESETS", base.c_str(), 1);
-        const auto* factory = static_cast<const clap_plugin_factory*>(hox::demoGainGetFactory(CLAP_PLUGIN_FACTORY_ID));
+        const clap_plugin_factory* factory = &hox::demoGainFactory();
         clap = factory->create_plugin(factory, &record.host, hox::kDemoGainId);
         clap->init(clap);
         plugin = Plugin::from(clap);

@@ -1,7 +1,7 @@
 #pragma once
 // Ivra created by its factory in-process, with its editor laid out and no window: input goes in
 // as records, edits come out through the plug-in's edit queue and history.
-#include "ivra/factory.h"
+#include "ivra/product.h"
 #include "ivra/param_table.h"
 #include "ivra/utility.h"
 #include "vel/core/param_def.h"

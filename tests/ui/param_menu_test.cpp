@@ -1,5 +1,5 @@
 // A parameter's context menu over Ivra's parameters, with a host that adds its own items.
-#include "ivra/factory.h"
+#include "ivra/product.h"
 #include "ivra/param_table.h"
 #include "tests/ui/fake_menu_host.h"
 #include "vel/hosting/hosted_plugin.h"

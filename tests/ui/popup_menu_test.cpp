@@ -1,6 +1,6 @@
 // The popup menu drawn on the headless canvas: panel placement, submenus, highlight and what a
 // press runs, with the items a host adds to a parameter's menu.
-#include "ivra/factory.h"
+#include "ivra/product.h"
 #include "ivra/param_table.h"
 #include "tests/gfx/golden.h"
 #include "tests/gfx/headless_canvas.h"

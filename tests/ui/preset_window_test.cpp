@@ -1,7 +1,7 @@
 // The demo gain's editor in the editor window over a fake child view that really draws: the
 // browser opened from the bar takes the keyboard, steps with the arrow keys, closes with
 // Escape, and VEL_SHOT_BROWSER captures it at its second frame.
-#include "demo/factory.h"
+#include "demo/product.h"
 #include "tests/gfx/png_reader.h"
 #include "tests/support/scratch.h"
 #include "tests/ui/window_fixture.h"
@@ -32,7 +32,7 @@ protected:
             fake = view.get();
             return view;
         });
-        const auto* factory = static_cast<const clap_plugin_factory*>(hox::demoGainGetFactory(CLAP_PLUGIN_FACTORY_ID));
+        const clap_plugin_factory* factory = &hox::demoGainFactory();
         clap = factory->create_plugin(factory, &guiHost.host, hox::kDemoGainId);
         ASSERT_NE(clap, nullptr);
         ASSERT_TRUE(clap->init(clap));

@@ -77,7 +77,9 @@ GuiHost::GuiHost()
     timers = {registerTimer, unregisterTimer};
 }
 
-WindowTestPlugin::WindowTestPlugin(const clap_host* host) : Plugin(host, &descriptor(), kParams) { setIcon(kIcon); }
+WindowTestPlugin::WindowTestPlugin(const clap_host* host)
+    : Plugin(host, {.descriptor = &descriptor(), .params = kParams, .icon = kIcon, .editor = &ui::editorLink()})
+{}
 
 void WindowTestPlugin::buildEditor(ui::WidgetHost& host)
 {
@@ -179,7 +181,6 @@ void WindowTest::SetUp()
     std::filesystem::path folder = std::filesystem::path(tmp ? tmp : "/tmp") / "window-test-presets";
     setenv("VEL_PRESETS", folder.string().c_str(), 1);
     plugin = std::make_unique<WindowTestPlugin>(&guiHost.host);
-    plugin->setEditorLink(&ui::editorLink());
     ui::setViewFactory([this](platform::NativeView::EventHandler handler) {
         auto view = std::make_unique<FakeView>(std::move(handler));
         view->withGl = viewsDraw;

@@ -69,8 +69,9 @@ const void* CLAP_ABI pluginGetExtension(const clap_plugin* plugin, const char* i
 
 } // namespace
 
-Plugin::Plugin(const clap_host* host, const clap_plugin_descriptor* descriptor, std::span<const ParamDef> defs)
-    : clapPlugin{descriptor,
+Plugin::Plugin(const clap_host* host, const Product& product)
+    : product_(product),
+      clapPlugin{product.descriptor,
                  this,
                  guard<pluginInit, false>,
                  guard<pluginDestroy>,
@@ -83,10 +84,10 @@ Plugin::Plugin(const clap_host* host, const clap_plugin_descriptor* descriptor, 
                  guard<pluginGetExtension, nullptr>,
                  guard<pluginOnMainThread>},
       host_(host),
-      params_(defs),
-      presets_(descriptor && descriptor->id ? descriptor->id : "",
-               vendorFolderFor(descriptor && descriptor->vendor ? descriptor->vendor : "")),
-      theme_(&greyTheme())
+      params_(product.params),
+      presets_(product.descriptor && product.descriptor->id ? product.descriptor->id : "",
+               vendorFolderFor(product.descriptor && product.descriptor->vendor ? product.descriptor->vendor : "")),
+      theme_(product.theme ? product.theme : &greyTheme())
 {
     // The texts as the host reads them first; displayDef of a derived effect is not there yet,
     // so the first notice compares with the plain definitions.

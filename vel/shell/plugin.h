@@ -15,6 +15,7 @@
 #include "vel/glyph/glyph_command.h"
 #include "vel/shell/editor_link.h"
 #include "vel/shell/process_block.h"
+#include "vel/shell/product.h"
 #include "vel/state/history.h"
 #include "vel/state/preset_store.h"
 #include "vel/state/snapshot.h"
@@ -70,9 +71,11 @@ struct EditorSettings {
 // and supplies its behaviour through the virtual operations below.
 class Plugin {
 public:
-    enum Kind : uint32_t { Effect = 0, EffectWithNotes = 1, Instrument = 2 };
+    using Kind = PluginKind;
+    using enum PluginKind;
 
-    Plugin(const clap_host* host, const clap_plugin_descriptor* descriptor, std::span<const ParamDef> defs);
+    // Everything the product is comes with its record (product.h); the effect adds behaviour.
+    Plugin(const clap_host* host, const Product& product);
     virtual ~Plugin();
 
     Plugin(const Plugin&) = delete;
@@ -115,7 +118,8 @@ public:
     virtual const Modulation* modulation() const { return nullptr; }                // [main-thread]
     virtual void saveTextItems(std::vector<TextItem>& items) { (void)items; }       // [main-thread]
     virtual void loadTextItems(const std::vector<TextItem>& items) { (void)items; } // [main-thread]
-    virtual std::span<const FactoryPreset> factoryPresets() const { return {}; }    // [main-thread]
+    // [main-thread] The record's, unless the effect makes them itself.
+    virtual std::span<const FactoryPreset> factoryPresets() const { return product_.factoryPresets; }
     virtual bool canRandomize() const { return false; }                             // [main-thread]
     virtual void diceParams(uint64_t seed) { (void)seed; }                          // [main-thread]
     virtual void mutateParams(uint64_t seed) { (void)seed; }                        // [main-thread]
@@ -204,15 +208,12 @@ public:
     const std::optional<Snapshot>& other() const { return ab_.other; }
     const History& otherHistory() const { return ab_.otherHistory; }
 
-    // Set by the factory after construction, like the editor link.
+    // What the product record says.
+    const Product& product() const { return product_; }
     const ThemeRow* theme() const { return theme_; }
-    void setTheme(const ThemeRow* theme) { theme_ = theme; }
-    std::span<const glyph::GlyphCommand> icon() const { return icon_; }
-    void setIcon(std::span<const glyph::GlyphCommand> icon) { icon_ = icon; }
-    const EditorLink* editorLink() const { return editorLink_; }
-    void setEditorLink(const EditorLink* link) { editorLink_ = link; }
-    uint32_t kind() const { return kind_; }
-    void setKind(uint32_t kind) { kind_ = kind; }
+    std::span<const glyph::GlyphCommand> icon() const { return product_.icon; }
+    const EditorLink* editorLink() const { return product_.editor; }
+    Kind kind() const { return product_.kind; }
 
     // The host timer of the open editor; all ones when none is registered.
     uint32_t timerId() const { return timerId_; }
@@ -299,6 +300,7 @@ private:
     bool takeChangedTextMappings();
     void collectNotes(const clap_process* process, uint32_t frames);
 
+    Product product_;
     clap_plugin clapPlugin;
     const clap_host* host_;
     Params params_;
@@ -311,8 +313,6 @@ private:
     uint32_t changeDepth_ = 0;
     AbSlot ab_;
     const ThemeRow* theme_;
-    std::span<const glyph::GlyphCommand> icon_;
-    const EditorLink* editorLink_ = nullptr;
     uint32_t timerId_ = UINT32_MAX;
     double sampleRate_ = 48000.0;
     LatencyBookkeeping latency_;
@@ -323,7 +323,6 @@ private:
     CatchUp catchUp_;
     EditorWindow* busyWindow_ = nullptr; // the window inside its tick
     std::unique_ptr<EditorWindow> retiredWindow_;
-    uint32_t kind_ = Effect;
     NoteQueue notes_;
 };
 

@@ -156,11 +156,11 @@ clap_process_status Plugin::processFrame(const clap_process* call)
 
     const uint32_t frames = call->frames_count;
     const bool stereo = hasStereoPort(call->audio_outputs, call->audio_outputs_count) &&
-                        (kind_ == Instrument || hasStereoPort(call->audio_inputs, call->audio_inputs_count));
+                        (kind() == Instrument || hasStereoPort(call->audio_inputs, call->audio_inputs_count));
 
     notes_.count = 0;
     notes_.read = 0;
-    if (kind_ != Effect)
+    if (kind() != Effect)
         collectNotes(call, frames);
 
     float* outL = nullptr;
@@ -172,7 +172,7 @@ clap_process_status Plugin::processFrame(const clap_process* call)
     if (stereo) {
         outL = call->audio_outputs[0].data32[0];
         outR = call->audio_outputs[0].data32[1];
-        if (kind_ == Instrument) {
+        if (kind() == Instrument) {
             std::memset(outL, 0, sizeof(float) * frames);
             std::memset(outR, 0, sizeof(float) * frames);
             inL = outL;
@@ -181,7 +181,7 @@ clap_process_status Plugin::processFrame(const clap_process* call)
             inL = call->audio_inputs[0].data32[0];
             inR = call->audio_inputs[0].data32[1];
         }
-        if (kind_ != Instrument && hasSidechain() && call->audio_inputs_count >= 2) {
+        if (kind() != Instrument && hasSidechain() && call->audio_inputs_count >= 2) {
             const clap_audio_buffer& side = call->audio_inputs[1];
             if (side.channel_count >= 1 && side.data32 && side.data32[0]) {
                 sideL = side.data32[0];
