@@ -153,6 +153,7 @@ TEST(ThreadStress, EditsHistoryStateAndPresetsWhileAudioRuns)
     EXPECT_EQ(received.ends, kGestures);
     EXPECT_EQ(received.widths, sent) << "every edit arrives, in the order it was made";
 
+    host.markAudioThread(); // the audio thread is back on the main thread once joined
     clap->stop_processing(clap);
     clap->deactivate(clap);
     clap->destroy(clap);

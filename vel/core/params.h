@@ -26,15 +26,15 @@ public:
     }
     const ParamDef* find(uint32_t id) const;
 
-    // [any-thread] 0 for an id that no definition has.
+    // [thread-safe] 0 for an id that no definition has.
     double value(uint32_t id) const;
     double valueAt(uint32_t index) const { return values_[index].load(std::memory_order_relaxed); }
 
-    // [any-thread] Clamps into range; false only for an unknown id. A NaN leaves the value as it was.
+    // [thread-safe] Clamps into range; false only for an unknown id. A NaN leaves the value as it was.
     // A value that differs from the one stored is marked as changed.
     bool set(uint32_t id, double x);
 
-    // [any-thread] x as the store would hold it for the parameter at index: clamped, -0 as 0;
+    // [thread-safe] x as the store would hold it for the parameter at index: clamped, -0 as 0;
     // NaN for a NaN, which the store never takes.
     double storedForm(uint32_t index, double x) const
     {
@@ -46,7 +46,7 @@ public:
         // text holding "-0" would not read back into a fresh instance as it was written.
         return v == 0.0 ? 0.0 : v;
     }
-    // [any-thread] Stores v, a value in storedForm, at index; true when it differs from the one
+    // [thread-safe] Stores v, a value in storedForm, at index; true when it differs from the one
     // stored, which is then marked as changed.
     bool storeAt(uint32_t index, double v);
 

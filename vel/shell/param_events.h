@@ -21,10 +21,10 @@ struct ParamValue {
     double value = 0.0;
 };
 
-// [any-thread] The value event in header, read once.
+// [thread-safe] The value event in header, read once.
 ParamValue readParamValue(const Params& params, const clap_event_header& header);
 
-// [any-thread] Stores a read value; true when a stepped parameter's value changed, as below.
+// [thread-safe] Stores a read value; true when a stepped parameter's value changed, as below.
 bool storeParamValue(Params& params, const ParamValue& value);
 
 // True when storing value would change the store.
@@ -34,13 +34,13 @@ inline bool changesStore(const Params& params, const ParamValue& value)
            params.valueAt(static_cast<uint32_t>(value.index)) != value.value;
 }
 
-// [any-thread] Sets the parameter of a core CLAP_EVENT_PARAM_VALUE (the store clamps it);
+// [thread-safe] Sets the parameter of a core CLAP_EVENT_PARAM_VALUE (the store clamps it);
 // every other event, and one declared smaller than its record, changes nothing. True when the
 // stored value of a stepped parameter (OnOff, Selection) changed: such a switch may change how
 // other parameters show their values.
 bool applyParamValue(Params& params, const clap_event_header& header);
 
-// [any-thread] applyParamValue for every event of in from index first on; true when any
+// [thread-safe] applyParamValue for every event of in from index first on; true when any
 // stepped parameter changed.
 bool applyParamValues(Params& params, const clap_input_events* in, uint32_t first);
 

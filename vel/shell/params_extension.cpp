@@ -79,7 +79,7 @@ bool CLAP_ABI paramsTextToValue(const clap_plugin* plugin, clap_id id, const cha
     return true;
 }
 
-// [any-thread] never while process runs
+// [active ? audio-thread : main-thread] never while process runs
 void CLAP_ABI paramsFlush(const clap_plugin* plugin, const clap_input_events* in, const clap_output_events* out)
 {
     Plugin* p = self(plugin);
@@ -88,9 +88,10 @@ void CLAP_ABI paramsFlush(const clap_plugin* plugin, const clap_input_events* in
     p->flushEdits(out);
 }
 
-const clap_plugin_params kParams = {guard<paramsCount, 0u>,          guard<paramsGetInfo, false>,
-                                    guard<paramsGetValue, false>,    guard<paramsValueToText, false>,
-                                    guard<paramsTextToValue, false>, guard<paramsFlush>};
+using enum ThreadRule;
+const clap_plugin_params kParams = {guardOn<MainThread, paramsCount, 0u>,          guardOn<MainThread, paramsGetInfo, false>,
+                                    guardOn<MainThread, paramsGetValue, false>,    guardOn<MainThread, paramsValueToText, false>,
+                                    guardOn<MainThread, paramsTextToValue, false>, guardOn<FlushThread, paramsFlush>};
 
 } // namespace
 

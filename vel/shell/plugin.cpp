@@ -14,7 +14,12 @@ Plugin* self(const clap_plugin* plugin) { return Plugin::from(plugin); }
 
 // --- clap_plugin callbacks ---
 
-bool CLAP_ABI pluginInit(const clap_plugin*) { return true; } // [main-thread]
+// [main-thread]
+bool CLAP_ABI pluginInit(const clap_plugin* plugin)
+{
+    self(plugin)->attachThreadCheck();
+    return true;
+}
 
 void CLAP_ABI pluginDestroy(const clap_plugin* plugin) { delete self(plugin); } // [main-thread]
 
@@ -24,19 +29,19 @@ bool CLAP_ABI pluginActivate(const clap_plugin* plugin, double sampleRate, uint3
     return self(plugin)->activate(sampleRate);
 }
 
-void CLAP_ABI pluginDeactivate(const clap_plugin*) {}                                         // [main-thread]
-bool CLAP_ABI pluginStartProcessing(const clap_plugin*) { return true; }                      // [audio-thread]
-void CLAP_ABI pluginStopProcessing(const clap_plugin*) {}                                     // [audio-thread]
-void CLAP_ABI pluginReset(const clap_plugin* plugin) { self(plugin)->requestFreshStart(); }   // [audio-thread]
+void CLAP_ABI pluginDeactivate(const clap_plugin* plugin) { self(plugin)->deactivate(); }     // [main-thread & active]
+bool CLAP_ABI pluginStartProcessing(const clap_plugin*) { return true; }                      // [audio-thread & active]
+void CLAP_ABI pluginStopProcessing(const clap_plugin*) {}                                     // [audio-thread & active]
+void CLAP_ABI pluginReset(const clap_plugin* plugin) { self(plugin)->requestFreshStart(); }   // [audio-thread & active]
 void CLAP_ABI pluginOnMainThread(const clap_plugin* plugin) { self(plugin)->onMainThread(); } // [main-thread]
 
-// [audio-thread]
+// [audio-thread & active]
 clap_process_status CLAP_ABI pluginProcess(const clap_plugin* plugin, const clap_process* process)
 {
     return self(plugin)->processFrame(process);
 }
 
-// [any-thread]
+// [thread-safe]
 const void* CLAP_ABI pluginGetExtension(const clap_plugin* plugin, const char* id)
 {
     if (!id)
@@ -73,16 +78,16 @@ Plugin::Plugin(const clap_host* host, const Product& product)
     : product_(product),
       clapPlugin{product.descriptor,
                  this,
-                 guard<pluginInit, false>,
-                 guard<pluginDestroy>,
-                 guard<pluginActivate, false>,
-                 guard<pluginDeactivate>,
-                 guard<pluginStartProcessing, false>,
-                 guard<pluginStopProcessing>,
-                 guard<pluginReset>,
-                 guard<pluginProcess, CLAP_PROCESS_ERROR>,
-                 guard<pluginGetExtension, nullptr>,
-                 guard<pluginOnMainThread>},
+                 guardOn<ThreadRule::MainThread, pluginInit, false>,
+                 guardOn<ThreadRule::MainThread, pluginDestroy>,
+                 guardOn<ThreadRule::MainThreadInactive, pluginActivate, false>,
+                 guardOn<ThreadRule::MainThreadActive, pluginDeactivate>,
+                 guardOn<ThreadRule::AudioThreadActive, pluginStartProcessing, false>,
+                 guardOn<ThreadRule::AudioThreadActive, pluginStopProcessing>,
+                 guardOn<ThreadRule::AudioThreadActive, pluginReset>,
+                 guardOn<ThreadRule::AudioThreadActive, pluginProcess, CLAP_PROCESS_ERROR>,
+                 guardOn<ThreadRule::ThreadSafe, pluginGetExtension, nullptr>,
+                 guardOn<ThreadRule::MainThread, pluginOnMainThread>},
       host_(host),
       params_(product.params),
       presets_(product.descriptor && product.descriptor->id ? product.descriptor->id : "",
@@ -116,6 +121,7 @@ bool Plugin::activate(double sampleRate)
         if (auto* hostLatency = hostExtension<clap_host_latency>(CLAP_EXT_LATENCY); hostLatency && hostLatency->changed)
             hostLatency->changed(host_);
     }
+    active_ = true;
     return true;
 }
 

@@ -16,13 +16,14 @@
 #include "vel/shell/editor_link.h"
 #include "vel/shell/process_block.h"
 #include "vel/shell/product.h"
+#include "vel/shell/thread_check.h"
 #include "vel/state/history.h"
 #include "vel/state/preset_store.h"
 #include "vel/state/snapshot.h"
 
 // vel::Plugin, the CLAP shell. How the three common journeys travel through it:
 //
-// An editor edit (main thread). A widget calls beginEdit: the history opens a change with a
+// An editor edit [main-thread]. A widget calls beginEdit: the history opens a change with a
 // snapshot of the setting, and a gesture-begin event goes into the edit queue. Each step of the
 // gesture calls performEdit, which clamps the value into the parameter store, where the audio
 // thread sees it at once, and queues a value event; endEdit queues the gesture end and closes
@@ -30,7 +31,7 @@
 // flush; the next process call (or the params flush callback) hands the queued events to the
 // host's output queue so that it learns of the change and records automation.
 //
-// A host automation event (audio thread). process cuts the block into stretches at every
+// A host automation event [audio-thread]. process cuts the block into stretches at every
 // event that may change what the effect sees; a CLAP_EVENT_PARAM_VALUE is applied to the store
 // at its own frame, before the stretch that begins there, so the effect's process reads the
 // new value from that frame on. An effect may take values within a stretch instead
@@ -38,7 +39,7 @@
 // changes nothing ends no stretch. Values at or past the block's end apply before process
 // returns. Outside process, the params flush callback applies the values in the same way.
 //
-// A state load (main thread). The "clap.state" load callback reads the host's stream whole and
+// A state load [main-thread]. The "clap.state" load callback reads the host's stream whole and
 // hands the text to loadState: the state reader sets every parameter it names (the rest keep
 // their values), the editor settings are applied (the open window learns of a new zoom or size
 // through the EditorWindow the editor layer installed), the effect loads its own extras and
@@ -86,14 +87,14 @@ public:
     static Plugin* from(const clap_plugin* plugin) { return static_cast<Plugin*>(plugin->plugin_data); }
 
     // --- what an effect supplies ---
-    // The thread each one is called on; [any-thread] ones run on the audio thread too, so they
-    // must not allocate, lock or block.
-    virtual void prepareAudio(double sampleRate) = 0; // [main-thread] from activate
-    // [audio-thread] At the start of the first process call after activate or reset: the
+    // Each tagged with its thread in the legend's words (vel/clap/thread_legend.h); [thread-safe]
+    // ones run on the audio thread too, so they must not allocate, lock or block.
+    virtual void prepareAudio(double sampleRate) = 0; // [main-thread & !active] from activate
+    // [audio-thread & active] At the start of the first process call after activate or reset: the
     // effect clears its history and starts from the values the store holds at that moment.
     virtual void resetAudio() {}
-    virtual void process(const ProcessBlock& block) = 0;                           // [audio-thread] one stretch
-    // [audio-thread] A host value for the parameter at index, which changes its stored value, lies
+    virtual void process(const ProcessBlock& block) = 0;                           // [audio-thread & active]
+    // [audio-thread & active] A host value for the parameter at index, which changes its stored value, lies
     // at frame (> 0) of the stretch being gathered. True: the effect takes it there itself, the
     // stretch goes on, and the value is stored at once (the effect finds it there the next time it
     // looks, at the latest in process); false: the stretch ends at the event, as for any other.
@@ -107,13 +108,13 @@ public:
     virtual void buildEditor(ui::WidgetHost& host) = 0;                            // [main-thread]
     virtual bool canResize() const { return false; }                               // [main-thread]
     virtual std::pair<float, float> minEditorSize() const { return editorSize(); } // [main-thread]
-    // [any-thread] activate reads it, and process compares it with the reported one.
+    // [thread-safe] activate reads it, and process compares it with the reported one.
     virtual uint32_t latency() const { return 0; }
     virtual int editorVariant() const { return 0; }                                  // [main-thread]
     virtual void saveExtras(std::vector<StateExtra>& extras) { (void)extras; }       // [main-thread]
     virtual void loadExtras(const std::vector<StateExtra>& extras) { (void)extras; } // [main-thread]
     virtual std::string_view description() const;                                    // [main-thread]
-    // [any-thread] the audio-ports extension and process both ask.
+    // [thread-safe] the audio-ports extension and process both ask.
     virtual bool hasSidechain() const { return false; }
     virtual const Modulation* modulation() const { return nullptr; }                // [main-thread]
     virtual void saveTextItems(std::vector<TextItem>& items) { (void)items; }       // [main-thread]
@@ -123,10 +124,10 @@ public:
     virtual bool canRandomize() const { return false; }                             // [main-thread]
     virtual void diceParams(uint64_t seed) { (void)seed; }                          // [main-thread]
     virtual void mutateParams(uint64_t seed) { (void)seed; }                        // [main-thread]
-    // [any-thread] value texts on the main thread, the effect's own targets on the audio thread.
+    // [thread-safe] value texts on the main thread, the effect's own targets on the audio thread.
     virtual ParamDef displayDef(const ParamDef& def) const { return def; }
 
-    // --- editor edits (main thread) ---
+    // --- editor edits, all [main-thread] ---
     void beginEdit(uint32_t id);
     void performEdit(uint32_t id, double x);
     void endEdit(uint32_t id);
@@ -136,7 +137,7 @@ public:
     // A typed text as the stored value it stands for, through the display definition.
     std::optional<double> storedFromText(const ParamDef& def, std::string_view text) const;
 
-    // [any-thread] Hands the queued editor edits to the host's output queue.
+    // [thread-safe] Hands the queued editor edits to the host's output queue.
     void flushEdits(const clap_output_events* out);
 
     // --- state, presets and history (vel/state) ---
@@ -176,7 +177,7 @@ public:
     // [main-thread] Values were replaced (state, preset, history): the host reads them anew, and
     // the value texts too when a mapping from value to text changed.
     void rescanValues();
-    // [any-thread] A stepped parameter changed (such as a switch that changes Gain's texts):
+    // [thread-safe] A stepped parameter changed (such as a switch that changes Gain's texts):
     // the host reads the texts anew if a mapping really changed.
     void textsMayHaveChanged();
     // [main-thread] The setting changed outside the host's sight: it marks its project modified.
@@ -253,6 +254,14 @@ public:
     // [main-thread] activate: false for a rate that is no rate; otherwise the rate, the effect
     // prepared, and the host told of a latency that differs from the one it knows.
     bool activate(double sampleRate);
+    // [main-thread & active] deactivate: nothing is released; the next activate prepares again.
+    void deactivate() { active_ = false; }
+    // [main-thread] init: the host's thread check, looked up once.
+    void attachThreadCheck() { threadCheck_.attach(host_); }
+    // [thread-safe] Between activate and deactivate (changed only while the host runs neither
+    // thread's other calls).
+    bool isActive() const { return active_; }
+    const ThreadCheck& threadCheck() const { return threadCheck_; }
     // [audio-thread] reset: the effect starts afresh at the next process call.
     void requestFreshStart() { startPending_ = true; }
     // [main-thread] The latency the host was last told of.
@@ -285,7 +294,7 @@ private:
     };
 
     // The editor's edits against what the host took of them, for hosts that take nothing while
-    // stopped; all main thread but the takes.
+    // stopped; all [main-thread] but the takes.
     struct CatchUp {
         uint32_t takesSeen = 0;
         uint32_t idleTicks = 0;
@@ -296,7 +305,7 @@ private:
     enum Notice : uint32_t { kNoticeValues = 1, kNoticeTexts = 2, kNoticeDirty = 4 };
 
     void pushEdit(EditEvent event);
-    void postNotice(uint32_t notice); // [any-thread]
+    void postNotice(uint32_t notice); // [thread-safe]
     bool takeChangedTextMappings();
     void collectNotes(const clap_process* process, uint32_t frames);
 
@@ -317,6 +326,8 @@ private:
     double sampleRate_ = 48000.0;
     LatencyBookkeeping latency_;
     bool startPending_ = false;           // resetAudio is due at the next process call
+    bool active_ = false;
+    ThreadCheck threadCheck_;
     std::atomic<uint32_t> notices_{0};    // Notice bits waiting for the main thread
     std::vector<TextMapping> textsShown_; // the mappings as the host last read the texts
     std::atomic<uint32_t> hostTakes_{0};  // process and flush calls, counted as they take edits

@@ -57,7 +57,8 @@ bool CLAP_ABI stateLoad(const clap_plugin* plugin, const clap_istream* stream)
     return Plugin::from(plugin)->loadState(text);
 }
 
-const clap_plugin_state kState = {guard<stateSave, false>, guard<stateLoad, false>};
+const clap_plugin_state kState = {guardOn<ThreadRule::MainThread, stateSave, false>,
+                                  guardOn<ThreadRule::MainThread, stateLoad, false>};
 
 } // namespace
 

@@ -155,15 +155,16 @@ void onTimer(const clap_plugin* plugin, clap_id)
 
 // Every entry goes through the shared guard: an exception (out of memory while building the
 // editor) becomes the failure value instead of unwinding into the host.
-const clap_plugin_gui kGui = {guard<isApiSupported, false>, guard<getPreferredApi, false>,
-                              guard<guiCreate, false>,      guard<guiDestroy>,
-                              guard<guiSetScale, false>,    guard<guiGetSize, false>,
-                              guard<guiCanResize, false>,   guard<guiGetResizeHints, false>,
-                              guard<guiAdjustSize, false>,  guard<guiSetSize, false>,
-                              guard<guiSetParent, false>,   guard<guiSetTransient, false>,
-                              guard<guiSuggestTitle>,       guard<guiShow, false>,
-                              guard<guiHide, false>};
-const clap_plugin_timer_support kTimerSupport = {guard<onTimer>};
+using enum ThreadRule;
+const clap_plugin_gui kGui = {guardOn<MainThread, isApiSupported, false>, guardOn<MainThread, getPreferredApi, false>,
+                              guardOn<MainThread, guiCreate, false>,      guardOn<MainThread, guiDestroy>,
+                              guardOn<MainThread, guiSetScale, false>,    guardOn<MainThread, guiGetSize, false>,
+                              guardOn<MainThread, guiCanResize, false>,   guardOn<MainThread, guiGetResizeHints, false>,
+                              guardOn<MainThread, guiAdjustSize, false>,  guardOn<MainThread, guiSetSize, false>,
+                              guardOn<MainThread, guiSetParent, false>,   guardOn<MainThread, guiSetTransient, false>,
+                              guardOn<MainThread, guiSuggestTitle>,       guardOn<MainThread, guiShow, false>,
+                              guardOn<MainThread, guiHide, false>};
+const clap_plugin_timer_support kTimerSupport = {guardOn<MainThread, onTimer>};
 const EditorLink kLink = {&kGui, &kTimerSupport, &editorExtension};
 
 } // namespace

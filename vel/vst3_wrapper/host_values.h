@@ -20,7 +20,7 @@ public:
 
     // [main-thread] The host's word on a parameter, 0..1.
     void set(size_t index, double normalized);
-    // [any-thread] The value waiting for a parameter; NaN for none.
+    // [thread-safe] The value waiting for a parameter; NaN for none.
     double waiting(size_t index) const { return values_[index].load(std::memory_order_acquire); }
     bool pending() const { return pending_.load(std::memory_order_acquire); }
 
