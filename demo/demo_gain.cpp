@@ -7,10 +7,7 @@
 
 namespace hox {
 
-DemoGain::DemoGain(const clap_host* host, const vel::Product& product) : vel::Plugin(host, product)
-{
-    now_ = target();
-}
+DemoGain::DemoGain(const clap_host* host, const vel::Product& product) : vel::Plugin(host, product) { now_ = target(); }
 
 DemoGain::Matrix DemoGain::target() const
 {

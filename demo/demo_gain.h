@@ -10,15 +10,15 @@ class DemoGain final : public vel::Plugin {
 public:
     DemoGain(const clap_host* host, const vel::Product& product);
 
-    void prepareAudio(double sampleRate) override;         // [main-thread & !active]
-    void resetAudio() override;                            // [audio-thread & active]
-    void process(const vel::ProcessBlock& block) override; // [audio-thread & active]
+    void prepareAudio(double sampleRate) override;                                    // [main-thread & !active]
+    void resetAudio() override;                                                       // [audio-thread & active]
+    void process(const vel::ProcessBlock& block) override;                            // [audio-thread & active]
     std::pair<float, float> editorSize() const override { return {1040.0f, 400.0f}; } // [main-thread]
     void buildEditor(vel::ui::WidgetHost& host) override;                             // [main-thread]
-    std::string_view description() const override;                                   // [main-thread]
+    std::string_view description() const override;                                    // [main-thread]
     bool canRandomize() const override { return true; }                               // [main-thread]
-    void diceParams(uint64_t seed) override;   // [main-thread]
-    void mutateParams(uint64_t seed) override; // [main-thread]
+    void diceParams(uint64_t seed) override;                                          // [main-thread]
+    void mutateParams(uint64_t seed) override;                                        // [main-thread]
 
 private:
     // The four factors of the stereo matrix the parameters ask for.

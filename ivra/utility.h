@@ -11,13 +11,13 @@ class Utility : public vel::Plugin {
 public:
     Utility(const clap_host* host, const vel::Product& product);
 
-    void prepareAudio(double sampleRate) override;                        // [main-thread & !active]
-    void resetAudio() override;                                           // [audio-thread & active]
-    void process(const vel::ProcessBlock& block) override;                // [audio-thread & active]
-    bool takeValueWithinStretch(uint32_t index, uint32_t frame) override; // [audio-thread & active]
+    void prepareAudio(double sampleRate) override;                                   // [main-thread & !active]
+    void resetAudio() override;                                                      // [audio-thread & active]
+    void process(const vel::ProcessBlock& block) override;                           // [audio-thread & active]
+    bool takeValueWithinStretch(uint32_t index, uint32_t frame) override;            // [audio-thread & active]
     std::pair<float, float> editorSize() const override { return {656.0f, 360.0f}; } // [main-thread]
     void buildEditor(vel::ui::WidgetHost& host) override;                            // [main-thread]
-    std::string_view description() const override;                                  // [main-thread]
+    std::string_view description() const override;                                   // [main-thread]
     vel::ParamDef displayDef(const vel::ParamDef& def) const override;               // [thread-safe]
 
     // What the smoothers glide towards at the current parameter values. [thread-safe]

@@ -17,7 +17,8 @@ vel::Plugin* outOfMemory(const clap_host*, const vel::Product&) { throw std::bad
 
 vel::Product productMadeBy(vel::Product::MakeEffect make)
 {
-    return {.descriptor = &vel::testing::stateTestDescriptor(), .params = vel::testing::testParams(), .makeEffect = make};
+    return {
+        .descriptor = &vel::testing::stateTestDescriptor(), .params = vel::testing::testParams(), .makeEffect = make};
 }
 
 TEST(SinglePluginFactory, AnswersOnlyItsOwnIds)

@@ -89,9 +89,10 @@ void CLAP_ABI paramsFlush(const clap_plugin* plugin, const clap_input_events* in
 }
 
 using enum ThreadRule;
-const clap_plugin_params kParams = {guardOn<MainThread, paramsCount, 0u>,          guardOn<MainThread, paramsGetInfo, false>,
-                                    guardOn<MainThread, paramsGetValue, false>,    guardOn<MainThread, paramsValueToText, false>,
-                                    guardOn<MainThread, paramsTextToValue, false>, guardOn<FlushThread, paramsFlush>};
+const clap_plugin_params kParams = {
+    guardOn<MainThread, paramsCount, 0u>,          guardOn<MainThread, paramsGetInfo, false>,
+    guardOn<MainThread, paramsGetValue, false>,    guardOn<MainThread, paramsValueToText, false>,
+    guardOn<MainThread, paramsTextToValue, false>, guardOn<FlushThread, paramsFlush>};
 
 } // namespace
 

@@ -93,7 +93,7 @@ public:
     // [audio-thread & active] At the start of the first process call after activate or reset: the
     // effect clears its history and starts from the values the store holds at that moment.
     virtual void resetAudio() {}
-    virtual void process(const ProcessBlock& block) = 0;                           // [audio-thread & active]
+    virtual void process(const ProcessBlock& block) = 0; // [audio-thread & active]
     // [audio-thread & active] A host value for the parameter at index, which changes its stored value, lies
     // at frame (> 0) of the stretch being gathered. True: the effect takes it there itself, the
     // stretch goes on, and the value is stored at once (the effect finds it there the next time it
@@ -121,9 +121,9 @@ public:
     virtual void loadTextItems(const std::vector<TextItem>& items) { (void)items; } // [main-thread]
     // [main-thread] The record's, unless the effect makes them itself.
     virtual std::span<const FactoryPreset> factoryPresets() const { return product_.factoryPresets; }
-    virtual bool canRandomize() const { return false; }                             // [main-thread]
-    virtual void diceParams(uint64_t seed) { (void)seed; }                          // [main-thread]
-    virtual void mutateParams(uint64_t seed) { (void)seed; }                        // [main-thread]
+    virtual bool canRandomize() const { return false; }      // [main-thread]
+    virtual void diceParams(uint64_t seed) { (void)seed; }   // [main-thread]
+    virtual void mutateParams(uint64_t seed) { (void)seed; } // [main-thread]
     // [thread-safe] value texts on the main thread, the effect's own targets on the audio thread.
     virtual ParamDef displayDef(const ParamDef& def) const { return def; }
 
@@ -325,7 +325,7 @@ private:
     uint32_t timerId_ = UINT32_MAX;
     double sampleRate_ = 48000.0;
     LatencyBookkeeping latency_;
-    bool startPending_ = false;           // resetAudio is due at the next process call
+    bool startPending_ = false; // resetAudio is due at the next process call
     bool active_ = false;
     ThreadCheck threadCheck_;
     std::atomic<uint32_t> notices_{0};    // Notice bits waiting for the main thread

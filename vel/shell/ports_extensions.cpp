@@ -52,7 +52,8 @@ bool CLAP_ABI audioPortsGet(const clap_plugin* plugin, uint32_t index, bool isIn
 }
 
 using enum ThreadRule;
-const clap_plugin_audio_ports kAudioPorts = {guardOn<MainThread, audioPortsCount, 0u>, guardOn<MainThread, audioPortsGet, false>};
+const clap_plugin_audio_ports kAudioPorts = {guardOn<MainThread, audioPortsCount, 0u>,
+                                             guardOn<MainThread, audioPortsGet, false>};
 
 // --- "clap.note-ports" (kinds with a note input) ---
 
@@ -72,7 +73,8 @@ bool CLAP_ABI notePortsGet(const clap_plugin*, uint32_t index, bool isInput, cla
     return true;
 }
 
-const clap_plugin_note_ports kNotePorts = {guardOn<MainThread, notePortsCount, 0u>, guardOn<MainThread, notePortsGet, false>};
+const clap_plugin_note_ports kNotePorts = {guardOn<MainThread, notePortsCount, 0u>,
+                                           guardOn<MainThread, notePortsGet, false>};
 
 // --- "clap.latency" and "clap.render" ---
 
@@ -81,7 +83,8 @@ const clap_plugin_latency kLatency = {guardOn<MainThread, latencyGet, 0u>};
 
 bool CLAP_ABI renderHasHardRealtimeRequirement(const clap_plugin*) { return false; }  // [main-thread]
 bool CLAP_ABI renderSet(const clap_plugin*, clap_plugin_render_mode) { return true; } // [main-thread]
-const clap_plugin_render kRender = {guardOn<MainThread, renderHasHardRealtimeRequirement, false>, guardOn<MainThread, renderSet, false>};
+const clap_plugin_render kRender = {guardOn<MainThread, renderHasHardRealtimeRequirement, false>,
+                                    guardOn<MainThread, renderSet, false>};
 
 } // namespace
 

@@ -22,5 +22,5 @@ template <const Product& Record> struct ProductEntry {
 
 // The exported entry of the module, for the product record `record` (a vel::Product object
 // with external linkage).
-#define VEL_PRODUCT_ENTRY(record)                                                                                   \
+#define VEL_PRODUCT_ENTRY(record)                                                                                      \
     extern "C" CLAP_EXPORT const clap_plugin_entry clap_entry = ::vel::ProductEntry<record>::entry;

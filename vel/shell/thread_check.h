@@ -75,7 +75,7 @@ template <ThreadRule Rule, typename... Args, void (*Body)(const clap_plugin*, Ar
 
 // What the host gets to call in place of Body, a plug-in callback tagged Rule: the guard of
 // vel/clap/guard.h, and in checked builds the thread check first.
-template <ThreadRule Rule, auto Body, auto... Failure>
-inline constexpr auto guardOn = guard<&detail::OnThread<Rule, Body, Failure...>::call, Failure...>;
+template <ThreadRule Rule, auto Body, auto... Failure> inline constexpr auto guardOn =
+    guard<&detail::OnThread<Rule, Body, Failure...>::call, Failure...>;
 
 } // namespace vel

@@ -37,6 +37,7 @@
 #include "vel/vst3_wrapper/host_values.h"
 #include "vel/vst3_wrapper/output_queue.h"
 #include "vel/vst3_wrapper/param_table.h"
+#include "vel/clap/guard.h"
 #include "vel/vst3_wrapper/process_adapter.h"
 #include "vel/vst3_wrapper/view_owner.h"
 
@@ -48,8 +49,14 @@ class PlugView;
 // state and the controller's state stay apart.
 class ComponentSide : public IComponent {
 public:
-    tresult VST3_API setState(IBStream* state) final { return setComponentSideState(state); }
-    tresult VST3_API getState(IBStream* state) final { return getComponentSideState(state); }
+    tresult VST3_API setState(IBStream* state) final
+    {
+        return guarded<tresult>(kInternalError, [&] { return setComponentSideState(state); });
+    }
+    tresult VST3_API getState(IBStream* state) final
+    {
+        return guarded<tresult>(kInternalError, [&] { return getComponentSideState(state); });
+    }
 
 protected:
     virtual tresult setComponentSideState(IBStream* state) = 0;
@@ -58,8 +65,14 @@ protected:
 
 class ControllerSide : public IEditController {
 public:
-    tresult VST3_API setState(IBStream* state) final { return setControllerSideState(state); }
-    tresult VST3_API getState(IBStream* state) final { return getControllerSideState(state); }
+    tresult VST3_API setState(IBStream* state) final
+    {
+        return guarded<tresult>(kInternalError, [&] { return setControllerSideState(state); });
+    }
+    tresult VST3_API getState(IBStream* state) final
+    {
+        return guarded<tresult>(kInternalError, [&] { return getControllerSideState(state); });
+    }
 
 protected:
     virtual tresult setControllerSideState(IBStream* state) = 0;

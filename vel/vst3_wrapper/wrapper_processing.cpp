@@ -8,7 +8,11 @@
 
 namespace vel::vst3 {
 
-tresult Wrapper::canProcessSampleSize(int32 size) { return size == kSample32 ? kResultTrue : kResultFalse; }
+tresult Wrapper::canProcessSampleSize(int32 size)
+{
+    return guarded<tresult>(kInternalError,
+                            [&]() -> tresult { return size == kSample32 ? kResultTrue : kResultFalse; });
+}
 
 uint32 Wrapper::getLatencySamples()
 {
@@ -18,13 +22,18 @@ uint32 Wrapper::getLatencySamples()
     });
 }
 
-uint32 Wrapper::getTailSamples() { return kNoTail; }
+uint32 Wrapper::getTailSamples()
+{
+    return guarded<uint32>(0u, [&]() -> uint32 { return kNoTail; });
+}
 
 uint32 Wrapper::getProcessContextRequirements()
 {
-    return IProcessContextRequirements::kNeedProjectTimeMusic | IProcessContextRequirements::kNeedBarPositionMusic |
-           IProcessContextRequirements::kNeedCycleMusic | IProcessContextRequirements::kNeedTempo |
-           IProcessContextRequirements::kNeedTimeSignature | IProcessContextRequirements::kNeedTransportState;
+    return guarded<uint32>(0u, [&]() -> uint32 {
+        return IProcessContextRequirements::kNeedProjectTimeMusic | IProcessContextRequirements::kNeedBarPositionMusic |
+               IProcessContextRequirements::kNeedCycleMusic | IProcessContextRequirements::kNeedTempo |
+               IProcessContextRequirements::kNeedTimeSignature | IProcessContextRequirements::kNeedTransportState;
+    });
 }
 
 tresult Wrapper::setupProcessing(ProcessSetup& setup)
@@ -74,6 +83,5 @@ tresult Wrapper::process(ProcessData& data)
         return adapter_.process(data);
     });
 }
-
 
 } // namespace vel::vst3
