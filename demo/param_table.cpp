@@ -43,6 +43,7 @@ constexpr ParamDef kParams[] = {
 };
 
 static_assert(std::size(kParams) == kDemoParamCount);
+static_assert(vel::idsAreIndices(kParams), "at() takes an id for its index");
 
 } // namespace
 

@@ -26,7 +26,7 @@ class FuzzPlugin : public vel::Plugin {
 public:
     FuzzPlugin() : Plugin(nullptr, {.descriptor = &kDescriptor, .params = kDefs}) {}
     void prepareAudio(double) override {}
-    void process(const vel::ProcessBlock&) override {}
+    void process(const vel::Stretch&) override {}
     std::pair<float, float> editorSize() const override { return {300.0f, 200.0f}; }
     void buildEditor(vel::ui::WidgetHost&) override {}
     bool canResize() const override { return true; }

@@ -13,8 +13,8 @@ public:
 
     void prepareAudio(double sampleRate) override;                                   // [main-thread & !active]
     void resetAudio() override;                                                      // [audio-thread & active]
-    void process(const vel::ProcessBlock& block) override;                           // [audio-thread & active]
-    bool takeValueWithinStretch(uint32_t index, uint32_t frame) override;            // [audio-thread & active]
+    void process(const vel::Stretch& stretch) override;                           // [audio-thread & active]
+    bool takeValueWithinStretch(vel::ParamIndex index, uint32_t frame) override;            // [audio-thread & active]
     std::pair<float, float> editorSize() const override { return {656.0f, 360.0f}; } // [main-thread]
     void buildEditor(vel::ui::WidgetHost& host) override;                            // [main-thread]
     std::string_view description() const override;                                   // [main-thread]

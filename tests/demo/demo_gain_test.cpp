@@ -36,7 +36,7 @@ protected:
     {
         std::vector<double> out;
         for (uint32_t i = 0; i < demo->params().count(); ++i)
-            out.push_back(demo->params().valueAt(i));
+            out.push_back(demo->params().valueAt(vel::ParamIndex(i)));
         return out;
     }
 
@@ -61,7 +61,7 @@ TEST_F(DemoInProcess, EveryFactoryPresetIsACompleteSettingInOneOfTwoCategories)
         ASSERT_TRUE(vel::readStateText(preset.text, fromText, extras, nullptr));
         EXPECT_TRUE(extras.empty());
         for (uint32_t i = 0; i < demo->params().count(); ++i)
-            EXPECT_EQ(demo->params().valueAt(i), fromText.valueAt(i)) << demo->params().defs()[i].key;
+            EXPECT_EQ(demo->params().valueAt(vel::ParamIndex(i)), fromText.valueAt(vel::ParamIndex(i))) << demo->params().defs()[i].key;
     }
     EXPECT_EQ(categories, (std::set<std::string>{"Level", "Stereo"}));
     EXPECT_GE(names.size(), 10u);
@@ -76,8 +76,8 @@ TEST(DemoRandom, DiceIsRepeatableOnItsGridAndVaried)
         diceDemoSetting(b, seed);
         std::vector<double> setting;
         for (uint32_t i = 0; i < a.count(); ++i) {
-            ASSERT_EQ(a.valueAt(i), b.valueAt(i)) << "seed " << seed;
-            setting.push_back(a.valueAt(i));
+            ASSERT_EQ(a.valueAt(vel::ParamIndex(i)), b.valueAt(vel::ParamIndex(i))) << "seed " << seed;
+            setting.push_back(a.valueAt(vel::ParamIndex(i)));
         }
         const double gain = a.value(kDemoGain), pan = a.value(kDemoPan), width = a.value(kDemoWidth);
         EXPECT_TRUE(gain >= -18 && gain <= 6 && gain == std::round(gain)) << gain;
@@ -135,7 +135,7 @@ TEST_F(DemoInProcess, SoundFollowsTheSettingOnceTheGlideSettles)
         demo->params().set(kDemoWidth, c.width);
         demo->params().set(kDemoPhase, c.phase);
         std::vector<float> inL(48000, 1.0f), inR(48000, 0.5f), outL(48000), outR(48000);
-        vel::ProcessBlock block;
+        vel::Stretch block;
         block.inL = inL.data();
         block.inR = inR.data();
         block.outL = outL.data();

@@ -90,7 +90,7 @@ TEST_P(TargetChanges, MatchStretchesCutAtThem)
         bR.assign(frames, 0.0f);
         {
             vel::ScopedFlushToZero ftz;
-            vel::ProcessBlock b;
+            vel::Stretch b;
             b.inL = inL.data();
             b.inR = inR.data();
             b.outL = aL.data();

@@ -129,7 +129,7 @@ TEST_P(IncrementalTargets, MatchWorkingEverythingOut)
         std::vector<float> expectL(256), expectR(256);
         auto stretch = [&](uint32_t from, uint32_t to) {
             vel::ScopedFlushToZero ftz;
-            vel::ProcessBlock b;
+            vel::Stretch b;
             b.inL = ivra.inL.data() + from;
             b.inR = ivra.inR.data() + from;
             b.outL = expectL.data() + from;

@@ -25,19 +25,19 @@ ParamDef RecordingPlugin::displayDef(const ParamDef& def) const
     return half;
 }
 
-bool RecordingPlugin::takeValueWithinStretch(uint32_t index, uint32_t frame)
+bool RecordingPlugin::takeValueWithinStretch(ParamIndex index, uint32_t frame)
 {
     if (takesWithin)
         taken.emplace_back(frame, params().valueAt(index));
     return takesWithin;
 }
 
-void RecordingPlugin::process(const ProcessBlock& block)
+void RecordingPlugin::process(const vel::Stretch& block)
 {
     Stretch stretch;
     stretch.offset = static_cast<uint32_t>(block.outL - const_cast<float*>(blockStart));
     stretch.frames = block.frames;
-    stretch.value = params().valueAt(0);
+    stretch.value = params().valueAt(ParamIndex(0));
     stretch.notes.assign(block.notes, block.notes + block.noteCount);
     stretch.playing = block.playing;
     stretch.beat = block.beat;

@@ -25,7 +25,7 @@ public:
     explicit StatePlugin(const clap_host* host = nullptr, const EditorLink* editor = nullptr);
 
     void prepareAudio(double) override {}
-    void process(const ProcessBlock&) override {}
+    void process(const Stretch&) override {}
     std::pair<float, float> editorSize() const override { return {400.0f, 300.0f}; }
     void buildEditor(ui::WidgetHost&) override {}
     bool canResize() const override { return resizable; }

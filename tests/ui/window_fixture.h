@@ -20,7 +20,7 @@ class WindowTestPlugin : public Plugin {
 public:
     explicit WindowTestPlugin(const clap_host* host);
     void prepareAudio(double) override {}
-    void process(const ProcessBlock&) override {}
+    void process(const Stretch&) override {}
     std::pair<float, float> editorSize() const override { return {656.0f, 360.0f}; }
     void buildEditor(ui::WidgetHost& host) override;
     bool canResize() const override { return resizable; }

@@ -14,7 +14,7 @@ ParamValue readParamValue(const Params& params, const clap_event_header& header)
     const int32_t index = params.indexOf(event->param_id);
     if (index < 0)
         return {};
-    return {index, params.storedForm(static_cast<uint32_t>(index), event->value)};
+    return {index, params.storedForm(ParamIndex(index), event->value)};
 }
 
 bool storeParamValue(Params& params, const ParamValue& value)
@@ -22,7 +22,7 @@ bool storeParamValue(Params& params, const ParamValue& value)
     if (value.index < 0 || std::isnan(value.value))
         return false;
     const auto index = static_cast<uint32_t>(value.index);
-    return params.storeAt(index, value.value) && isStepped(params.defs()[index].kind);
+    return params.storeAt(ParamIndex(index), value.value) && isStepped(params.defs()[index].kind);
 }
 
 bool applyParamValue(Params& params, const clap_event_header& header)

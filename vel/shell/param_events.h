@@ -31,7 +31,7 @@ bool storeParamValue(Params& params, const ParamValue& value);
 inline bool changesStore(const Params& params, const ParamValue& value)
 {
     return value.index >= 0 && value.value == value.value && // not NaN
-           params.valueAt(static_cast<uint32_t>(value.index)) != value.value;
+           params.valueAt(ParamIndex(value.index)) != value.value;
 }
 
 // [thread-safe] Sets the parameter of a core CLAP_EVENT_PARAM_VALUE (the store clamps it);

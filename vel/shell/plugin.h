@@ -14,7 +14,7 @@
 #include "vel/gfx/look.h"
 #include "vel/glyph/glyph_command.h"
 #include "vel/shell/editor_link.h"
-#include "vel/shell/process_block.h"
+#include "vel/shell/stretch.h"
 #include "vel/shell/product.h"
 #include "vel/shell/thread_check.h"
 #include "vel/state/history.h"
@@ -93,12 +93,12 @@ public:
     // [audio-thread & active] At the start of the first process call after activate or reset: the
     // effect clears its history and starts from the values the store holds at that moment.
     virtual void resetAudio() {}
-    virtual void process(const ProcessBlock& block) = 0; // [audio-thread & active]
+    virtual void process(const Stretch& stretch) = 0; // [audio-thread & active]
     // [audio-thread & active] A host value for the parameter at index, which changes its stored value, lies
     // at frame (> 0) of the stretch being gathered. True: the effect takes it there itself, the
     // stretch goes on, and the value is stored at once (the effect finds it there the next time it
     // looks, at the latest in process); false: the stretch ends at the event, as for any other.
-    virtual bool takeValueWithinStretch(uint32_t index, uint32_t frame)
+    virtual bool takeValueWithinStretch(ParamIndex index, uint32_t frame)
     {
         (void)index;
         (void)frame;

@@ -222,7 +222,7 @@ clap_process_status Plugin::processFrame(const clap_process* call)
                 if (value.index >= 0 && header->time < frames) {
                     if (!shell::changesStore(params_, value))
                         continue;
-                    if (stereo && takeValueWithinStretch(static_cast<uint32_t>(value.index), header->time - pos)) {
+                    if (stereo && takeValueWithinStretch(ParamIndex(value.index), header->time - pos)) {
                         if (shell::storeParamValue(params_, value))
                             textsMayHaveChanged();
                         continue;
@@ -246,7 +246,7 @@ clap_process_status Plugin::processFrame(const clap_process* call)
         }
 
         if (stereo) {
-            ProcessBlock block;
+            Stretch block;
             block.inL = inL + pos;
             block.inR = inR + pos;
             block.outL = outL + pos;

@@ -185,7 +185,7 @@ void EditorView::damageMovedValues()
         host.damage.addAll();
     }
     for (uint32_t i = 0; i < params.count(); ++i) {
-        const double now = params.valueAt(i);
+        const double now = params.valueAt(ParamIndex(i));
         // A switch may change how another value reads (a cap on Gain's range) without moving it.
         const TextMapping texts = TextMapping::of(plugin.displayDef(params.defs()[i]));
         // Exact: any change at all may show in some caption. A NaN never equals, so it repaints.

@@ -198,7 +198,7 @@ void Window::acceptFiles() { view->acceptFiles(&dropRoutes); }
 bool Window::valuesChanged() const
 {
     for (uint32_t i = 0; i < paramCache.size(); ++i) {
-        double now = plugin.params().valueAt(i);
+        double now = plugin.params().valueAt(ParamIndex(i));
         // A NaN on either side counts as changed, so the first frame always draws.
         if (!(now == paramCache[i]))
             return true;
@@ -228,7 +228,7 @@ void Window::drawFrame()
 {
     dirty = false;
     for (uint32_t i = 0; i < paramCache.size(); ++i)
-        paramCache[i] = plugin.params().valueAt(i);
+        paramCache[i] = plugin.params().valueAt(ParamIndex(i));
 
     double now = view->clock();
     double dt = lastFrameTime > 0.0 && !capture.everyFrame() ? now - lastFrameTime : 1.0 / 60.0;

@@ -9,8 +9,8 @@
 // adapter (process_adapter.h): the points of every IParamValueQueue become CLAP value events
 // at their sample offsets, sorted by time, behind any value the host set on the controller
 // since the last block; the host's ProcessContext becomes the CLAP transport; a block longer
-// than the announced size is cut into pieces, each with its events and an advanced song
-// position. What the plug-in pushes to its output events goes into a ring for the main thread.
+// than the announced size goes on as several CLAP blocks, each with its events and an advanced
+// song position. What the plug-in pushes to its output events goes into a ring for the main thread.
 //
 // An editor gesture [main-thread]. The plug-in's editor pushes begin, value and end and asks
 // for a flush (host_face.cpp). While processing runs, the next process call carries them out;

@@ -16,7 +16,7 @@ struct NoteEvent {
 // One stretch of frames between events, as the effect's process receives it.
 // Parameter values are constant for the whole stretch, but for those the effect takes within
 // it (Plugin::takeValueWithinStretch).
-struct ProcessBlock {
+struct Stretch {
     const float* inL = nullptr;
     const float* inR = nullptr;
     float* outL = nullptr;
