@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "vel/clap/param_value_event.h"
+
 namespace vel::hosting {
 
 // --- events ---
@@ -23,15 +25,7 @@ void InputEvents::addRaw(const clap_event_header& header)
 
 void InputEvents::addParamValue(uint32_t time, clap_id id, double value)
 {
-    clap_event_param_value event{};
-    event.header = {sizeof event, time, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE, 0};
-    event.param_id = id;
-    event.note_id = -1;
-    event.port_index = -1;
-    event.channel = -1;
-    event.key = -1;
-    event.value = value;
-    addRaw(event.header);
+    addRaw(paramValueEvent(time, id, value).header);
 }
 
 void InputEvents::addParamGesture(uint32_t time, clap_id id, bool begin)

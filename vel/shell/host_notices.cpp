@@ -16,7 +16,7 @@ constexpr uint32_t kIdleTicksBeforeCatchUp = 16;
 
 } // namespace
 
-void Plugin::postNotice(uint32_t notice)
+void Plugin::postNotice(Notice notice)
 {
     // The host is asked to call back only once until it has done so.
     if (notices_.fetch_or(notice, std::memory_order_acq_rel) == 0 && host_ && host_->request_callback)

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "vel/clap/guard.h"
+#include "vel/clap/param_value_event.h"
 #include "vel/core/value_text.h"
 #include "vel/shell/extensions.h"
 #include "vel/shell/param_events.h"
@@ -180,15 +181,7 @@ void Plugin::flushEdits(const clap_output_events* out)
         if (!out || !out->try_push)
             continue;
         if (edit.kind == EditEvent::Value) {
-            clap_event_param_value event{};
-            event.header = {sizeof event, 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE, 0};
-            event.param_id = edit.paramId;
-            event.cookie = nullptr;
-            event.note_id = -1;
-            event.port_index = -1;
-            event.channel = -1;
-            event.key = -1;
-            event.value = edit.value;
+            const clap_event_param_value event = paramValueEvent(0, edit.paramId, edit.value);
             out->try_push(out, &event.header);
         } else {
             clap_event_param_gesture event{};

@@ -305,7 +305,7 @@ private:
     enum Notice : uint32_t { kNoticeValues = 1, kNoticeTexts = 2, kNoticeDirty = 4 };
 
     void pushEdit(EditEvent event);
-    void postNotice(uint32_t notice); // [thread-safe]
+    void postNotice(Notice notice); // [thread-safe]
     bool takeChangedTextMappings();
     void collectNotes(const clap_process* process, uint32_t frames);
 
