@@ -41,10 +41,10 @@ void EditorCpu(benchmark::State& state)
         ++frame;
         if (scene == Meters || scene == Menu) {
             const float loud = frame % 2 ? 0.9f : 0.4f;
-            rig.ivra->peaks.inPeakL.store(loud);
-            rig.ivra->peaks.inPeakR.store(loud * 0.8f);
-            rig.ivra->peaks.outPeakL.store(loud * 0.6f);
-            rig.ivra->peaks.outPeakR.store(loud * 0.5f);
+            rig.ivra->peaks().inPeakL.store(loud);
+            rig.ivra->peaks().inPeakR.store(loud * 0.8f);
+            rig.ivra->peaks().outPeakL.store(loud * 0.6f);
+            rig.ivra->peaks().outPeakR.store(loud * 0.5f);
         }
         if (scene == Knob)
             view.feed(vel::ui::move(gain.x, gain.y - static_cast<float>(frame % 40)));

@@ -39,10 +39,10 @@ void EditorFrame(benchmark::State& state)
         rig.frame(1.0 / 60.0), glFinish();
     for (auto _ : state) {
         if (scene == Busy) {
-            rig.ivra->peaks.inPeakL.store(0.9f);
-            rig.ivra->peaks.inPeakR.store(0.7f);
-            rig.ivra->peaks.outPeakL.store(0.5f);
-            rig.ivra->peaks.outPeakR.store(0.4f);
+            rig.ivra->peaks().inPeakL.store(0.9f);
+            rig.ivra->peaks().inPeakR.store(0.7f);
+            rig.ivra->peaks().outPeakL.store(0.5f);
+            rig.ivra->peaks().outPeakR.store(0.4f);
         }
         rig.frame(1.0 / 60.0);
         if (finish) {

@@ -952,7 +952,7 @@ void SignalPath::allowAvx(bool allowed)
 
 void SignalPath::prepare(double rate, const Targets& targets)
 {
-    sampleRate = rate;
+    sampleRate_ = rate;
     // A one-pole glide with a 20 ms time constant.
     const double a = std::exp(-1000.0 / (20.0 * rate));
     for (auto& g : state_.smoothers)
@@ -960,7 +960,7 @@ void SignalPath::prepare(double rate, const Targets& targets)
     state_.still = 0;
     // exp(-2 pi 5 / fs): a 5 Hz DC blocker.
     state_.dc.pole = lanes(static_cast<float>(std::exp(-10.0 * std::numbers::pi / rate)));
-    lastMonoBelow = 0.0;
+    lastMonoBelow_ = 0.0;
     reset(targets);
 }
 
@@ -1010,10 +1010,10 @@ void SignalPath::designCrossover(double f)
     // fourth-order Linkwitz-Riley split.
     // Near half the rate the sections lose their stability; at a rate that low the split is
     // made as high as the rate allows.
-    const double highest = crossoverLimit * sampleRate;
+    const double highest = crossoverLimit * sampleRate_;
     if (f > highest)
         f = highest;
-    const double w0 = 2.0 * std::numbers::pi * f / sampleRate;
+    const double w0 = 2.0 * std::numbers::pi * f / sampleRate_;
     const double alpha = std::sin(w0) / std::sqrt(2.0);
     const double cs = std::cos(w0);
     const double a0 = 1.0 + alpha;
@@ -1122,8 +1122,8 @@ void SignalPath::process(const vel::Stretch& stretch, double monoBelow, bool dcO
 void SignalPath::followMonoBelow(double monoBelow)
 {
     // Any difference, a NaN on either side included.
-    if (!(monoBelow == lastMonoBelow)) {
-        lastMonoBelow = monoBelow;
+    if (!(monoBelow == lastMonoBelow_)) {
+        lastMonoBelow_ = monoBelow;
         designCrossover(monoBelow);
     }
 }

@@ -60,9 +60,9 @@ public:
     // still well inside their stability.
     static constexpr double crossoverLimit = 0.45;
 
-    double sampleRate = 48000.0;
+    double sampleRate() const { return sampleRate_; }
     // The crossover frequency the filter coefficients were last made for (0: none yet).
-    double lastMonoBelow = 0.0;
+    double lastMonoBelow() const { return lastMonoBelow_; }
 
     // The loop also exists in an AVX copy (256-bit registers where they save instructions,
     // each lane with the same operations in the same order, hence the same samples), used
@@ -115,6 +115,8 @@ public:
     };
 
 private:
+    double sampleRate_ = 48000.0;
+    double lastMonoBelow_ = 0.0;
     // The four-lane crossover's coefficients (and filter states) into the wide layout.
     void copyToWide(bool withCoefficients);
     void designCrossover(double frequency);

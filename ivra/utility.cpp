@@ -30,12 +30,6 @@ void Utility::resetAudio()
     signal_.reset(targets_);
 }
 
-void Utility::snapToTargets()
-{
-    updateTargets();
-    signal_.snapToTargets();
-}
-
 void Utility::updateTargets()
 {
     if (refreshTargets())
@@ -116,10 +110,10 @@ void Utility::process(const vel::Stretch& stretch)
     const double monoBelow = params().valueAt(at(kMonoBelow));
     const bool dcOn = params().valueAt(at(kDcFilter)) > 0.5;
     if (changeCount_ == 0) {
-        signal_.process(stretch, monoBelow, dcOn, peaks);
+        signal_.process(stretch, monoBelow, dcOn, peaks_);
         return;
     }
-    signal_.process(stretch, monoBelow, dcOn, peaks, {changes_, changeCount_});
+    signal_.process(stretch, monoBelow, dcOn, peaks_, {changes_, changeCount_});
     changeCount_ = 0;
 }
 

@@ -23,14 +23,11 @@ public:
     // What the smoothers glide towards at the current parameter values. [thread-safe]
     Targets currentTargets() const;
 
-    // Every smoother lands on the target of the current parameter values at once, so that the
-    // next stretch starts there without a glide. [audio-thread]
-    void snapToTargets();
-
-    // Raised by the audio thread, taken by the meters.
-    PeakCells peaks;
+    // Raised by the audio thread, taken by the meters. [thread-safe]
+    PeakCells& peaks() { return peaks_; }
 
 private:
+    PeakCells peaks_;
     // Redoes the targets of the parameters changed since the last look, and only those; false
     // when none changed. [audio-thread]
     bool refreshTargets();

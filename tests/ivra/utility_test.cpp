@@ -60,13 +60,13 @@ TEST(Utility, MetersSeeStereoBlocksOnly)
 {
     Instance ivra;
     ivra.run(1, 2); // not stereo: the effect is not called
-    EXPECT_EQ(hox::PeakCells::take(ivra.utility->peaks.inPeakL), 0.0f);
-    EXPECT_EQ(hox::PeakCells::take(ivra.utility->peaks.outPeakL), 0.0f);
+    EXPECT_EQ(hox::PeakCells::take(ivra.utility->peaks().inPeakL), 0.0f);
+    EXPECT_EQ(hox::PeakCells::take(ivra.utility->peaks().outPeakL), 0.0f);
     ivra.run(2, 2);
-    EXPECT_FLOAT_EQ(hox::PeakCells::take(ivra.utility->peaks.inPeakL), 0.8f);
-    EXPECT_FLOAT_EQ(hox::PeakCells::take(ivra.utility->peaks.inPeakR), 0.4f);
-    EXPECT_NEAR(hox::PeakCells::take(ivra.utility->peaks.outPeakL), 0.8f, 1e-6f);
-    EXPECT_EQ(hox::PeakCells::take(ivra.utility->peaks.inPeakL), 0.0f); // taken
+    EXPECT_FLOAT_EQ(hox::PeakCells::take(ivra.utility->peaks().inPeakL), 0.8f);
+    EXPECT_FLOAT_EQ(hox::PeakCells::take(ivra.utility->peaks().inPeakR), 0.4f);
+    EXPECT_NEAR(hox::PeakCells::take(ivra.utility->peaks().outPeakL), 0.8f, 1e-6f);
+    EXPECT_EQ(hox::PeakCells::take(ivra.utility->peaks().inPeakL), 0.0f); // taken
 }
 
 TEST(Utility, CapOnWithGainAtTheTopPassesAtUnity)
@@ -236,8 +236,8 @@ TEST_P(AutomationWithinABlock, MatchesCallsCutAtItsEvents)
         ASSERT_EQ(std::bit_cast<uint32_t>(whole.outL[i]), std::bit_cast<uint32_t>(cut.outL[i])) << "frame " << i;
         ASSERT_EQ(std::bit_cast<uint32_t>(whole.outR[i]), std::bit_cast<uint32_t>(cut.outR[i])) << "frame " << i;
     }
-    hox::PeakCells& a = whole.utility->peaks;
-    hox::PeakCells& b = cut.utility->peaks;
+    hox::PeakCells& a = whole.utility->peaks();
+    hox::PeakCells& b = cut.utility->peaks();
     for (auto cell :
          {&hox::PeakCells::inPeakL, &hox::PeakCells::inPeakR, &hox::PeakCells::outPeakL, &hox::PeakCells::outPeakR})
         EXPECT_EQ(std::bit_cast<uint32_t>((a.*cell).load()), std::bit_cast<uint32_t>((b.*cell).load()));

@@ -125,7 +125,7 @@ TEST(ThreadStress, EditsHistoryStateAndPresetsWhileAudioRuns)
             break;
         }
         case 4:
-            (void)hox::PeakCells::take(plugin->peaks.outPeakL);
+            (void)hox::PeakCells::take(plugin->peaks().outPeakL);
             break;
         case 5:
             if (i % 50 == 5) {
@@ -140,7 +140,7 @@ TEST(ThreadStress, EditsHistoryStateAndPresetsWhileAudioRuns)
             plugin->copyToOther();
             break;
         default:
-            (void)hox::PeakCells::take(plugin->peaks.inPeakR);
+            (void)hox::PeakCells::take(plugin->peaks().inPeakR);
             (void)plugin->valueText(plugin->params().defs()[hox::kGain], plugin->params().value(hox::kGain));
             break;
         }

@@ -66,10 +66,10 @@ TEST(DamagePixels, RepaintedFramesMatchFramesPaintedWhole)
     const auto feed = [](std::vector<Input> inputs) { return Step([inputs](Side& s) { s.editor.run(inputs); }); };
     const auto peaks = [](float in, float out) {
         return Step([in, out](Side& s) {
-            s.editor.ivra->peaks.inPeakL = in;
-            s.editor.ivra->peaks.inPeakR = in * 0.5f;
-            s.editor.ivra->peaks.outPeakL = out;
-            s.editor.ivra->peaks.outPeakR = out * 0.7f;
+            s.editor.ivra->peaks().inPeakL = in;
+            s.editor.ivra->peaks().inPeakR = in * 0.5f;
+            s.editor.ivra->peaks().outPeakL = out;
+            s.editor.ivra->peaks().outPeakR = out * 0.7f;
         });
     };
     const Step nothing = [](Side&) {};

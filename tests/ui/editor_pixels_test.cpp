@@ -177,8 +177,8 @@ TEST_P(EditorPixels, LampsOfSwitchedOnKeysAreLit)
 
 TEST_P(EditorPixels, MeterSegmentsInTheirZoneColoursWithTheReadout)
 {
-    editor.ivra->peaks.inPeakL.store(1.0f); // 0 dB: every segment of the left column
-    editor.ivra->peaks.inPeakR.store(0.1f); // -20 dB: the lower 16 of 24
+    editor.ivra->peaks().inPeakL.store(1.0f); // 0 dB: every segment of the left column
+    editor.ivra->peaks().inPeakR.store(0.1f); // -20 dB: the lower 16 of 24
     frame();
     // The "In" meter at x 556, 30 wide: columns at 563 and 572, 7 wide; segment j's top at
     // 318 - 9 j - 7, its middle 3.5 lower.
@@ -284,10 +284,10 @@ void working(test::IvraEditor& editor)
     ivra.params().set(hox::kMonoBelow, 120);
     ivra.params().set(hox::kDcFilter, 1);
     ivra.params().set(hox::kPhaseLeft, 1);
-    ivra.peaks.inPeakL.store(0.9f);
-    ivra.peaks.inPeakR.store(0.5f);
-    ivra.peaks.outPeakL.store(0.55f);
-    ivra.peaks.outPeakR.store(0.4f);
+    ivra.peaks().inPeakL.store(0.9f);
+    ivra.peaks().inPeakR.store(0.5f);
+    ivra.peaks().outPeakL.store(0.55f);
+    ivra.peaks().outPeakR.store(0.4f);
     editor.run({move(322, 138)}); // hovering Width lights its arc
 }
 
