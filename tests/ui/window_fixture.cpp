@@ -83,6 +83,7 @@ WindowTestPlugin::WindowTestPlugin(const clap_host* host)
 
 void WindowTestPlugin::buildEditor(ui::WidgetHost& host)
 {
+    ++builds;
     host.add<ui::Knob>(this, 0u, Rect{40.0f, 60.0f, 96.0f, ui::Knob::height(false)}, 0);
 }
 

@@ -25,7 +25,10 @@ public:
     void buildEditor(ui::WidgetHost& host) override;
     bool canResize() const override { return resizable; }
     std::pair<float, float> minEditorSize() const override { return {400.0f, 200.0f}; }
+    int editorVariant() const override { return variant; }
     bool resizable = false;
+    int variant = 0; // a plug-in whose editor has another layout for some setting
+    int builds = 0;  // buildEditor calls
 };
 
 // The knob's dial centre and value box centre, in logical units.

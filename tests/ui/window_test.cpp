@@ -94,6 +94,24 @@ TEST_F(WindowTest, OpeningAndClosingAHundredTimesLeavesNoTimerAndNoWindow)
     EXPECT_TRUE(guiHost.liveTimers.empty());
 }
 
+// An editor variant, which neither product has: a changed number makes the next tick build the
+// widgets anew, and an unchanged one builds nothing.
+TEST_F(WindowTest, AChangedEditorVariantRebuildsTheWidgetsAtTheNextTick)
+{
+    open();
+    tick();
+    const int built = plugin->builds;
+    ASSERT_GE(built, 1);
+    tick();
+    EXPECT_EQ(plugin->builds, built);
+    plugin->variant = 1;
+    tick();
+    EXPECT_EQ(plugin->builds, built + 1);
+    tick();
+    EXPECT_EQ(plugin->builds, built + 1);
+    close();
+}
+
 TEST_F(WindowTest, HostSetSizeTakesOnlyTheZoomedEditorSize)
 {
     const clap_plugin* p = plugin->clap();

@@ -14,6 +14,7 @@
 #include "vel/gfx/look.h"
 #include "vel/glyph/glyph_command.h"
 #include "vel/shell/editor_link.h"
+#include "vel/shell/modulation.h"
 #include "vel/shell/stretch.h"
 #include "vel/shell/product.h"
 #include "vel/shell/thread_check.h"
@@ -55,9 +56,6 @@ struct FactoryPreset;
 namespace ui {
 class WidgetHost;
 }
-
-// Modulation routing of plug-ins with modulation sources; none here, so it stays empty.
-struct Modulation {};
 
 // The editor settings an instance keeps and saves with its state.
 struct EditorSettings {
@@ -116,7 +114,8 @@ public:
     virtual std::string_view description() const;                                    // [main-thread]
     // [thread-safe] the audio-ports extension and process both ask.
     virtual bool hasSidechain() const { return false; }
-    virtual const Modulation* modulation() const { return nullptr; }                // [main-thread]
+    // [main-thread] The routing of a plug-in with modulation sources (modulation.h); none by default.
+    virtual Modulation* modulation() const { return nullptr; }
     virtual void saveTextItems(std::vector<TextItem>& items) { (void)items; }       // [main-thread]
     virtual void loadTextItems(const std::vector<TextItem>& items) { (void)items; } // [main-thread]
     // [main-thread] The record's, unless the effect makes them itself.

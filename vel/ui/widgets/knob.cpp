@@ -62,8 +62,11 @@ bool Knob::showsParam(uint32_t id) const { return labelFunction || (def && def->
 
 bool Knob::animating() const
 {
-    // No modulation routing exists in this framework's plug-ins, so only a changing caption
-    // asks for frames.
+    // A modulated parameter moves without a change of its stored value; otherwise only a
+    // changing caption asks for frames.
+    if (const Modulation* routing = plugin ? plugin->modulation() : nullptr;
+        routing && def && routing->modulates(def->id))
+        return true;
     return labelFunction && caption() != lastLabel;
 }
 
@@ -130,12 +133,18 @@ void Knob::commitEdit(const std::string& text)
         plugin->editFromText(def->id, text);
 }
 
-bool Knob::acceptsPayload(const DragPayload&) const
+// Payloads are sources of the plug-in's modulation routing; without one, none is taken.
+bool Knob::acceptsPayload(const DragPayload& payload) const
 {
-    return false; // only a modulation routing takes payloads, and none exists
+    const Modulation* routing = plugin ? plugin->modulation() : nullptr;
+    return routing && def && routing->accepts(def->id, payload.kind, payload.number);
 }
 
-void Knob::dropPayload(const DragPayload&) {}
+void Knob::dropPayload(const DragPayload& payload)
+{
+    if (acceptsPayload(payload))
+        plugin->modulation()->connect(def->id, payload.kind, payload.number);
+}
 
 void Knob::draw(NVGcontext* context)
 {
