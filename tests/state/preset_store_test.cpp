@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tests/support/scratch.h"
 #include "tests/support/state_plugin.h"
 #include "vel/platform/files.h"
 #include "vel/state/preset_store.h"
@@ -221,12 +222,20 @@ TEST_F(Presets, FilesPastTheSizeLimitAreNeitherListedNorLoaded)
 // A file the user may not read would be listed and then fail to load: it is hidden.
 TEST_F(Presets, UnreadableFilesAreNotListed)
 {
+    // The superuser reads every file, so the check runs in a child as an ordinary user, who
+    // must reach the folder wherever the checkout lies: it is made where every user may enter.
+    const vel::testing::SharedScratch shared;
+    ASSERT_FALSE(shared.path().empty()) << shared.why();
+    base = shared.path().string();
+    ::setenv("VEL_PRESETS", base.c_str(), 1);
+    remake();
     fs::create_directories(presetFolder());
+    fs::permissions(presetFolder(), fs::perms(0755));
     const std::string f = presetFolder() + "/";
     writeFile(f + "Open.txt", "vel-state 1\ngain=1\n");
     writeFile(f + "Closed.txt", "vel-state 1\ngain=2\n");
+    ASSERT_EQ(::chmod((f + "Open.txt").c_str(), 0644), 0);
     ASSERT_EQ(::chmod((f + "Closed.txt").c_str(), 0), 0);
-    // The superuser reads every file: the check runs in a child as an ordinary user.
     EXPECT_EXIT(
         {
             if (::geteuid() == 0 && ::setuid(65534) != 0)
