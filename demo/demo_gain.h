@@ -12,7 +12,7 @@ public:
 
     void prepareAudio(double sampleRate) override;                                    // [main-thread & !active]
     void resetAudio() override;                                                       // [audio-thread & active]
-    void process(const vel::Stretch& stretch) override;                            // [audio-thread & active]
+    void process(const vel::Stretch& stretch) override;                               // [audio-thread & active]
     std::pair<float, float> editorSize() const override { return {1040.0f, 400.0f}; } // [main-thread]
     void buildEditor(vel::ui::WidgetHost& host) override;                             // [main-thread]
     std::string_view description() const override;                                    // [main-thread]

@@ -3,6 +3,7 @@
 // out without a window, as the window would drive it: input records in, the plug-in's
 // presets, history and folder out.
 #include "demo/product.h"
+#include "vel/shell/single_plugin_factory.h"
 #include "tests/support/scratch.h"
 #include "tests/support/state_plugin.h"
 #include "vel/hosting/hosted_plugin.h"
@@ -35,8 +36,8 @@ struct DemoEditor {
     {
         base = testing::scratchFolder(testing::testFileName(), true).string();
         ::setenv("VEL_PRESETS", base.c_str(), 1);
-        const clap_plugin_factory* factory = &hox::demoGainFactory();
-        clap = factory->create_plugin(factory, &record.host, hox::kDemoGainId);
+        const clap_plugin_factory* factory = &vel::factoryOf<hox::kDemoGainProduct>.clap;
+        clap = factory->create_plugin(factory, &record.host, hox::kDemoGainProduct.descriptor->id);
         clap->init(clap);
         plugin = Plugin::from(clap);
         view = std::make_unique<ui::EditorView>(*plugin);
@@ -61,7 +62,7 @@ struct DemoEditor {
     ui::PresetBar* bar() { return findWidget<ui::PresetBar>(view->host); }
     ui::PresetBrowser* browser() { return findWidget<ui::PresetBrowser>(view->host); }
 
-    std::string folder() const { return base + "/" + hox::kDemoGainId; }
+    std::string folder() const { return base + "/" + hox::kDemoGainProduct.descriptor->id; }
     bool hasFile(const std::string& name) const { return std::filesystem::exists(folder() + "/" + name); }
     double value(uint32_t id) const { return plugin->params().value(id); }
 

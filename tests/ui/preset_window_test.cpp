@@ -2,6 +2,7 @@
 // browser opened from the bar takes the keyboard, steps with the arrow keys, closes with
 // Escape, and VEL_SHOT_BROWSER captures it at its second frame.
 #include "demo/product.h"
+#include "vel/shell/single_plugin_factory.h"
 #include "tests/gfx/png_reader.h"
 #include "tests/support/scratch.h"
 #include "tests/ui/window_fixture.h"
@@ -32,8 +33,8 @@ protected:
             fake = view.get();
             return view;
         });
-        const clap_plugin_factory* factory = &hox::demoGainFactory();
-        clap = factory->create_plugin(factory, &guiHost.host, hox::kDemoGainId);
+        const clap_plugin_factory* factory = &vel::factoryOf<hox::kDemoGainProduct>.clap;
+        clap = factory->create_plugin(factory, &guiHost.host, hox::kDemoGainProduct.descriptor->id);
         ASSERT_NE(clap, nullptr);
         ASSERT_TRUE(clap->init(clap));
         gui = static_cast<const clap_plugin_gui*>(clap->get_extension(clap, CLAP_EXT_GUI));

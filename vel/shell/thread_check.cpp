@@ -1,6 +1,7 @@
 #include "vel/shell/thread_check.h"
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -75,21 +76,15 @@ void ThreadCheck::report(ThreadRule rule, const char* where) const
 
 const char* threadTag(ThreadRule rule)
 {
-    switch (rule) {
-    case ThreadRule::MainThread:
-        return "[main-thread]";
-    case ThreadRule::MainThreadActive:
-        return "[main-thread & active]";
-    case ThreadRule::MainThreadInactive:
-        return "[main-thread & !active]";
-    case ThreadRule::AudioThreadActive:
-        return "[audio-thread & active]";
-    case ThreadRule::FlushThread:
-        return "[active ? audio-thread : main-thread]";
-    case ThreadRule::ThreadSafe:
-        return "[thread-safe]";
-    }
-    return "[thread-safe]";
+    // In the order of ThreadRule.
+    static constexpr const char* kTags[] = {"[main-thread]",
+                                            "[main-thread & active]",
+                                            "[main-thread & !active]",
+                                            "[audio-thread & active]",
+                                            "[active ? audio-thread : main-thread]",
+                                            "[thread-safe]"};
+    static_assert(std::size(kTags) == size_t(ThreadRule::ThreadSafe) + 1);
+    return kTags[size_t(rule)];
 }
 
 namespace detail {
