@@ -54,8 +54,8 @@ TEST_F(DemoInProcess, EveryFactoryPresetIsACompleteSettingInOneOfTwoCategories)
         // Start from a setting no preset holds, so a parameter the text leaves out shows up.
         for (uint32_t i = 0; i < demo->params().count(); ++i)
             demo->params().set(i, demo->params().defs()[i].max);
-        ASSERT_TRUE(demo->loadPreset(preset.name));
-        EXPECT_EQ(demo->currentPreset(), preset.name);
+        ASSERT_TRUE(demo->session().loadPreset(preset.name));
+        EXPECT_EQ(demo->session().currentPreset(), preset.name);
         vel::Params fromText(demoGainParams());
         std::vector<vel::StateExtra> extras;
         ASSERT_TRUE(vel::readStateText(preset.text, fromText, extras, nullptr));

@@ -92,7 +92,7 @@ TEST(Utility, CapMovesTheLevelButNotTheStoredGain)
     EXPECT_EQ(ivra.utility->params().value(hox::kGain), 0.0);
     EXPECT_NEAR(ivra.utility->displayValue(hox::kGain), -60.0 + 60.0 * 60.0 / 84.0, 1e-9);
     EXPECT_NEAR(ivra.utility->currentTargets().master, std::pow(10.0, (-60.0 + 60.0 * 60.0 / 84.0) / 20.0), 1e-6);
-    EXPECT_TRUE(ivra.utility->editFromText(hox::kGain, "30")); // typed on the -60..0 scale: clamps to 0 dB
+    EXPECT_TRUE(ivra.utility->session().editFromText(hox::kGain, "30")); // typed on the -60..0 scale: clamps to 0 dB
     EXPECT_EQ(ivra.utility->params().value(hox::kGain), 24.0);
 }
 

@@ -32,45 +32,45 @@ protected:
 
 TEST_F(IvraInProcess, GainDragIsOneStep)
 {
-    ivra->beginEdit(0);
+    ivra->session().beginEdit(0);
     for (int i = 1; i <= 100; ++i)
-        ivra->performEdit(0, 0.06 * i);
-    ivra->endEdit(0);
-    ASSERT_EQ(ivra->history().undo.size(), 1u);
-    ivra->undo();
+        ivra->session().performEdit(0, 0.06 * i);
+    ivra->session().endEdit(0);
+    ASSERT_EQ(ivra->session().history().undo.size(), 1u);
+    ivra->session().undo();
     EXPECT_EQ(ivra->params().value(0), 0.0);
-    ivra->redo();
+    ivra->session().redo();
     EXPECT_DOUBLE_EQ(ivra->params().value(0), 6.0);
 }
 
 TEST_F(IvraInProcess, DiceAndMutateOnlyClearTheName)
 {
     EXPECT_FALSE(ivra->canRandomize());
-    const std::string before = ivra->saveState();
-    ivra->setCurrentPreset("Warm");
-    ivra->dice();
-    EXPECT_EQ(ivra->currentPreset(), "");
-    ivra->setCurrentPreset("Warm");
-    ivra->mutate();
-    EXPECT_EQ(ivra->currentPreset(), "");
-    EXPECT_TRUE(ivra->history().undo.empty());
-    EXPECT_EQ(ivra->saveState(), before);
+    const std::string before = ivra->session().saveState();
+    ivra->session().setCurrentPreset("Warm");
+    ivra->session().dice();
+    EXPECT_EQ(ivra->session().currentPreset(), "");
+    ivra->session().setCurrentPreset("Warm");
+    ivra->session().mutate();
+    EXPECT_EQ(ivra->session().currentPreset(), "");
+    EXPECT_TRUE(ivra->session().history().undo.empty());
+    EXPECT_EQ(ivra->session().saveState(), before);
 }
 
 TEST_F(IvraInProcess, UserPresetsWithoutFactoryTable)
 {
     EXPECT_TRUE(ivra->factoryPresets().empty());
-    EXPECT_EQ(ivra->presets().folder(), folder + "/com.kavlo.ivra");
-    ivra->editFromText(2, "50");
-    ASSERT_TRUE(ivra->savePreset("Narrow"));
-    ivra->editFromText(2, "150");
-    EXPECT_EQ(ivra->presetNames(), std::vector<std::string>{"Narrow"});
-    ASSERT_EQ(ivra->browserEntries().size(), 1u);
-    EXPECT_EQ(ivra->browserEntries()[0].category, "User");
-    ASSERT_TRUE(ivra->loadPreset("Narrow"));
+    EXPECT_EQ(ivra->session().presets().folder(), folder + "/com.kavlo.ivra");
+    ivra->session().editFromText(2, "50");
+    ASSERT_TRUE(ivra->session().savePreset("Narrow"));
+    ivra->session().editFromText(2, "150");
+    EXPECT_EQ(ivra->session().presetNames(), std::vector<std::string>{"Narrow"});
+    ASSERT_EQ(ivra->session().browserEntries().size(), 1u);
+    EXPECT_EQ(ivra->session().browserEntries()[0].category, "User");
+    ASSERT_TRUE(ivra->session().loadPreset("Narrow"));
     EXPECT_EQ(ivra->params().value(2), 50.0);
-    EXPECT_EQ(ivra->currentPreset(), "Narrow");
-    EXPECT_EQ(ivra->history().undo.size(), 3u) << "two typed values and one preset load";
+    EXPECT_EQ(ivra->session().currentPreset(), "Narrow");
+    EXPECT_EQ(ivra->session().history().undo.size(), 3u) << "two typed values and one preset load";
 }
 
 } // namespace

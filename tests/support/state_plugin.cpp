@@ -78,9 +78,9 @@ void StatePluginTest::TearDown()
 
 void StatePluginTest::gesture(uint32_t id, double value)
 {
-    plugin->beginEdit(id);
-    plugin->performEdit(id, value);
-    plugin->endEdit(id);
+    plugin->session().beginEdit(id);
+    plugin->session().performEdit(id, value);
+    plugin->session().endEdit(id);
 }
 
 void StatePluginTest::remake()

@@ -103,25 +103,25 @@ TEST(ThreadStress, EditsHistoryStateAndPresetsWhileAudioRuns)
         while (pushed.load() - received.count.load(std::memory_order_acquire) > 400 && !deadline.passed())
             std::this_thread::yield();
         double width = double(i % 200);
-        plugin->beginEdit(hox::kWidth);
-        plugin->performEdit(hox::kWidth, width);
-        plugin->endEdit(hox::kWidth);
+        plugin->session().beginEdit(hox::kWidth);
+        plugin->session().performEdit(hox::kWidth, width);
+        plugin->session().endEdit(hox::kWidth);
         sent.push_back(width);
         pushed.fetch_add(3, std::memory_order_release);
 
         switch (i % 10) {
         case 0:
-            plugin->undo();
+            plugin->session().undo();
             break;
         case 1:
-            plugin->redo();
+            plugin->session().redo();
             break;
         case 2:
-            plugin->switchAB();
+            plugin->session().switchAB();
             break;
         case 3: {
-            std::string state = plugin->saveState();
-            EXPECT_TRUE(plugin->loadState(state));
+            std::string state = plugin->session().saveState();
+            EXPECT_TRUE(plugin->session().loadState(state));
             break;
         }
         case 4:
@@ -129,19 +129,19 @@ TEST(ThreadStress, EditsHistoryStateAndPresetsWhileAudioRuns)
             break;
         case 5:
             if (i % 50 == 5) {
-                EXPECT_TRUE(plugin->savePreset("Stress"));
+                EXPECT_TRUE(plugin->session().savePreset("Stress"));
             }
             break;
         case 6:
             if (i % 50 == 6)
-                plugin->loadPreset("Stress");
+                plugin->session().loadPreset("Stress");
             break;
         case 7:
-            plugin->copyToOther();
+            plugin->session().copyToOther();
             break;
         default:
             (void)hox::PeakCells::take(plugin->peaks().inPeakR);
-            (void)plugin->valueText(plugin->params().defs()[hox::kGain], plugin->params().value(hox::kGain));
+            (void)plugin->session().valueText(plugin->params().defs()[hox::kGain], plugin->params().value(hox::kGain));
             break;
         }
     }

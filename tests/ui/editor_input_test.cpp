@@ -113,7 +113,7 @@ TEST(TextEntryInput, DoubleClickOnTheValueBoxOpensTheValueSelected)
     editor.run({press(gainBox.x, gainBox.y), release(), doublePress(gainBox.x, gainBox.y), release()});
     const WidgetHost& host = editor.view->host;
     ASSERT_TRUE(host.textEntryActive());
-    EXPECT_EQ(host.entry.text, editor.ivra->valueText(*editor.ivra->params().find(kGain), -12));
+    EXPECT_EQ(host.entry.text, editor.ivra->session().valueText(*editor.ivra->params().find(kGain), -12));
     EXPECT_TRUE(host.entry.replaceOnType);
     EXPECT_EQ(host.textEntryWidget->textEntry, &host.entry);
     EXPECT_EQ(editor.value(kGain), -12.0); // the first press of the pair changed nothing either
@@ -315,7 +315,7 @@ TEST_P(OneGesture, IsOneUndoStepAndOneHostGesture)
     }
     EXPECT_DOUBLE_EQ(events[events.size() - 2].value, editor.value(c.id));
 
-    editor.ivra->undo();
+    editor.ivra->session().undo();
     EXPECT_EQ(editor.value(c.id), before);
 }
 

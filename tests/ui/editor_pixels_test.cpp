@@ -35,7 +35,7 @@ protected:
     void SetUp() override
     {
         zoom = GetParam();
-        editor.ivra->editorSettings().zoom = zoom;
+        editor.ivra->session().editorSettings().zoom = zoom;
         editor.view->zoom = zoom;
         if (!canvas.create(editor.view->pixelWidth(), editor.view->pixelHeight()))
             GTEST_SKIP() << "no headless OpenGL context here";
@@ -252,7 +252,7 @@ TEST_P(EditorGolden, MatchesTheKeptPicture)
 {
     const GoldenCase& c = GetParam();
     test::IvraEditor editor;
-    editor.ivra->editorSettings().zoom = c.zoom;
+    editor.ivra->session().editorSettings().zoom = c.zoom;
     editor.view->zoom = c.zoom;
     HeadlessCanvas canvas;
     if (!canvas.create(editor.view->pixelWidth(), editor.view->pixelHeight()))

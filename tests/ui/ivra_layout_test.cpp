@@ -85,8 +85,8 @@ TEST(IvraLayout, HeaderAndSixteenWidgetsAtTheirBounds)
 TEST(IvraLayout, RebuildAtAnotherZoomKeepsTheLogicalLayout)
 {
     test::IvraEditor editor;
-    editor.ivra->setZoom(2.0);
-    editor.view->zoom = editor.ivra->editorSettings().zoom;
+    editor.ivra->session().setZoom(2.0);
+    editor.view->zoom = editor.ivra->session().editorSettings().zoom;
     editor.view->rebuild();
     EXPECT_EQ(editor.view->pixelWidth(), 1312);
     EXPECT_EQ(editor.view->pixelHeight(), 720);

@@ -246,7 +246,7 @@ TEST_F(Menu, ARightClickOpensTheMenuOfTheControlUnderThePointer)
     view.primaryRelease();
     EXPECT_FALSE(host.menuOpen());
     EXPECT_EQ(plugin->params().value(hox::kWidth), 100.0) << "the Width knob's own menu";
-    EXPECT_EQ(plugin->history().undo.size(), 1u) << "choosing it is one undo step";
+    EXPECT_EQ(plugin->session().history().undo.size(), 1u) << "choosing it is one undo step";
 
     view.secondaryRelease({322, 159}, false);
     ASSERT_TRUE(host.menuOpen());

@@ -61,9 +61,9 @@ protected:
         ASSERT_TRUE(gui->show(clap));
         tick();
     }
-    void tick() { timers->on_timer(clap, plugin().timerId()); }
+    void tick() { timers->on_timer(clap, plugin().editor().timerId()); }
     Plugin& plugin() { return *Plugin::from(clap); }
-    Window& window() { return *dynamic_cast<Window*>(plugin().window.get()); }
+    Window& window() { return *dynamic_cast<Window*>(plugin().editor().window()); }
     Point nameField()
     {
         for (auto& widget : window().editor.host.widgets)
@@ -96,7 +96,7 @@ TEST_F(PresetWindow, TheOpenBrowserTakesTheKeysAndIsCapturedOnce)
     EXPECT_FALSE(std::filesystem::exists(shot)) << "the first frame of a streak is not captured";
     fake->key(Key::Down);
     tick();
-    EXPECT_EQ(plugin().currentPreset(), "Unity") << "Down from no preset takes the first";
+    EXPECT_EQ(plugin().session().currentPreset(), "Unity") << "Down from no preset takes the first";
     test::PngImage image;
     ASSERT_TRUE(test::readPng(shot, image));
     EXPECT_EQ(image.width, 1040);
@@ -105,7 +105,7 @@ TEST_F(PresetWindow, TheOpenBrowserTakesTheKeysAndIsCapturedOnce)
     fake->key(Key::Down);
     tick();
     tick();
-    EXPECT_EQ(plugin().currentPreset(), "Quieter");
+    EXPECT_EQ(plugin().session().currentPreset(), "Quieter");
     EXPECT_FALSE(std::filesystem::exists(shot)) << "one capture while the browser stays open";
 
     fake->key(Key::Escape);

@@ -215,7 +215,7 @@ ui::Window& WindowTest::open()
 
 void WindowTest::close() { gui()->destroy(plugin->clap()); }
 
-ui::Window* WindowTest::window() const { return dynamic_cast<ui::Window*>(plugin->window.get()); }
+ui::Window* WindowTest::window() const { return dynamic_cast<ui::Window*>(plugin->editor().window()); }
 
 FakeView& WindowTest::view() const { return *fake; }
 
@@ -223,7 +223,7 @@ void WindowTest::tick()
 {
     auto* timers = static_cast<const clap_plugin_timer_support*>(
         plugin->clap()->get_extension(plugin->clap(), CLAP_EXT_TIMER_SUPPORT));
-    timers->on_timer(plugin->clap(), plugin->timerId());
+    timers->on_timer(plugin->clap(), plugin->editor().timerId());
 }
 
 void WindowTest::dragKnob(float dy)

@@ -64,13 +64,13 @@ TEST_F(WindowTest, CreateRegistersOneSixteenMillisecondTimerAndDestroyUnregister
     EXPECT_EQ(guiHost.liveTimers.size(), 1u);
     gui()->destroy(p);
     EXPECT_TRUE(guiHost.liveTimers.empty());
-    EXPECT_EQ(plugin->timerId(), UINT32_MAX);
-    EXPECT_EQ(plugin->window, nullptr);
+    EXPECT_EQ(plugin->editor().timerId(), UINT32_MAX);
+    EXPECT_EQ(plugin->editor().window(), nullptr);
 
     // Without timer support the editor still opens; it simply gets no ticks.
     guiHost.offerTimers = false;
     ASSERT_TRUE(gui()->create(p, CLAP_WINDOW_API_X11, false));
-    EXPECT_EQ(plugin->timerId(), UINT32_MAX);
+    EXPECT_EQ(plugin->editor().timerId(), UINT32_MAX);
     gui()->destroy(p);
 }
 
@@ -82,8 +82,8 @@ TEST_F(WindowTest, OpeningAndClosingAHundredTimesLeavesNoTimerAndNoWindow)
         if (i % 2)
             close();
         else
-            plugin->window.reset(); // the plug-in may also go with its editor open
-        if (!plugin->window && plugin->timerId() != UINT32_MAX)
+            plugin->editor().replace(nullptr); // the plug-in may also go with its editor open
+        if (!plugin->editor().window() && plugin->editor().timerId() != UINT32_MAX)
             close();
     }
     EXPECT_TRUE(guiHost.liveTimers.empty());
@@ -147,8 +147,8 @@ TEST_F(WindowTest, ZoomIsClampedScalesThePixelsAndAsksTheHostToResize)
     };
     for (ZoomCase c : {ZoomCase{5.0, 3.0, 1968, 1080}, ZoomCase{0.2, 0.5, 328, 180}, ZoomCase{1.5, 1.5, 984, 540}}) {
         guiHost.resizeRequests.clear();
-        plugin->setZoom(c.asked);
-        EXPECT_EQ(plugin->editorSettings().zoom, c.zoom);
+        plugin->session().setZoom(c.asked);
+        EXPECT_EQ(plugin->session().editorSettings().zoom, c.zoom);
         EXPECT_EQ(window()->zoom(), c.zoom);
         ASSERT_EQ(guiHost.resizeRequests.size(), 1u);
         EXPECT_EQ(guiHost.resizeRequests[0], std::make_pair(c.w, c.h));
@@ -170,17 +170,17 @@ TEST_F(WindowTest, ResizableEditorKeepsItsMinimumAndTheGripAsksTheHost)
     plugin->resizable = true;
     const clap_plugin* p = plugin->clap();
     open();
-    plugin->setZoom(2.0);
+    plugin->session().setZoom(2.0);
     uint32_t w = 100, h = 100;
     ASSERT_TRUE(gui()->adjust_size(p, &w, &h));
     EXPECT_EQ(w, 800u);
     EXPECT_EQ(h, 400u);
     EXPECT_FALSE(gui()->set_size(p, 700, 500));
     ASSERT_TRUE(gui()->set_size(p, 1000, 600));
-    EXPECT_EQ(plugin->editorSettings().savedWidth, 500.0f);
-    EXPECT_EQ(plugin->editorSettings().savedHeight, 300.0f);
+    EXPECT_EQ(plugin->session().editorSettings().savedWidth, 500.0f);
+    EXPECT_EQ(plugin->session().editorSettings().savedHeight, 300.0f);
     EXPECT_EQ(window()->editor.host.width, 500.0f) << "a new size lays the editor out again";
-    EXPECT_EQ(plugin->editorSettings().zoom, 2.0) << "resizing never changes the zoom";
+    EXPECT_EQ(plugin->session().editorSettings().zoom, 2.0) << "resizing never changes the zoom";
 
     // The grip: the 16 by 16 square at the bottom-right corner, dragged 40 units out.
     guiHost.resizeRequests.clear();
@@ -190,7 +190,7 @@ TEST_F(WindowTest, ResizableEditorKeepsItsMinimumAndTheGripAsksTheHost)
     ASSERT_EQ(guiHost.resizeRequests.size(), 1u);
     EXPECT_EQ(guiHost.resizeRequests[0], std::make_pair(1080u, 640u));
     EXPECT_EQ(view().sizes.back(), std::make_pair(1080, 640));
-    EXPECT_TRUE(plugin->history().undo.empty()) << "a grip drag is no edit";
+    EXPECT_TRUE(plugin->session().history().undo.empty()) << "a grip drag is no edit";
 }
 
 TEST_F(WindowTest, FramesAreDrawnOnlyWhenSomethingChanged)
@@ -296,7 +296,7 @@ TEST_F(WindowTest, CaptureWritesTheSeventyFifthFrameAtTheZoomedSizeAndOneStatist
     const std::string shot = (folder / "shot.png").string();
     setenv("VEL_SHOT", shot.c_str(), 1);
     viewsDraw = true;
-    plugin->setZoom(1.5);
+    plugin->session().setZoom(1.5);
     open();
     for (int i = 0; i < 100; ++i)
         tick();
@@ -332,7 +332,7 @@ TEST_F(WindowTest, CaptureWritesTheSeventyFifthFrameAtTheZoomedSizeAndOneStatist
     const std::string logo = (folder / "logo").string();
     setenv("VEL_SHOT_EDIT", edit.c_str(), 1);
     setenv("VEL_SHOT_LOGO", logo.c_str(), 1);
-    plugin->setZoom(1.0);
+    plugin->session().setZoom(1.0);
     open();
     tick();
     for (const char* suffix : {".svg", ".png", "-dark.png"})
@@ -375,7 +375,7 @@ TEST_F(WindowTest, KnobDragIsOneUndoStepAndCtrlShortcutsUndoAndRedo)
     const double after = plugin->params().value(0);
     EXPECT_NEAR(toNormalised(plugin->params().defs()[0], after) - toNormalised(plugin->params().defs()[0], before), 0.2,
                 1e-9);
-    EXPECT_EQ(plugin->history().undo.size(), 1u);
+    EXPECT_EQ(plugin->session().history().undo.size(), 1u);
 
     struct ShortcutCase {
         uint32_t character;
@@ -449,7 +449,7 @@ TEST_F(WindowTest, AValueTypedAfterALostReleaseIsAStepOfItsOwn)
     dragKnob(22.0f);
     const double dragged = plugin->params().value(0);
     ASSERT_NE(dragged, -6.0);
-    ASSERT_EQ(plugin->history().undo.size(), 2u);
+    ASSERT_EQ(plugin->session().history().undo.size(), 2u);
     view().key(Key::Character, 'z', kCtrl);
     EXPECT_NEAR(plugin->params().value(0), -6.0, 1e-9) << "one Ctrl+Z takes back the drag only";
     view().key(Key::Character, 'z', kCtrl);
@@ -518,7 +518,7 @@ TEST_F(WindowTest, FocusLossCommitsTheEntry)
 TEST_F(WindowTest, FileDropsReachTheWidgetsInLogicalUnitsAndAddNoUndoStep)
 {
     open();
-    plugin->setZoom(2.0);
+    plugin->session().setZoom(2.0);
     ASSERT_NE(view().routes, nullptr) << "set_parent installs the drop routes";
     const std::vector<std::string> paths{"/tmp/a.wav"};
     window()->dirty = false;
@@ -526,10 +526,10 @@ TEST_F(WindowTest, FileDropsReachTheWidgetsInLogicalUnitsAndAddNoUndoStep)
     EXPECT_TRUE(window()->dirty);
     view().routes->leave();
     EXPECT_FALSE(view().routes->drop(200, 200, paths));
-    EXPECT_EQ(plugin->history().undo.size(), 0u);
-    EXPECT_EQ(plugin->changeDepth(), 0u);
+    EXPECT_EQ(plugin->session().history().undo.size(), 0u);
+    EXPECT_EQ(plugin->session().changeDepth(), 0u);
     close();
-    EXPECT_EQ(plugin->window, nullptr);
+    EXPECT_EQ(plugin->editor().window(), nullptr);
 }
 
 } // namespace

@@ -1,14 +1,28 @@
 #pragma once
+#include <cstdint>
+
 #include "vel/clap/clap.h"
 
 namespace vel {
 
-// The open editor window as the shell sees it; vel::ui::Window implements it.
+// The open editor window as the shell and the "clap.gui" callbacks see it, all [main-thread];
+// vel::ui::Window implements it.
 class EditorWindow {
 public:
     virtual ~EditorWindow() = default;
-    virtual void zoomChanged() = 0;      // [main-thread] the zoom changed (state load, menu)
-    virtual void savedSizeChanged() = 0; // [main-thread] the saved logical size changed
+    virtual void zoomChanged() = 0;      // the zoom changed (state load, menu)
+    virtual void savedSizeChanged() = 0; // the saved logical size changed
+    // One tick of the host's timer: the window's events, and a frame when something changed.
+    virtual void tick() {}
+    // The host's side of "clap.gui": its parent window, visibility and size in pixels. A window
+    // that shows nothing (a test's) has none of them.
+    virtual bool setParent(uintptr_t parent) { return (void)parent, false; }
+    virtual void show() {}
+    virtual void hide() {}
+    virtual int pixelWidth() const { return 0; }
+    virtual int pixelHeight() const { return 0; }
+    virtual void adjustSize(uint32_t& width, uint32_t& height) const { (void)width, (void)height; }
+    virtual bool setSize(uint32_t width, uint32_t height) { return (void)width, (void)height, false; }
     // [main-thread] The host closed the editor while the window was in its tick: it handles no
     // more events and goes once the tick has returned.
     virtual void retire() {}

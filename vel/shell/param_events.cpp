@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "vel/clap/param_value_event.h"
+
 namespace vel::shell {
 
 ParamValue readParamValue(const Params& params, const clap_event_header& header)
@@ -40,6 +42,26 @@ bool applyParamValues(Params& params, const clap_input_events* in, uint32_t firs
         if (const clap_event_header* header = in->get(in, i))
             stepped = applyParamValue(params, *header) || stepped;
     return stepped;
+}
+
+void flushEdits(EditQueue& edits, const clap_output_events* out)
+{
+    EditEvent edit;
+    while (edits.pop(edit)) {
+        if (!out || !out->try_push)
+            continue;
+        if (edit.kind == EditEvent::Value) {
+            const clap_event_param_value event = paramValueEvent(0, edit.paramId, edit.value);
+            out->try_push(out, &event.header);
+        } else {
+            clap_event_param_gesture event{};
+            uint16_t type =
+                edit.kind == EditEvent::GestureBegin ? CLAP_EVENT_PARAM_GESTURE_BEGIN : CLAP_EVENT_PARAM_GESTURE_END;
+            event.header = {sizeof event, 0, CLAP_CORE_EVENT_SPACE_ID, type, 0};
+            event.param_id = edit.paramId;
+            out->try_push(out, &event.header);
+        }
+    }
 }
 
 } // namespace vel::shell

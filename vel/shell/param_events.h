@@ -2,9 +2,11 @@
 #include <cstdint>
 
 #include "vel/clap/clap.h"
+#include "vel/core/edit_queue.h"
 #include "vel/core/params.h"
 
-// Host parameter values as they arrive in an input event list; not for use outside vel/shell.
+// Host parameter values as they arrive in an input event list, and the editor's edits as they
+// leave in an output list; not for use outside vel/shell.
 namespace vel::shell {
 
 // A core event as its full record; null when the host declared it smaller than that record,
@@ -43,5 +45,9 @@ bool applyParamValue(Params& params, const clap_event_header& header);
 // [thread-safe] applyParamValue for every event of in from index first on; true when any
 // stepped parameter changed.
 bool applyParamValues(Params& params, const clap_input_events* in, uint32_t first);
+
+// [thread-safe] Hands the queued editor edits to the host's output queue (all of them leave the
+// queue; without a queue to take them they are dropped).
+void flushEdits(EditQueue& edits, const clap_output_events* out);
 
 } // namespace vel::shell

@@ -91,9 +91,9 @@ namespace detail {
 
 bool threadFits(const clap_plugin* plugin, ThreadRule rule, const char* where, std::atomic<bool>& told)
 {
-    const Plugin* self = Plugin::from(plugin);
-    const ThreadCheck& check = self->threadCheck();
-    if (check.fits(rule, self->isActive()))
+    const ClapFace& face = Plugin::from(plugin)->face();
+    const ThreadCheck& check = face.threadCheck();
+    if (check.fits(rule, face.isActive()))
         return true;
     if (!told.exchange(true, std::memory_order_relaxed))
         check.report(rule, where);

@@ -66,7 +66,7 @@ bool CLAP_ABI openSnapshot(const clap_plugin* plugin, double zoom)
 {
     closeSnapshot(plugin);
     Plugin* self = Plugin::from(plugin);
-    self->setZoom(zoom);
+    self->session().setZoom(zoom);
     // The editor first: an effect's layout that throws then leaves no NanoVG context behind.
     auto snapshot = std::make_unique<Snapshot>(*self);
     NVGcontext* context = createNanoVg();
@@ -135,7 +135,7 @@ bool CLAP_ABI drawSnapshot(const clap_plugin* plugin, double dt)
     Snapshot* snapshot = find(plugin);
     if (!snapshot)
         return false;
-    snapshot->view.zoom = snapshot->view.plugin.editorSettings().zoom;
+    snapshot->view.zoom = snapshot->view.plugin.session().editorSettings().zoom;
     snapshot->view.drawFrame(snapshot->context, dt);
     return true;
 }

@@ -30,14 +30,14 @@ int toPixels(float logical, double zoom) { return static_cast<int>(std::lround(s
 
 } // namespace
 
-EditorView::EditorView(Plugin& plugin) : plugin(plugin), zoom(plugin.editorSettings().zoom)
+EditorView::EditorView(Plugin& plugin) : plugin(plugin), zoom(plugin.session().editorSettings().zoom)
 {
     host.defaultTitle = descriptorText(plugin, &clap_plugin_descriptor::name);
     host.defaultText = std::string(plugin.description());
     host.version = descriptorText(plugin, &clap_plugin_descriptor::version);
     if (descriptorText(plugin, &clap_plugin_descriptor::vendor) != authorHandle)
         host.credit = "KAVLO " + std::string(makerCredit);
-    const auto [width, height] = plugin.editorLogicalSize();
+    const auto [width, height] = plugin.session().editorLogicalSize();
     rebuild(width, height);
 }
 
@@ -199,29 +199,29 @@ void EditorView::damageMovedValues()
 void EditorView::primaryPress(Point p, bool fine, bool isDouble)
 {
     // Every press starts an action of its own, even after a press whose release never came.
-    plugin.endAllChanges();
+    plugin.session().endAllChanges();
     pressed = true;
-    plugin.beginChange();
+    plugin.session().beginChange();
     host.pointerPress(p, fine, isDouble);
 }
 
 void EditorView::keyAction()
 {
     if (!pressed)
-        plugin.endAllChanges();
+        plugin.session().endAllChanges();
 }
 
 EditorView::~EditorView()
 {
     host.reset(host.width, host.height);
-    plugin.endAllChanges();
+    plugin.session().endAllChanges();
 }
 
 void EditorView::primaryRelease()
 {
     pressed = false;
     host.pointerRelease();
-    plugin.endAllChanges();
+    plugin.session().endAllChanges();
 }
 
 void EditorView::secondaryRelease(Point p, bool fine)

@@ -1,6 +1,7 @@
 #include "vel/ui/gui_extension.h"
 
 #include "vel/clap/guard.h"
+#include "vel/shell/host_extension.h"
 #include "vel/shell/plugin.h"
 #include "vel/ui/editor_snapshot.h"
 #include "vel/ui/window.h"
@@ -19,7 +20,7 @@ Window::ViewFactory& viewFactory()
 
 Plugin& self(const clap_plugin* plugin) { return *Plugin::from(plugin); }
 
-Window* windowOf(const clap_plugin* plugin) { return dynamic_cast<Window*>(self(plugin).window.get()); }
+EditorWindow* windowOf(const clap_plugin* plugin) { return self(plugin).editor().window(); }
 
 const char* ourApi()
 {
@@ -50,21 +51,21 @@ bool guiCreate(const clap_plugin* plugin, const char* api, bool floating)
     if (!isApiSupported(plugin, api, floating))
         return false;
     Plugin& p = self(plugin);
-    p.replaceWindow(std::make_unique<Window>(p, p.editorSettings().zoom, viewFactory()));
+    p.editor().replace(std::make_unique<Window>(p, p.session().editorSettings().zoom, viewFactory()));
     // One timer however often create is called: a second registration would tick twice.
-    if (p.timerId() == UINT32_MAX) {
-        if (auto* timers = p.hostExtension<clap_host_timer_support>(CLAP_EXT_TIMER_SUPPORT);
+    if (p.editor().timerId() == UINT32_MAX) {
+        if (auto* timers = hostExtension<clap_host_timer_support>(p.host(), CLAP_EXT_TIMER_SUPPORT);
             timers && timers->register_timer) {
             clap_id id = CLAP_INVALID_ID;
             if (timers->register_timer(p.host(), kTimerPeriodMs, &id))
-                p.setTimerId(id);
+                p.editor().setTimerId(id);
         }
     }
     return true;
 }
 
 // [main-thread]
-void guiDestroy(const clap_plugin* plugin) { self(plugin).closeEditor(); }
+void guiDestroy(const clap_plugin* plugin) { self(plugin).editor().close(); }
 
 // [main-thread] The editor has its own zoom.
 bool guiSetScale(const clap_plugin*, double) { return false; }
@@ -72,7 +73,7 @@ bool guiSetScale(const clap_plugin*, double) { return false; }
 // [main-thread]
 bool guiGetSize(const clap_plugin* plugin, uint32_t* width, uint32_t* height)
 {
-    Window* window = windowOf(plugin);
+    EditorWindow* window = windowOf(plugin);
     if (!window || !width || !height)
         return false;
     *width = static_cast<uint32_t>(window->pixelWidth());
@@ -95,7 +96,7 @@ bool guiGetResizeHints(const clap_plugin* plugin, clap_gui_resize_hints* hints)
 // [main-thread]
 bool guiAdjustSize(const clap_plugin* plugin, uint32_t* width, uint32_t* height)
 {
-    Window* window = windowOf(plugin);
+    EditorWindow* window = windowOf(plugin);
     if (!window || !width || !height)
         return false;
     window->adjustSize(*width, *height);
@@ -105,14 +106,14 @@ bool guiAdjustSize(const clap_plugin* plugin, uint32_t* width, uint32_t* height)
 // [main-thread]
 bool guiSetSize(const clap_plugin* plugin, uint32_t width, uint32_t height)
 {
-    Window* window = windowOf(plugin);
+    EditorWindow* window = windowOf(plugin);
     return window && window->setSize(width, height);
 }
 
 // [main-thread]
 bool guiSetParent(const clap_plugin* plugin, const clap_window* parent)
 {
-    Window* window = windowOf(plugin);
+    EditorWindow* window = windowOf(plugin);
     if (!window || !parent || !parent->api || std::strcmp(parent->api, ourApi()) != 0)
         return false;
     uintptr_t handle = std::strcmp(ourApi(), CLAP_WINDOW_API_WIN32) == 0 ? reinterpret_cast<uintptr_t>(parent->win32)
@@ -127,7 +128,7 @@ void guiSuggestTitle(const clap_plugin*, const char*) {}
 // [main-thread]
 bool guiShow(const clap_plugin* plugin)
 {
-    if (Window* window = windowOf(plugin))
+    if (EditorWindow* window = windowOf(plugin))
         window->show();
     return true;
 }
@@ -135,7 +136,7 @@ bool guiShow(const clap_plugin* plugin)
 // [main-thread]
 bool guiHide(const clap_plugin* plugin)
 {
-    if (Window* window = windowOf(plugin))
+    if (EditorWindow* window = windowOf(plugin))
         window->hide();
     return true;
 }
@@ -144,13 +145,10 @@ bool guiHide(const clap_plugin* plugin)
 void onTimer(const clap_plugin* plugin, clap_id)
 {
     Plugin& p = self(plugin);
-    if (p.windowBusy())
+    if (p.editor().busy())
         return;
-    p.onEditorTimer();
-    p.tickWindow([](EditorWindow& window) {
-        if (auto* ours = dynamic_cast<Window*>(&window))
-            ours->tick();
-    });
+    p.notices().onEditorTimer(p.session().editQueue());
+    p.editor().tick();
 }
 
 // Every entry goes through the shared guard: an exception (out of memory while building the

@@ -5,6 +5,7 @@
 #include "vel/gfx/icon_export.h"
 #include "vel/gfx/screenshot.h"
 #include "vel/gfx/theme.h"
+#include "vel/shell/host_extension.h"
 #include "vel/shell/plugin.h"
 #include "vel/ui/param_menu.h"
 
@@ -78,10 +79,10 @@ Window::Window(Plugin& plugin, double zoom, ViewFactory makeView)
         editor.host.filesLeave();
     };
     dropRoutes.drop = [this](double x, double y, const std::vector<std::string>& paths) {
-        this->plugin.beginChange();
+        this->plugin.session().beginChange();
         dirty = true;
         bool accepted = editor.host.filesDrop(editor.toLogical(x, y), paths);
-        this->plugin.endChange();
+        this->plugin.session().endChange();
         if (accepted)
             capture.armDrop();
         return accepted;
@@ -144,9 +145,9 @@ bool Window::setSize(uint32_t width, uint32_t height)
         return false;
     if (static_cast<int>(width) == pixelWidth() && static_cast<int>(height) == pixelHeight())
         return true;
-    plugin.editorSettings().savedWidth = static_cast<float>(width / zoom());
-    plugin.editorSettings().savedHeight = static_cast<float>(height / zoom());
-    editor.rebuild(plugin.editorSettings().savedWidth, plugin.editorSettings().savedHeight);
+    plugin.session().editorSettings().savedWidth = static_cast<float>(width / zoom());
+    plugin.session().editorSettings().savedHeight = static_cast<float>(height / zoom());
+    editor.rebuild(plugin.session().editorSettings().savedWidth, plugin.session().editorSettings().savedHeight);
     dirty = true;
     capture.armResized();
     view->setSize(static_cast<int>(width), static_cast<int>(height));
@@ -162,7 +163,7 @@ void Window::applyZoom(double z)
 
 bool Window::requestHostResize(uint32_t width, uint32_t height)
 {
-    auto* gui = plugin.hostExtension<clap_host_gui>(CLAP_EXT_GUI);
+    auto* gui = hostExtension<clap_host_gui>(plugin.host(), CLAP_EXT_GUI);
     return gui && gui->request_resize && gui->request_resize(plugin.host(), width, height);
 }
 
@@ -175,16 +176,16 @@ void Window::requestEditorSize(uint32_t width, uint32_t height)
 
 void Window::zoomChanged()
 {
-    applyZoom(plugin.editorSettings().zoom);
+    applyZoom(plugin.session().editorSettings().zoom);
     requestHostResize(static_cast<uint32_t>(pixelWidth()), static_cast<uint32_t>(pixelHeight()));
 }
 
 void Window::savedSizeChanged()
 {
-    if (plugin.editorSettings().savedWidth <= 0.0f || plugin.editorSettings().savedHeight <= 0.0f)
+    if (plugin.session().editorSettings().savedWidth <= 0.0f || plugin.session().editorSettings().savedHeight <= 0.0f)
         return;
-    requestEditorSize(toPixels(plugin.editorSettings().savedWidth, zoom()),
-                      toPixels(plugin.editorSettings().savedHeight, zoom()));
+    requestEditorSize(toPixels(plugin.session().editorSettings().savedWidth, zoom()),
+                      toPixels(plugin.session().editorSettings().savedHeight, zoom()));
 }
 
 void Window::rebuild()
@@ -345,9 +346,9 @@ void Window::onKey(const ViewEvent& event)
             c = c - 'A' + 'a';
         if (!typing) {
             if (c == 'z' && !(event.modifiers & platform::kShift))
-                plugin.undo();
+                plugin.session().undo();
             else if (c == 'z' || c == 'y')
-                plugin.redo();
+                plugin.session().redo();
             return;
         }
         if (c == 'v') {

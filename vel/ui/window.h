@@ -32,17 +32,17 @@ public:
     Window& operator=(const Window&) = delete;
 
     // All [main-thread].
-    bool setParent(uintptr_t parent);
-    void show();
-    void hide();
-    int pixelWidth() const { return editor.pixelWidth(); }
-    int pixelHeight() const { return editor.pixelHeight(); }
-    void adjustSize(uint32_t& width, uint32_t& height) const;
-    bool setSize(uint32_t width, uint32_t height);
+    bool setParent(uintptr_t parent) override;
+    void show() override;
+    void hide() override;
+    int pixelWidth() const override { return editor.pixelWidth(); }
+    int pixelHeight() const override { return editor.pixelHeight(); }
+    void adjustSize(uint32_t& width, uint32_t& height) const override;
+    bool setSize(uint32_t width, uint32_t height) override;
     void applyZoom(double z);
     // A size in pixels the editor asks the host for (the resize grip).
     void requestEditorSize(uint32_t width, uint32_t height);
-    void tick();
+    void tick() override;
     void acceptFiles();
     void rebuild();
 

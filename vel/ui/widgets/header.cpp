@@ -73,8 +73,8 @@ void Header::press(Point p, bool)
     }
     const Rect zoom = zoomButton();
     if (p.x >= zoom.x && p.x < zoom.x + zoom.w && plugin) {
-        plugin->setZoom(nextZoom(plugin->editorSettings().zoom));
-        plugin->markStateDirty(); // the zoom is saved with the state
+        plugin->session().setZoom(nextZoom(plugin->session().editorSettings().zoom));
+        plugin->notices().markStateDirty(); // the zoom is saved with the state
     }
 }
 
@@ -118,7 +118,7 @@ void Header::draw(NVGcontext* context)
     drawButtonBox(context, help, "?", host && host->helpMode, raisedAt(help));
     const Rect zoom = zoomButton();
     char caption[32];
-    std::snprintf(caption, sizeof caption, "%.0f %%", (plugin ? plugin->editorSettings().zoom : 1.0) * 100.0);
+    std::snprintf(caption, sizeof caption, "%.0f %%", (plugin ? plugin->session().editorSettings().zoom : 1.0) * 100.0);
     drawButtonBox(context, zoom, caption, false, raisedAt(zoom));
 }
 

@@ -1,0 +1,106 @@
+// The plug-in's CLAP face: the clap_plugin callbacks and the extension lookup.
+#include "vel/shell/clap_face.h"
+
+#include <string_view>
+
+#include "vel/shell/extensions.h"
+#include "vel/shell/plugin.h"
+
+namespace vel {
+namespace {
+
+Plugin* self(const clap_plugin* plugin) { return Plugin::from(plugin); }
+
+// --- clap_plugin callbacks ---
+
+// [main-thread]
+bool CLAP_ABI pluginInit(const clap_plugin* plugin)
+{
+    Plugin* p = self(plugin);
+    p->face().attachThreadCheck(p->host());
+    return true;
+}
+
+void CLAP_ABI pluginDestroy(const clap_plugin* plugin) { delete self(plugin); } // [main-thread]
+
+// [main-thread]
+bool CLAP_ABI pluginActivate(const clap_plugin* plugin, double sampleRate, uint32_t, uint32_t)
+{
+    Plugin* p = self(plugin);
+    if (!p->frame().activate(sampleRate))
+        return false;
+    p->face().setActive(true);
+    return true;
+}
+
+// [main-thread & active] Nothing is released; the next activate prepares again.
+void CLAP_ABI pluginDeactivate(const clap_plugin* plugin) { self(plugin)->face().setActive(false); }
+bool CLAP_ABI pluginStartProcessing(const clap_plugin*) { return true; } // [audio-thread & active]
+void CLAP_ABI pluginStopProcessing(const clap_plugin*) {}                // [audio-thread & active]
+void CLAP_ABI pluginReset(const clap_plugin* plugin)
+{
+    self(plugin)->frame().requestFreshStart();
+} // [audio-thread & active]
+// [main-thread] While the editor is in its tick, the next tick tells the notices instead.
+void CLAP_ABI pluginOnMainThread(const clap_plugin* plugin)
+{
+    Plugin* p = self(plugin);
+    if (!p->editor().busy())
+        p->notices().onMainThread();
+}
+
+// [audio-thread & active]
+clap_process_status CLAP_ABI pluginProcess(const clap_plugin* plugin, const clap_process* process)
+{
+    return self(plugin)->frame().process(process);
+}
+
+// [thread-safe]
+const void* CLAP_ABI pluginGetExtension(const clap_plugin* plugin, const char* id)
+{
+    if (!id)
+        return nullptr;
+    Plugin* p = self(plugin);
+    std::string_view name(id);
+    if (name == CLAP_EXT_NOTE_PORTS)
+        return p->kind() != PluginKind::Effect ? shell::notePortsExtension() : nullptr;
+    if (name == CLAP_EXT_LATENCY)
+        return shell::latencyExtension();
+    if (name == CLAP_EXT_RENDER)
+        return shell::renderExtension();
+    if (name == CLAP_EXT_PARAMS)
+        return shell::paramsExtension();
+    if (name == CLAP_EXT_STATE)
+        return shell::stateExtension();
+    if (name == CLAP_EXT_AUDIO_PORTS)
+        return shell::audioPortsExtension();
+    // The editor layer's tables, when the factory installed them.
+    if (const EditorLink* link = p->editorLink()) {
+        if (name == CLAP_EXT_GUI)
+            return link->gui;
+        if (name == CLAP_EXT_TIMER_SUPPORT)
+            return link->timerSupport;
+        if (link->extension)
+            return link->extension(id);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+ClapFace::ClapFace(Plugin& owner, const clap_plugin_descriptor* descriptor)
+    : record_{descriptor,
+              &owner,
+              guardOn<ThreadRule::MainThread, pluginInit, false>,
+              guardOn<ThreadRule::MainThread, pluginDestroy>,
+              guardOn<ThreadRule::MainThreadInactive, pluginActivate, false>,
+              guardOn<ThreadRule::MainThreadActive, pluginDeactivate>,
+              guardOn<ThreadRule::AudioThreadActive, pluginStartProcessing, false>,
+              guardOn<ThreadRule::AudioThreadActive, pluginStopProcessing>,
+              guardOn<ThreadRule::AudioThreadActive, pluginReset>,
+              guardOn<ThreadRule::AudioThreadActive, pluginProcess, CLAP_PROCESS_ERROR>,
+              guardOn<ThreadRule::ThreadSafe, pluginGetExtension, nullptr>,
+              guardOn<ThreadRule::MainThread, pluginOnMainThread>}
+{}
+
+} // namespace vel

@@ -1,0 +1,34 @@
+#pragma once
+#include "vel/clap/clap.h"
+#include "vel/shell/thread_check.h"
+
+namespace vel {
+
+class Plugin;
+
+// The plug-in as a CLAP host sees it: the clap_plugin record the host holds (its plugin_data
+// points back to the Plugin, the one way back: Plugin::from), the lifecycle callbacks, and
+// get_extension over the extension tables (one file each, extensions.h) and the editor layer's.
+// Each callback is guarded with its thread (thread_check.h).
+class ClapFace {
+public:
+    ClapFace(Plugin& owner, const clap_plugin_descriptor* descriptor);
+    ClapFace(const ClapFace&) = delete;
+    ClapFace& operator=(const ClapFace&) = delete;
+
+    const clap_plugin* record() const { return &record_; }
+    // [main-thread] init: the host's thread check, looked up once.
+    void attachThreadCheck(const clap_host* host) { threadCheck_.attach(host); }
+    const ThreadCheck& threadCheck() const { return threadCheck_; }
+    // [thread-safe] Between activate and deactivate (changed only while the host runs neither
+    // thread's other calls).
+    bool isActive() const { return active_; }
+    void setActive(bool active) { active_ = active; } // [main-thread]
+
+private:
+    clap_plugin record_;
+    ThreadCheck threadCheck_;
+    bool active_ = false;
+};
+
+} // namespace vel

@@ -1,0 +1,19 @@
+// "clap.render": every mode is taken, and nothing needs hard real time.
+#include "vel/shell/extensions.h"
+#include "vel/shell/thread_check.h"
+
+namespace vel {
+namespace {
+
+using enum ThreadRule;
+
+bool CLAP_ABI renderHasHardRealtimeRequirement(const clap_plugin*) { return false; }  // [main-thread]
+bool CLAP_ABI renderSet(const clap_plugin*, clap_plugin_render_mode) { return true; } // [main-thread]
+const clap_plugin_render kRender = {guardOn<MainThread, renderHasHardRealtimeRequirement, false>,
+                                    guardOn<MainThread, renderSet, false>};
+
+} // namespace
+
+const clap_plugin_render* shell::renderExtension() { return &kRender; }
+
+} // namespace vel
