@@ -10,10 +10,15 @@
 
 namespace {
 
-// At rest: nothing changes. Meters: a signal keeps them moving. Knob: the gain knob dragged a
-// step every frame. Menu: a parameter's menu open while the meters move under it.
-enum Scene { Rest = 0, Meters = 1, Knob = 2, Menu = 3 };
-const char* const sceneNames[] = {"rest", "meters", "knob", "menu"};
+// At rest: nothing changes. Meters: every frame each column puts out a segment and the readouts
+// change (the bars falling, filled again every 24 frames). Knob: the gain knob dragged a step
+// every frame. Menu: a parameter's menu open while the meters move under it. Inside: loud and
+// soft peaks in turn that keep the meters inside their top segment, which shows no change.
+enum Scene { Rest = 0, Meters = 1, Knob = 2, Menu = 3, Inside = 4 };
+const char* const sceneNames[] = {"rest", "meters", "knob", "menu", "inside"};
+
+// The bars fall 24 dB a second: one 2.5 dB segment (of 24 over 60 dB) in this much time.
+constexpr double kSegmentFallSeconds = 2.5 / 24.0;
 
 void EditorCpu(benchmark::State& state)
 {
@@ -39,16 +44,17 @@ void EditorCpu(benchmark::State& state)
     int frame = 0;
     for (auto _ : state) {
         ++frame;
-        if (scene == Meters || scene == Menu) {
-            const float loud = frame % 2 ? 0.9f : 0.4f;
+        const bool falling = scene == Meters || scene == Menu;
+        if ((falling && frame % 24 == 1) || scene == Inside) {
+            const float loud = scene == Inside && frame % 2 ? 0.9f : 0.99f;
             rig.ivra->peaks().inPeakL.store(loud);
-            rig.ivra->peaks().inPeakR.store(loud * 0.8f);
-            rig.ivra->peaks().outPeakL.store(loud * 0.6f);
-            rig.ivra->peaks().outPeakR.store(loud * 0.5f);
+            rig.ivra->peaks().inPeakR.store(loud);
+            rig.ivra->peaks().outPeakL.store(loud);
+            rig.ivra->peaks().outPeakR.store(loud);
         }
         if (scene == Knob)
             view.feed(vel::ui::move(gain.x, gain.y - static_cast<float>(frame % 40)));
-        rig.frame(1.0 / 60.0);
+        rig.frame(falling ? kSegmentFallSeconds : 1.0 / 60.0);
         glFinish();
     }
     state.SetLabel(std::to_string(view.pixelWidth()) + "x" + std::to_string(view.pixelHeight()) + " " +
@@ -61,7 +67,7 @@ void EditorCpu(benchmark::State& state)
 
 BENCHMARK(EditorCpu)
     ->ArgNames({"zoom%", "scene", "damage"})
-    ->ArgsProduct({{100, 200}, {Rest, Meters, Knob, Menu}, {0, 1}})
+    ->ArgsProduct({{100, 200}, {Rest, Meters, Knob, Menu, Inside}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();

@@ -21,7 +21,8 @@ set(VEL_LAYERS
   "vel/ui|vel/shell,vel/state,vel/core,vel/clap,vel/gfx,vel/glyph,vel/geom,vel/fonts,vel/platform"
   "vel/vst3|vel/clap"
   "vel/vst3_wrapper|vel/vst3,vel/core,vel/clap,vel/platform"
-  "tools|ivra,vel/hosting,vel/vst3_wrapper,vel/vst3,vel/ui,vel/shell,vel/state,vel/core,vel/clap,vel/gfx,vel/glyph,vel/geom,vel/fonts,vel/platform"
+  "vel/lv2_wrapper|vel/core,vel/clap,vel/platform"
+  "tools|ivra,vel/hosting,vel/vst3_wrapper,vel/lv2_wrapper,vel/vst3,vel/ui,vel/shell,vel/state,vel/core,vel/clap,vel/gfx,vel/glyph,vel/geom,vel/fonts,vel/platform"
 )
 
 # What every product's folder may include: the framework as a product links it.

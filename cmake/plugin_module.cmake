@@ -13,7 +13,7 @@ function(vel_plugin_module_exports target)
 endfunction()
 
 # vel_plugin_product(NAME RECORD record [HEADER header] [LIBRARY lib SOURCES files...]
-#                    [LIBS targets...] [VST3] [INSTALL] [DIRECTORY dir]): a plug-in product of the
+#                    [LIBS targets...] [VST3] [LV2] [INSTALL] [DIRECTORY dir]): a plug-in product of the
 # framework, made from its record (a vel::Product object, such as hox::kIvraProduct, declared in
 # header, by default product.h of the calling folder). With LIBRARY, the static library lib of
 # the product's SOURCES on the framework; LIBS are linked into the module besides. The folder
@@ -24,10 +24,15 @@ endfunction()
 # with VST3 also the bundle NAME.vst3 beside it, holding the same binary
 # (Contents/x86_64-linux/NAME.so or Contents/x86_64-win/NAME.vst3) and
 # Contents/Resources/moduleinfo.json written by vel-moduleinfo from the module itself (a cross
-# build runs it only through an emulator), built by the target NAME_vst3; with INSTALL the
-# install rules for both.
+# build runs it only through an emulator), built by the target NAME_vst3; with LV2 (Linux only)
+# also the bundle NAME.lv2 (NAME.so, manifest.ttl, NAME.ttl and, with factory presets,
+# presets.ttl, the .ttl written by vel-lv2bundle from the binary), built by the target NAME_lv2;
+# with INSTALL the install rules for all of them.
 function(vel_plugin_product name)
-  cmake_parse_arguments(P "VST3;INSTALL" "DIRECTORY;RECORD;HEADER;LIBRARY" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(P "VST3;LV2;INSTALL" "DIRECTORY;RECORD;HEADER;LIBRARY" "SOURCES;LIBS" ${ARGN})
+  if(WIN32)
+    set(P_LV2 OFF) # LV2 is built for Linux only
+  endif()
   if(NOT P_DIRECTORY)
     set(P_DIRECTORY ${PROJECT_BINARY_DIR})
   endif()
@@ -35,7 +40,7 @@ function(vel_plugin_product name)
     # A module that brings its own clap_entry in SOURCES (the tests' raw CLAP plug-ins).
     add_library(${name} MODULE ${P_SOURCES})
     target_link_libraries(${name} PRIVATE ${P_LIBS})
-    vel_plugin_module(${name} "${P_VST3}" "${P_INSTALL}" "${P_DIRECTORY}")
+    vel_plugin_module(${name} "${P_VST3}" "${P_LV2}" "${P_INSTALL}" "${P_DIRECTORY}")
     return()
   endif()
   file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
@@ -62,14 +67,17 @@ VEL_PRODUCT_ENTRY(${P_RECORD})
 ")
   add_library(${name} MODULE ${entry})
   target_link_libraries(${name} PRIVATE ${P_LIBS} vel_shell)
-  vel_plugin_module(${name} "${P_VST3}" "${P_INSTALL}" "${P_DIRECTORY}")
+  vel_plugin_module(${name} "${P_VST3}" "${P_LV2}" "${P_INSTALL}" "${P_DIRECTORY}")
 endfunction()
 
 # What every plug-in module gets: its name and place, its exports, the VST3 bundle and the
 # install rules as vel_plugin_product describes them.
-function(vel_plugin_module name P_VST3 P_INSTALL P_DIRECTORY)
+function(vel_plugin_module name P_VST3 P_LV2 P_INSTALL P_DIRECTORY)
   if(P_VST3)
     target_link_libraries(${name} PRIVATE vel_vst3_entry vel_vst3_wrapper)
+  endif()
+  if(P_LV2)
+    target_link_libraries(${name} PRIVATE vel_lv2_entry vel_lv2_wrapper)
   endif()
   set_target_properties(${name} PROPERTIES
     PREFIX ""
@@ -107,6 +115,20 @@ function(vel_plugin_module name P_VST3 P_INSTALL P_DIRECTORY)
     add_custom_target(${name}_vst3 ALL DEPENDS ${outputs})
   endif()
 
+  set(lv2_bundle ${P_DIRECTORY}/${name}.lv2)
+  if(P_LV2)
+    # The same binary once more, and its .ttl written by vel-lv2bundle from the binary itself.
+    set(lv2_binary ${lv2_bundle}/${name}.so)
+    add_custom_command(OUTPUT ${lv2_binary} ${lv2_bundle}/manifest.ttl ${lv2_bundle}/${name}.ttl
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${lv2_bundle}
+      COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${name}> ${lv2_binary}
+      COMMAND vel-lv2bundle ${lv2_binary}
+      DEPENDS ${name} vel-lv2bundle
+      COMMENT "Bundling ${name}.lv2"
+      VERBATIM)
+    add_custom_target(${name}_lv2 ALL DEPENDS ${lv2_binary})
+  endif()
+
   if(NOT P_INSTALL)
     return()
   endif()
@@ -134,6 +156,16 @@ function(vel_plugin_module name P_VST3 P_INSTALL P_DIRECTORY)
           set(vel_vst3_dir \"\${CMAKE_INSTALL_PREFIX}/lib/vst3\")
         endif()
         file(INSTALL DESTINATION \"\${vel_vst3_dir}\" TYPE DIRECTORY FILES \"${bundle}\" USE_SOURCE_PERMISSIONS)")
+    endif()
+    if(P_LV2)
+      # The LV2 bundle likewise: ~/.lv2 by default, PREFIX/lib/lv2 with a prefix.
+      install(CODE "
+        if(\"\${CMAKE_INSTALL_PREFIX}\" STREQUAL \"${VEL_DEFAULT_INSTALL_PREFIX}\")
+          set(vel_lv2_dir \"\$ENV{HOME}/.lv2\")
+        else()
+          set(vel_lv2_dir \"\${CMAKE_INSTALL_PREFIX}/lib/lv2\")
+        endif()
+        file(INSTALL DESTINATION \"\${vel_lv2_dir}\" TYPE DIRECTORY FILES \"${lv2_bundle}\" USE_SOURCE_PERMISSIONS)")
     endif()
   else()
     install(TARGETS ${name} LIBRARY DESTINATION "Common Files/CLAP" RUNTIME DESTINATION "Common Files/CLAP")

@@ -8,6 +8,7 @@ Utility::Utility(const clap_host* host, const vel::Product& product)
     : vel::Plugin(host, product), cappedGain_(utilityParams()[kGain])
 {
     cappedGain_.max = 0.0;
+    tails_ = tailsAt(sampleRate(), utilityParams()[kMonoBelow].min);
 }
 
 Targets Utility::currentTargets() const
@@ -20,6 +21,7 @@ Targets Utility::currentTargets() const
 
 void Utility::prepareAudio(double rate)
 {
+    tails_ = tailsAt(rate, params().defs()[kMonoBelow].min);
     targets_ = currentTargets();
     signal_.prepare(rate, targets_);
 }
@@ -115,6 +117,15 @@ void Utility::process(const vel::Stretch& stretch)
     }
     signal_.process(stretch, monoBelow, dcOn, peaks_, {changes_, changeCount_});
     changeCount_ = 0;
+}
+
+uint32_t Utility::tail() const
+{
+    const bool dcOn = params().valueAt(at(kDcFilter)) > 0.5;
+    const bool bassMono = static_cast<int>(params().valueAt(at(kMono))) == 2;
+    if (dcOn && bassMono)
+        return tails_.both;
+    return dcOn ? tails_.dcFilter : bassMono ? tails_.crossover : 0;
 }
 
 std::string_view Utility::description() const

@@ -1,6 +1,7 @@
 #pragma once
 #include "ivra/peak_cells.h"
 #include "ivra/signal_path.h"
+#include "ivra/tail.h"
 #include "ivra/targets.h"
 #include "vel/shell/plugin.h"
 
@@ -19,6 +20,9 @@ public:
     void buildEditor(vel::ui::WidgetHost& host) override;                            // [main-thread]
     std::string_view description() const override;                                   // [main-thread]
     vel::ParamDef displayDef(const vel::ParamDef& def) const override;               // [thread-safe]
+    // The DC filter's tail while it is on, and the crossover's while bass mono is; 0 with
+    // both off. [thread-safe]
+    uint32_t tail() const override;
 
     // What the smoothers glide towards at the current parameter values. [thread-safe]
     Targets currentTargets() const;
@@ -53,6 +57,8 @@ private:
     uint32_t takenFrame_ = 0;
     // Gain's definition as "0 dB Max" shows it: the same travel on a -60..0 scale.
     vel::ParamDef cappedGain_;
+    // The filters' tails at the rate prepared (set before any processing, read by both threads).
+    Tails tails_;
 };
 
 } // namespace hox

@@ -5,8 +5,8 @@
 #     The .deb passes lintian with no error and no warning; dpkg installs it into a scratch
 #     root whose package database holds the packages it depends on exactly as this machine has
 #     them (so Depends must be met), and every library its binaries need belongs to a package
-#     Depends names; the installed vel-host loads the installed Ivra.clap and Ivra.vst3, at
-#     the package's version; dpkg -r then leaves nothing of it behind.
+#     Depends names; the installed vel-host loads the installed Ivra.clap, Ivra.vst3 and
+#     Ivra.lv2, at the package's version; dpkg -r then leaves nothing of it behind.
 #   scripts/package-test.sh windows BUILD_DIR [WIN_BUILD_DIR]
 #     In a Wine prefix of its own, the installer run silently puts Ivra.clap in Common
 #     Files\CLAP and Ivra.vst3 in Common Files\VST3 and registers its uninstaller; the installed
@@ -32,6 +32,19 @@ check_info() {
   echo "package-test: loaded $plugin: Ivra $version, eleven parameters"
 }
 
+# The same for the LV2 bundle, which carries the version as LV2 does: 1.x.y is minor x, micro y.
+check_lv2_info() {
+  local version=$1 plugin=$2 out lv2_version
+  shift 2
+  lv2_version=$(cut -d. -f2,3 <<<"$version")
+  out=$("$@" "$plugin") || { echo "$out"; fail "vel-host info $plugin failed"; }
+  grep -q '^Ivra .*by Kavlo (LV2)$' <<<"$out" || { echo "$out"; fail "$plugin is not Ivra"; }
+  grep -q "^  lv2 version   $lv2_version " <<<"$out" || { echo "$out"; fail "$plugin is not Ivra $version"; }
+  grep -q '^Parameters: 11$' <<<"$out" || { echo "$out"; fail "$plugin does not list eleven parameters"; }
+  grep -q ' ui:X11UI ' <<<"$out" || { echo "$out"; fail "$plugin names no X11 editor"; }
+  echo "package-test: loaded $plugin: Ivra $version, eleven parameters, its editor"
+}
+
 test_deb() {
   scripts/package.sh deb "$build"
   local version deb
@@ -53,7 +66,8 @@ test_deb() {
   depends=$(dpkg-deb -f "$deb" Depends | sed 's/([^)]*)//g; s/[|,]/ /g' | tr -s ' ')
   local unpacked="$build/packages/deb-files"
   rm -rf "$unpacked" && dpkg-deb -x "$deb" "$unpacked"
-  for elf in usr/bin/vel-host usr/lib/clap/Ivra.clap usr/lib/vst3/Ivra.vst3/Contents/x86_64-linux/Ivra.so; do
+  for elf in usr/bin/vel-host usr/lib/clap/Ivra.clap usr/lib/vst3/Ivra.vst3/Contents/x86_64-linux/Ivra.so \
+    usr/lib/lv2/Ivra.lv2/Ivra.so; do
     for lib in $(objdump -p "$unpacked/$elf" | awk '$1 == "NEEDED" { print $2 }'); do
       # awk reads to the end: a reader that stops early would fail the pipe with SIGPIPE.
       path=$(ldconfig -p | awk -v lib="$lib" '$1 == lib && /x86-64/ && !found { print $NF; found = 1 }')
@@ -77,12 +91,14 @@ test_deb() {
   done
   dpkg --root="$root" --log=/dev/null -i "$deb" >/dev/null || fail "dpkg -i into the scratch root failed"
   for path in usr/lib/clap/Ivra.clap usr/lib/vst3/Ivra.vst3/Contents/x86_64-linux/Ivra.so \
-    usr/lib/vst3/Ivra.vst3/Contents/Resources/moduleinfo.json usr/bin/vel-host usr/share/man/man1/vel-host.1.gz \
+    usr/lib/vst3/Ivra.vst3/Contents/Resources/moduleinfo.json usr/lib/lv2/Ivra.lv2/manifest.ttl \
+    usr/lib/lv2/Ivra.lv2/Ivra.ttl usr/lib/lv2/Ivra.lv2/Ivra.so usr/bin/vel-host usr/share/man/man1/vel-host.1.gz \
     usr/share/doc/ivra/README.md usr/share/doc/ivra/copyright usr/share/doc/ivra/changelog.gz; do
     [ -f "$root/$path" ] || fail "the installed package lacks /$path"
   done
   check_info "$version" "$root/usr/lib/clap/Ivra.clap" "$root/usr/bin/vel-host" info
   check_info "$version" "$root/usr/lib/vst3/Ivra.vst3" "$root/usr/bin/vel-host" info
+  check_lv2_info "$version" "$root/usr/lib/lv2/Ivra.lv2" "$root/usr/bin/vel-host" info
   local page
   page=$(man -l "$root/usr/share/man/man1/vel-host.1.gz" 2>/dev/null)
   grep -q 'render-test' <<<"$page" || fail "the man page lacks the commands"

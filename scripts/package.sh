@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes what a musician installs, from the builds the README describes: the Debian package
-# ivra_VERSION_amd64.deb (Ivra.clap in /usr/lib/clap, Ivra.vst3 in /usr/lib/vst3, vel-host in
-# /usr/bin with its man page) and the Windows installer Ivra-VERSION-win64-setup.exe (made
+# ivra_VERSION_amd64.deb (Ivra.clap in /usr/lib/clap, Ivra.vst3 in /usr/lib/vst3, Ivra.lv2 in
+# /usr/lib/lv2, vel-host in /usr/bin with its man page) and the Windows installer Ivra-VERSION-win64-setup.exe (made
 # with makensis from the MinGW-w64 build), both in BUILD_DIR/packages. VERSION is the project's
 # one version number (project() in CMakeLists.txt).
 #
@@ -30,7 +30,7 @@ bring_up_to_date() {
   case "$1" in
     native)
       [ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -Wno-dev >/dev/null
-      cmake --build "$build" -j"${VEL_JOBS:-$(nproc)}" --target Ivra Ivra_vst3 vel-host ;;
+      cmake --build "$build" -j"${VEL_JOBS:-$(nproc)}" --target Ivra Ivra_vst3 Ivra_lv2 vel-host ;;
     windows)
       scripts/wine-test.sh build "$win_build" ;;
   esac
@@ -99,16 +99,18 @@ make_deb() {
   local version stage out
   version=$(project_version "$build")
   [ -n "$version" ] || fail "no project version in $build/CMakeCache.txt (configure $build first)"
-  for f in Ivra.clap vel-host Ivra.vst3/Contents/x86_64-linux/Ivra.so Ivra.vst3/Contents/Resources/moduleinfo.json; do
+  for f in Ivra.clap vel-host Ivra.vst3/Contents/x86_64-linux/Ivra.so Ivra.vst3/Contents/Resources/moduleinfo.json \
+    Ivra.lv2/manifest.ttl Ivra.lv2/Ivra.ttl Ivra.lv2/Ivra.so; do
     [ -e "$build/$f" ] || fail "$build/$f is missing (build $build first)"
   done
   out="$build/packages"
   stage="$out/deb-root"
   rm -rf "$stage"
-  mkdir -p "$stage/DEBIAN" "$stage/usr/lib/clap" "$stage/usr/lib/vst3" "$stage/usr/bin" \
+  mkdir -p "$stage/DEBIAN" "$stage/usr/lib/clap" "$stage/usr/lib/vst3" "$stage/usr/lib/lv2" "$stage/usr/bin" \
     "$stage/usr/share/man/man1" "$stage/usr/share/doc/ivra"
   install -m 0644 "$build/Ivra.clap" "$stage/usr/lib/clap/Ivra.clap"
   cp -r "$build/Ivra.vst3" "$stage/usr/lib/vst3/Ivra.vst3"
+  cp -r "$build/Ivra.lv2" "$stage/usr/lib/lv2/Ivra.lv2"
   install -m 0755 "$build/vel-host" "$stage/usr/bin/vel-host"
   # Stripped as Debian's own packages are: symbols for shared objects, comments and notes.
   local so
@@ -118,6 +120,7 @@ make_deb() {
   done < <(find "$stage/usr/lib" -type f \( -name '*.clap' -o -name '*.so' \))
   strip --remove-section=.comment --remove-section=.note "$stage/usr/bin/vel-host"
   find "$stage/usr/lib/vst3" -type d -exec chmod 0755 {} + && find "$stage/usr/lib/vst3" -type f -name '*.json' -exec chmod 0644 {} +
+  find "$stage/usr/lib/lv2" -type d -exec chmod 0755 {} + && find "$stage/usr/lib/lv2" -type f -name '*.ttl' -exec chmod 0644 {} +
 
   # The man page from the program's own --help, dated like the changelog.
   # One date for the man page, the changelog and every file's time: the last commit's, so that
@@ -138,7 +141,7 @@ make_deb() {
 
   local depends size
   depends=$(shlib_depends -e"$stage/usr/lib/clap/Ivra.clap" -e"$stage/usr/lib/vst3/Ivra.vst3/Contents/x86_64-linux/Ivra.so" \
-    -e"$stage/usr/bin/vel-host")
+    -e"$stage/usr/lib/lv2/Ivra.lv2/Ivra.so" -e"$stage/usr/bin/vel-host")
   [ -n "$depends" ] || fail "dpkg-shlibdeps found no libraries"
   size=$(du -sk --exclude=DEBIAN "$stage" | cut -f1)
   sed -e "s/@VERSION@/$version/" -e "s/@DEPENDS@/$depends/" -e "s/@SIZE@/$size/" packaging/deb/control.in \

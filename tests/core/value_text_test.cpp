@@ -72,7 +72,13 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{&kBalance, -37, "L37"}, TextCase{&kBalance, 0.4, "C"}, TextCase{&kBalance, -0.4, "C"},
                     TextCase{&kBalance, 20, "R20"}, TextCase{&kOnOff, 1, "On"}, TextCase{&kOnOff, 0, "Off"},
                     TextCase{&kChoice, 1, "Full"}, TextCase{&kChoice, 2, "Bass"}, TextCase{&kWideChoice, 4, "4"},
-                    TextCase{&kPlain, 1.005, "1.00"}, TextCase{&kPlain, -3.14159, "-3.14"}),
+                    TextCase{&kPlain, 1.005, "1.00"}, TextCase{&kPlain, -3.14159, "-3.14"},
+                    // Negative zero, and what rounds to it, prints as zero for every kind.
+                    TextCase{&kDbPlain, -0.0, "0.0 dB"}, TextCase{&kPercent, -0.0, "0 %"},
+                    TextCase{&kHz, -0.0, "0 Hz"}, TextCase{&kMs, -0.0, "0 ms"}, TextCase{&kBalance, -0.0, "C"},
+                    TextCase{&kOnOff, -0.0, "Off"}, TextCase{&kChoice, -0.0, "Off"},
+                    TextCase{&kWideChoice, -0.0, "Off"}, TextCase{&kPlain, -0.0, "0.00"},
+                    TextCase{&kPlain, -0.004, "0.00"}, TextCase{&kPlain, -0.005, "-0.01"}),
                          vel::testing::PrintedCaseName());
 
 struct ParseCase {

@@ -5,8 +5,10 @@
 
 #include "tests/support/scratch.h"
 #include "tests/support/state_plugin.h"
+#include "vel/clap/ext/vel_factory_presets.h"
 #include "vel/hosting/hosted_plugin.h"
 #include "vel/shell/plugin.h"
+#include "vel/state/preset_store.h"
 
 namespace {
 
@@ -82,6 +84,28 @@ TEST_F(DemoBinary, DiceThenUndoRestoresTheSettingAndItsName)
     EXPECT_EQ(object().session().currentPreset(), "Narrow");
     object().session().redo();
     EXPECT_EQ(object().session().currentPreset(), "");
+}
+
+// The factory presets as a wrapper reads them through vel's own extension: every one, in the
+// browser's order, with its name, category and state text, each a state the plug-in loads.
+TEST_F(DemoBinary, ItsFactoryPresetsThroughVelsOwnExtension)
+{
+    const auto* presets = hosted->extension<vel_plugin_factory_presets>(VEL_EXT_FACTORY_PRESETS);
+    ASSERT_NE(presets, nullptr);
+    const auto shipped = object().factoryPresets();
+    ASSERT_EQ(presets->count(hosted->plugin()), shipped.size());
+    ASSERT_EQ(shipped.size(), 13u);
+    for (uint32_t i = 0; i < shipped.size(); ++i) {
+        vel_factory_preset_info info{};
+        ASSERT_TRUE(presets->get(hosted->plugin(), i, &info));
+        EXPECT_EQ(std::string_view(info.name, info.name_size), shipped[i].name);
+        EXPECT_EQ(std::string_view(info.category, info.category_size), shipped[i].category);
+        EXPECT_EQ(std::string_view(info.state, info.state_size), shipped[i].text);
+        EXPECT_TRUE(hosted->loadState(std::string_view(info.state, info.state_size))) << shipped[i].name;
+    }
+    vel_factory_preset_info past{};
+    EXPECT_FALSE(presets->get(hosted->plugin(), 13, &past));
+    EXPECT_FALSE(presets->get(hosted->plugin(), 0, nullptr));
 }
 
 } // namespace

@@ -93,8 +93,9 @@ TEST_F(FrameCaptureTest, FramesFolderNamesEveryFrameFromOne)
 
 TEST_F(FrameCaptureTest, StatisticsLineFormat)
 {
-    EXPECT_EQ(FrameCapture::statisticsLine(61, 2, 0.0071234),
-              "   frames: 61 in the busiest second, a frame every 2 tick(s), 7.12 ms each\n");
+    EXPECT_EQ(FrameCapture::statisticsLine(61, 2, 0.0071234, "copy-sub-buffer"),
+              "   frames: 61 in the busiest second, a frame every 2 tick(s), 7.12 ms each, presented by "
+              "copy-sub-buffer\n");
 }
 
 } // namespace

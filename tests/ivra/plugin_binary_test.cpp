@@ -6,6 +6,8 @@
 #include <string>
 
 #include "tests/support/plugin_fixture.h"
+#include "vel/clap/ext/vel_factory_presets.h"
+#include "vel/clap/ext/vel_param_hints.h"
 
 namespace {
 
@@ -54,7 +56,7 @@ TEST_F(IvraBinary, Descriptor)
 
 TEST_F(IvraBinary, ExtensionsAnsweredAndRefused)
 {
-    for (const char* id : {"clap.audio-ports", "clap.latency", "clap.render", "clap.params", "clap.state"})
+    for (const char* id : {"clap.audio-ports", "clap.latency", "clap.render", "clap.params", "clap.state", "clap.tail"})
         EXPECT_NE(hosted->extension<void>(id), nullptr) << id;
     for (const char* id :
          {"clap.note-ports", "clap.plugin-info-as-vst3/0", "clap.audio-ports-config", "", "clap.params2"})
@@ -63,8 +65,48 @@ TEST_F(IvraBinary, ExtensionsAnsweredAndRefused)
     auto* render = hosted->extension<clap_plugin_render>(CLAP_EXT_RENDER);
     EXPECT_FALSE(render->has_hard_realtime_requirement(hosted->plugin()));
     EXPECT_TRUE(render->set(hosted->plugin(), CLAP_RENDER_OFFLINE));
+    EXPECT_TRUE(render->set(hosted->plugin(), CLAP_RENDER_REALTIME));
+    for (clap_plugin_render_mode unknown : {2, -1, 1000})
+        EXPECT_FALSE(render->set(hosted->plugin(), unknown)) << unknown;
     auto* latency = hosted->extension<clap_plugin_latency>(CLAP_EXT_LATENCY);
     EXPECT_EQ(latency->get(hosted->plugin()), 0u);
+}
+
+// What CLAP does not say of a parameter, for the wrappers whose formats do (an LV2 port's
+// symbol, unit and scale), through vel's own extension; Ivra ships no presets.
+TEST_F(IvraBinary, VelsOwnExtensionsGiveKeysUnitsAndScales)
+{
+    const auto* hints = hosted->extension<vel_plugin_param_hints>(VEL_EXT_PARAM_HINTS);
+    ASSERT_NE(hints, nullptr);
+    struct Expected {
+        const char* key;
+        uint32_t unit;
+        bool logarithmic;
+    };
+    const Expected expected[] = {
+        {"gain", VEL_PARAM_UNIT_DECIBELS, false}, {"pan", VEL_PARAM_UNIT_NONE, false},
+        {"width", VEL_PARAM_UNIT_PERCENT, false}, {"phase_left", VEL_PARAM_UNIT_NONE, false},
+        {"phase_right", VEL_PARAM_UNIT_NONE, false}, {"swap", VEL_PARAM_UNIT_NONE, false},
+        {"mono", VEL_PARAM_UNIT_NONE, false},      {"mono_below", VEL_PARAM_UNIT_HERTZ, true},
+        {"dc_filter", VEL_PARAM_UNIT_NONE, false}, {"mute", VEL_PARAM_UNIT_NONE, false},
+        {"gain_cap", VEL_PARAM_UNIT_NONE, false},
+    };
+    for (clap_id id = 0; id < 11; ++id) {
+        vel_param_hints_info info{};
+        ASSERT_TRUE(hints->get(hosted->plugin(), id, &info)) << id;
+        EXPECT_STREQ(info.key, expected[id].key);
+        EXPECT_EQ(info.unit, expected[id].unit) << info.key;
+        EXPECT_EQ(info.logarithmic, expected[id].logarithmic) << info.key;
+    }
+    vel_param_hints_info none{};
+    EXPECT_FALSE(hints->get(hosted->plugin(), 11, &none));
+    EXPECT_FALSE(hints->get(hosted->plugin(), 0, nullptr));
+
+    const auto* presets = hosted->extension<vel_plugin_factory_presets>(VEL_EXT_FACTORY_PRESETS);
+    ASSERT_NE(presets, nullptr);
+    EXPECT_EQ(presets->count(hosted->plugin()), 0u);
+    vel_factory_preset_info preset{};
+    EXPECT_FALSE(presets->get(hosted->plugin(), 0, &preset));
 }
 
 TEST_F(IvraBinary, AudioPorts)
@@ -145,6 +187,12 @@ TEST_F(IvraBinary, ValueTextsAndParsing)
     EXPECT_STREQ(small, "+6.");
     EXPECT_FALSE(params->value_to_text(p, 0, 6.0, small, 0));
     EXPECT_FALSE(params->value_to_text(p, 42, 6.0, small, sizeof small));
+
+    // Negative zero reads as zero, whatever the kind.
+    // (Mono Below's range begins at 20 Hz.)
+    const char* zeros[] = {"0.0 dB", "C", "0 %", "Off", "Off", "Off", "Off", "20 Hz", "Off", "Off", "Off"};
+    for (clap_id id = 0; id < 11; ++id)
+        EXPECT_EQ(hosted->valueText(id, -0.0), zeros[id]) << id;
 
     EXPECT_EQ(hosted->textToValue(6, " bASs "), 2.0);
     EXPECT_EQ(hosted->textToValue(6, "5"), 2.0);
@@ -348,6 +396,68 @@ TEST_F(IvraBinary, NanFromTheHostNeverReachesTheStore)
     params->flush(hosted->plugin(), events.list(), nullptr);
     EXPECT_EQ(*hosted->value(2), 150.0);
     EXPECT_EQ(*hosted->value(0), -60.0);
+}
+
+} // namespace
+
+namespace {
+
+// The tail a host is told: the DC filter's while it is on, bass mono's crossover's while that
+// is on, none with both off, told anew whenever a switch changes it. A full-scale signal that
+// stops is followed by output that falls below -120 dB within the tail, and not much earlier.
+TEST_F(IvraBinary, TheTailIsWhatTheActiveFiltersRingAndTheHostHearsOfEachChange)
+{
+    struct Case {
+        const char* name;
+        double dc, mono;
+        bool rings;
+    };
+    const Case cases[] = {{"DC filter", 1, 0, true},  {"both off", 0, 0, false}, {"bass mono", 0, 2, true},
+                          {"full mono", 0, 1, false}, {"both", 1, 2, true},      {"off again", 0, 0, false}};
+    constexpr uint32_t kBlock = 256;
+    for (double rate : {44100.0, 48000.0, 96000.0}) {
+        ASSERT_TRUE(hosted->activate(rate, kBlock));
+        auto* tail = hosted->extension<clap_plugin_tail>(CLAP_EXT_TAIL);
+        ASSERT_NE(tail, nullptr);
+        EXPECT_EQ(tail->get(hosted->plugin()), 0u) << "the defaults ring not";
+        allocate(kBlock);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(rate));
+            const int told = hosted->hostRecord().tailChangedCount;
+            const uint32_t before = tail->get(hosted->plugin());
+            InputEvents events;
+            events.addParamValue(0, 8, c.dc);
+            events.addParamValue(0, 6, c.mono);
+            events.addParamValue(0, 7, 20.0); // Mono Below at its lowest, where the crossover rings longest
+            // A second of full-scale signal, then silence until well past the tail.
+            uint32_t last = 0; // frames after the stop until the last one above -120 dB
+            const uint32_t signal = static_cast<uint32_t>(rate);
+            for (uint32_t at = 0; at < signal + 2 * signal; at += kBlock) {
+                for (uint32_t i = 0; i < kBlock; ++i) {
+                    const uint32_t n = at + i;
+                    const bool on = n < signal;
+                    inL[i] = on ? ((n / 800) % 2 ? 1.0f : -1.0f) : 0.0f;
+                    inR[i] = on ? static_cast<float>(std::sin(0.004 * n)) : 0.0f;
+                }
+                processStereo(at == 0 ? &events : nullptr);
+                const uint32_t now = tail->get(hosted->plugin());
+                if (at == 0) {
+                    EXPECT_EQ(now > 0, c.rings) << now;
+                    EXPECT_EQ(hosted->hostRecord().tailChangedCount, told + (now != before ? 1 : 0));
+                }
+                for (uint32_t i = 0; i < kBlock; ++i)
+                    if (at + i >= signal && (std::fabs(outL[i]) > 1e-6f || std::fabs(outR[i]) > 1e-6f))
+                        last = at + i - signal + 1;
+            }
+            const uint32_t reported = tail->get(hosted->plugin());
+            EXPECT_LE(last, reported) << "the output rings past the tail";
+            if (c.rings)
+                EXPECT_GE(last, reported / 2) << "the tail is far longer than the ringing";
+            else
+                EXPECT_EQ(last, 0u);
+        }
+        hosted->deactivate();
+    }
 }
 
 } // namespace

@@ -2,9 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "ivra/product.h"
+#include "tests/support/flush_edits.h"
 #include "ivra/ivra.h"
+#include "ivra/param_table.h"
 #include "tests/support/scratch.h"
 #include "tests/support/state_plugin.h"
 #include "vel/hosting/hosted_plugin.h"
@@ -74,3 +79,61 @@ TEST_F(IvraInProcess, UserPresetsWithoutFactoryTable)
 }
 
 } // namespace
+
+// A step that sets the setting while the editor's edits still wait in the queue (a host that
+// takes them only at play): the host hears the step's value last, in whole gestures, and never
+// the replaced edit after it.
+TEST_F(IvraInProcess, ASettingStepReplacesTheEditsStillQueuedForItsParameters)
+{
+    struct Step {
+        const char* name;
+        std::function<void(hox::Ivra&)> prepare; // before the queued edit, flushed
+        std::function<void(hox::Ivra&)> step;    // after it
+        double width;                            // what the step leaves
+    };
+    std::string saved;
+    const Step steps[] = {
+        {"undo", [](hox::Ivra&) {}, [](hox::Ivra& p) { p.session().undo(); }, 100.0},
+        {"redo", [](hox::Ivra&) {}, [](hox::Ivra& p) { p.session().undo(), p.session().redo(); }, 180.0},
+        {"A/B", [](hox::Ivra& p) { p.session().switchAB(), p.session().switchAB(); }, [](hox::Ivra& p) { p.session().switchAB(); }, 100.0},
+        {"preset", [](hox::Ivra& p) { ASSERT_TRUE(p.session().savePreset("Plain")); },
+         [](hox::Ivra& p) { ASSERT_TRUE(p.session().loadPreset("Plain")); }, 100.0},
+        {"state load", [&](hox::Ivra& p) { saved = p.session().saveState(); },
+         [&](hox::Ivra& p) { ASSERT_TRUE(p.session().loadState(saved)); }, 100.0},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        ivra = std::make_unique<hox::Ivra>(&record.host, hox::kIvraProduct);
+        s.prepare(*ivra);
+        vel::hosting::OutputEvents ignored;
+        vel::testing::flushEdits(*ivra, ignored.list());
+        ASSERT_EQ(ivra->params().value(hox::kWidth), 100.0);
+
+        ASSERT_TRUE(ivra->session().editFromText(hox::kWidth, "180"));
+        s.step(*ivra);
+        ASSERT_EQ(ivra->params().value(hox::kWidth), s.width);
+        vel::hosting::OutputEvents heard;
+        vel::testing::flushEdits(*ivra, heard.list());
+        std::vector<double> widths;
+        int open = 0;
+        for (const auto& e : heard.events) {
+            if (e.type == CLAP_EVENT_PARAM_GESTURE_BEGIN)
+                ++open;
+            if (e.type == CLAP_EVENT_PARAM_GESTURE_END)
+                --open;
+            if (e.type == CLAP_EVENT_PARAM_VALUE && e.paramId == hox::kWidth) {
+                EXPECT_EQ(open, 1) << "a value inside its gesture";
+                widths.push_back(e.value);
+            }
+        }
+        EXPECT_EQ(open, 0);
+        EXPECT_EQ(widths, std::vector<double>{s.width});
+        // With nothing queued, a step queues nothing: the host reads the values anew.
+        s.prepare(*ivra);
+        vel::testing::flushEdits(*ivra, ignored.list());
+        s.step(*ivra);
+        vel::hosting::OutputEvents none;
+        vel::testing::flushEdits(*ivra, none.list());
+        EXPECT_TRUE(none.events.empty());
+    }
+}

@@ -1,7 +1,8 @@
 // The two threads of a host at once: the audio thread processes with automation while the
 // main thread edits, steps through history, switches A/B, saves and loads state and presets
 // and reads the meters. Built with ThreadSanitizer by the test command, so that a data race
-// anywhere on these paths fails it; in every build each queued editor edit must reach the host.
+// anywhere on these paths fails it; in every build the host hears whole gestures, and the
+// editor's last value last (a history step or a load that replaced queued edits queues its own).
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -35,17 +36,20 @@ struct Received {
                 auto* value = reinterpret_cast<const clap_event_param_value*>(&event);
                 if (value->param_id == hox::kWidth)
                     self.widths.push_back(value->value);
+                self.outsideGestures += self.open == 0;
             } else if (event.type == CLAP_EVENT_PARAM_GESTURE_BEGIN) {
                 ++self.begins;
+                ++self.open;
             } else if (event.type == CLAP_EVENT_PARAM_GESTURE_END) {
                 ++self.ends;
+                --self.open;
             }
             self.count.fetch_add(1, std::memory_order_release);
             return true;
         }
     };
     std::vector<double> widths; // touched by the audio thread only until it is joined
-    int begins = 0, ends = 0;
+    int begins = 0, ends = 0, open = 0, outsideGestures = 0;
     std::atomic<int> count{0};
     vel::OutputList<Count> list{Count{*this}};
 };
@@ -68,8 +72,6 @@ TEST(ThreadStress, EditsHistoryStateAndPresetsWhileAudioRuns)
 
     Received received;
     std::atomic<bool> editorDone{false};
-    std::atomic<int> pushed{0};
-    std::vector<double> sent;
 
     // How fast either thread runs is the scheduler's business; only a hang ends the loops early.
     const vel::testing::Deadline deadline;
@@ -89,9 +91,8 @@ TEST(ThreadStress, EditsHistoryStateAndPresetsWhileAudioRuns)
             events.addParamValue(kBlock - 1, hox::kGainCap, double(block % 3 == 0));
             vel::hosting::ProcessCall call(in, 2, out, 2, kBlock, events.list(), received.list.list());
             clap->process(clap, &call.process);
-            // Until the editor is done and everything it queued has arrived.
-            if (editorDone.load(std::memory_order_acquire) &&
-                received.count.load(std::memory_order_acquire) >= pushed.load(std::memory_order_acquire))
+            // Until the editor is done and everything it queued has been taken.
+            if (editorDone.load(std::memory_order_acquire) && plugin->session().editQueue().empty())
                 break;
             if (deadline.passed())
                 break; // never hang the test run: the counts below then fail
@@ -99,15 +100,14 @@ TEST(ThreadStress, EditsHistoryStateAndPresetsWhileAudioRuns)
     });
 
     for (int i = 0; i < kGestures; ++i) {
-        // The queue holds 511 events: stay well inside it, so that none may be dropped.
-        while (pushed.load() - received.count.load(std::memory_order_acquire) > 400 && !deadline.passed())
+        // The queue holds 511 events: stay well inside it, so that none may be dropped. A round
+        // queues at most six (a gesture, and one a history step or a load queues for Width).
+        while (i % 50 == 0 && !plugin->session().editQueue().empty() && !deadline.passed())
             std::this_thread::yield();
         double width = double(i % 200);
         plugin->session().beginEdit(hox::kWidth);
         plugin->session().performEdit(hox::kWidth, width);
         plugin->session().endEdit(hox::kWidth);
-        sent.push_back(width);
-        pushed.fetch_add(3, std::memory_order_release);
 
         switch (i % 10) {
         case 0:
@@ -148,10 +148,13 @@ TEST(ThreadStress, EditsHistoryStateAndPresetsWhileAudioRuns)
     editorDone.store(true, std::memory_order_release);
     audio.join();
 
-    EXPECT_EQ(received.count.load(), pushed.load());
-    EXPECT_EQ(received.begins, kGestures);
-    EXPECT_EQ(received.ends, kGestures);
-    EXPECT_EQ(received.widths, sent) << "every edit arrives, in the order it was made";
+    EXPECT_TRUE(plugin->session().editQueue().empty());
+    EXPECT_GE(received.count.load(), kGestures * 3 / 2) << "most edits were taken before anything replaced them";
+    EXPECT_EQ(received.begins, received.ends) << "every gesture the host saw begin has ended";
+    EXPECT_EQ(received.open, 0);
+    EXPECT_EQ(received.outsideGestures, 0);
+    ASSERT_FALSE(received.widths.empty());
+    EXPECT_EQ(received.widths.back(), plugin->params().value(hox::kWidth)) << "the host hears the last value last";
 
     host.markAudioThread(); // the audio thread is back on the main thread once joined
     clap->stop_processing(clap);

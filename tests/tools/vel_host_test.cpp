@@ -525,6 +525,82 @@ TEST(Vst3Bundle, RendersTheSamplesOfTheClapFileAndKeepsItsState)
     EXPECT_NE(info.out.find("subcategories Fx|Tools"), std::string::npos) << info.out;
 }
 
+#ifdef IVRA_LV2_PATH
+// --- and on the LV2 bundle, through lilv ---
+
+TEST(Lv2Bundle, RendersTheSamplesOfTheClapFileAndKeepsItsState)
+{
+    fs::path dir = scratch();
+    std::string in = (dir / "in.wav").string();
+    writeWav(in, SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 48000, 3000);
+    auto render = [&](const std::string& plugin, const std::string& out, std::vector<std::string> extra) {
+        std::vector<std::string> args = {"render", plugin, in, (dir / out).string(), "--block", "300"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return velHost(dir, args);
+    };
+    // A generic LV2 host reads numbers, labels and switch words; the balance is a plain number.
+    const std::vector<std::string> shared = {"--set", "Width=150 %", "--set", "Mono=bass", "--set", "Gain=-3 dB",
+                                             "--set", "Mono Below=0.2 kHz", "--set", "Swap=On"};
+    std::vector<std::string> clapSettings = shared, lv2Settings = shared;
+    clapSettings.insert(clapSettings.end(), {"--set", "Balance=L30"});
+    lv2Settings.insert(lv2Settings.end(), {"--set", "Balance=-30", "--save-state", (dir / "lv2.state").string()});
+    HostRun clap = render(vel::testing::pluginPath(), "clap.wav", clapSettings);
+    HostRun lv2 = render(IVRA_LV2_PATH, "lv2.wav", lv2Settings);
+    ASSERT_EQ(clap.status, 0) << clap.err;
+    ASSERT_EQ(lv2.status, 0) << lv2.err;
+    for (const char* line : {"set Width to 150 %\n", "set Mono to Bass\n", "set Gain to -3 dB\n",
+                             "set Mono Below to 200 Hz\n", "set Swap to On\n", "set Balance to -30\n"})
+        EXPECT_NE(lv2.out.find(line), std::string::npos) << line << lv2.out;
+    const Audio a = readWav(dir / "clap.wav");
+    EXPECT_EQ(readWav(dir / "lv2.wav").samples, a.samples);
+    EXPECT_NE(a.samples, readWav(dir / "in.wav").samples);
+
+    // The state file is the LV2 state a host keeps: the control values beside the plug-in's text.
+    const std::string state = slurp(dir / "lv2.state");
+    EXPECT_NE(state.find("lv2:appliesTo <https://kavlo.com/plugins/ivra>"), std::string::npos) << state;
+    EXPECT_NE(state.find("\nwidth=150\n"), std::string::npos) << state;
+    HostRun loaded = render(IVRA_LV2_PATH, "loaded.wav", {"--load-state", (dir / "lv2.state").string()});
+    ASSERT_EQ(loaded.status, 0) << loaded.err;
+    EXPECT_EQ(readWav(dir / "loaded.wav").samples, a.samples);
+
+    // The CLAP build's state file loads too: its text is the plug-in's state, its parameter
+    // lines the control values.
+    clapSettings.insert(clapSettings.end(), {"--save-state", (dir / "clap.state").string()});
+    ASSERT_EQ(render(vel::testing::pluginPath(), "again.wav", clapSettings).status, 0);
+    HostRun fromClap = render(IVRA_LV2_PATH, "from-clap.wav", {"--load-state", (dir / "clap.state").string()});
+    ASSERT_EQ(fromClap.status, 0) << fromClap.err;
+    EXPECT_EQ(readWav(dir / "from-clap.wav").samples, a.samples);
+
+    // Anything else is refused in one line, and nothing is written.
+    std::ofstream(dir / "other.state") << "gain=-3\n";
+    HostRun refused = render(IVRA_LV2_PATH, "never.wav", {"--load-state", (dir / "other.state").string()});
+    EXPECT_EQ(WEXITSTATUS(refused.status), 1);
+    EXPECT_TRUE(oneLineError(refused.err)) << refused.err;
+    EXPECT_FALSE(fs::exists(dir / "never.wav"));
+}
+
+TEST(Lv2Bundle, InfoListsThePortsTheUiAndTheParameters)
+{
+    fs::path dir = scratch();
+    HostRun info = velHost(dir, {"info", IVRA_LV2_PATH});
+    ASSERT_EQ(info.status, 0) << info.err;
+    for (const char* expected :
+         {"Ivra by Kavlo (LV2)\n", "  uri           https://kavlo.com/plugins/ivra\n", "lv2:UtilityPlugin",
+          "extension data state:interface\n", "control in   mono              \"Mono\"  0 to 2, default 0  integer  "
+                                               "enumeration  0=Off  1=Full  2=Bass\n",
+          "control out  meter_out_right", "https://kavlo.com/plugins/ivra#ui  ui:X11UI  ", "Parameters: 11\n",
+          "Mono Below     20  500      120  120 Hz        automatable\n"})
+        EXPECT_NE(info.out.find(expected), std::string::npos) << expected << "\n" << info.out;
+
+    HostRun missing = velHost(dir, {"info", (dir / "Nothing.lv2").string()});
+    EXPECT_EQ(WEXITSTATUS(missing.status), 1);
+    EXPECT_TRUE(oneLineError(missing.err)) << missing.err;
+    fs::create_directories(dir / "Empty.lv2");
+    HostRun empty = velHost(dir, {"info", (dir / "Empty.lv2").string()});
+    EXPECT_NE(empty.err.find("the bundle has no manifest.ttl"), std::string::npos) << empty.err;
+}
+#endif
+
 } // namespace
 
 // --- editor: the plug-in's editor drawn without a window ---
@@ -649,6 +725,29 @@ TEST(Edit, RunsTheEditorWithAudioAndKeepsTheState)
     EXPECT_EQ(image.width, 656);
     EXPECT_EQ(image.height, 360);
 }
+
+#ifdef IVRA_LV2_PATH
+// The LV2 bundle's X11 UI, embedded with instance-access: the same editor, its 75th frame
+// captured, and what was set kept in the LV2 state.
+TEST(Edit, EmbedsTheLv2UiWithAudioAndKeepsTheState)
+{
+    ASSERT_TRUE(vel::testing::startXServer());
+    fs::path dir = scratch();
+    const fs::path shot = dir / "shot.png";
+    const fs::path state = dir / "edited.state";
+    setenv("VEL_SHOT", shot.string().c_str(), 1);
+    HostRun run = velHost(dir, {"edit", IVRA_LV2_PATH, "--seconds", "0.5", "--reopen", "2", "--set", "Width=150 %",
+                                "--save-state", state.string()});
+    unsetenv("VEL_SHOT");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("edit: the UI ran for "), std::string::npos) << run.out;
+    EXPECT_NE(slurp(state).find("\nwidth=150\n"), std::string::npos) << slurp(state);
+    vel::test::PngImage image;
+    ASSERT_TRUE(vel::test::readPng(shot.string(), image));
+    EXPECT_EQ(image.width, 656);
+    EXPECT_EQ(image.height, 360);
+}
+#endif
 
 TEST(Edit, WithoutADisplayFailsWithOneLine)
 {

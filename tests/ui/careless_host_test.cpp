@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <vector>
 
 #include "tests/support/ivra_under_x.h"
 #include "tests/support/wait_until.h"
@@ -109,6 +111,8 @@ protected:
         window->pump();
         for (const auto& timer : std::vector<hosting::HostRecord::Timer>(hosted->hostRecord().timers))
             timers->on_timer(hosted->plugin(), timer.id);
+        if (answersCallbacks)
+            hosted->answerCallbacks();
         if (playing)
             play(1);
     }
@@ -144,11 +148,22 @@ protected:
             hosted->process(in, 2, out, 2, kBlock, &toSend, &edits);
             toSend.clear();
             for (const auto& e : edits.events)
-                if (e.type == CLAP_EVENT_PARAM_VALUE)
-                    for (size_t i = 0; i < infos.size(); ++i)
-                        if (infos[i].id == e.paramId)
-                            values[i] = e.value;
+                take(e);
         }
+    }
+    // One of the plug-in's edits, as this host takes it into its controls.
+    virtual void take(const hosting::OutputEvents::Event& e)
+    {
+        if (e.type == CLAP_EVENT_PARAM_VALUE)
+            if (size_t i = indexOf(e.paramId); i < infos.size())
+                values[i] = e.value;
+    }
+    size_t indexOf(clap_id id) const
+    {
+        size_t i = 0;
+        while (i < infos.size() && infos[i].id != id)
+            ++i;
+        return i;
     }
 
     void moveTo(const Spot& spot) { hands->moveTo(spot.x, spot.y); }
@@ -193,6 +208,7 @@ protected:
     std::vector<double> values; // the host's controls
     hosting::InputEvents toSend;
     bool playing = false;
+    bool answersCallbacks = false;
     int rebuilds = 0;
 };
 
@@ -309,6 +325,88 @@ TEST_F(CarelessHost, EachTypedValueIsOneUndoStep)
     EXPECT_EQ(hosted->value(kGain), -3.0) << "one Ctrl+Z undoes one typed value";
     key(XK_z, XK_Control_L);
     EXPECT_TRUE(tickUntil([&] { return hosted->value(kGain) == 0.0; }));
+}
+
+// A host that records automation as Qtractor does: a gesture begin stores the parameter's
+// minimum, its values replace that, and its end records what is stored; the plug-in's queued
+// edits arrive at the next block, and it takes none while its transport is stopped. It answers
+// the plug-in's callbacks, so it has read the values anew long before it plays.
+class RecordingHost : public CarelessHost {
+protected:
+    void SetUp() override
+    {
+        CarelessHost::SetUp();
+        answersCallbacks = true;
+    }
+    void take(const hosting::OutputEvents::Event& e) override
+    {
+        const size_t i = indexOf(e.paramId);
+        if (i >= infos.size())
+            return;
+        if (e.type == CLAP_EVENT_PARAM_GESTURE_BEGIN) {
+            held[e.paramId] = infos[i].min_value;
+        } else if (e.type == CLAP_EVENT_PARAM_VALUE) {
+            if (held.count(e.paramId))
+                held[e.paramId] = e.value;
+            else
+                recorded[e.paramId].push_back(e.value);
+            values[i] = e.value;
+        } else if (e.type == CLAP_EVENT_PARAM_GESTURE_END && held.count(e.paramId)) {
+            recorded[e.paramId].push_back(held[e.paramId]);
+            values[i] = held[e.paramId];
+            held.erase(e.paramId);
+        }
+    }
+    std::map<clap_id, double> held;                  // open gestures: what their end records
+    std::map<clap_id, std::vector<double>> recorded; // automation points, oldest first
+};
+
+// Typed while stopped and undone before play: the host, which read 100 % at the undo, hears
+// the undo's value last, and its control and its recording end where the plug-in plays.
+TEST_F(RecordingHost, AnEditUndoneWhileStoppedDoesNotWinAtPlay)
+{
+    type(kWidthBox, {XK_1, XK_8, XK_0}, kWidth, 180.0);
+    moveTo({"empty", 500, 250});
+    focusEditor();
+    key(XK_z, XK_Control_L);
+    EXPECT_TRUE(tickUntil([&] { return hosted->value(kWidth) == 100.0; }));
+    settle();
+    EXPECT_EQ(hostValue(kWidth), 100.0) << "the host read the values at the undo";
+    playing = true;
+    settle();
+    EXPECT_EQ(hosted->value(kWidth), 100.0);
+    EXPECT_EQ(hostValue(kWidth), 100.0);
+    ASSERT_FALSE(recorded[kWidth].empty());
+    EXPECT_EQ(recorded[kWidth].back(), 100.0);
+    for (double point : recorded[kWidth])
+        EXPECT_NE(point, 180.0) << "the undone value is never recorded";
+    EXPECT_TRUE(held.empty()) << "every gesture the host saw begin has ended";
+    // Redo brings the typed value back, to the host as well.
+    key(XK_z, XK_Control_L);
+    key(XK_y, XK_Control_L);
+    EXPECT_TRUE(tickUntil([&] { return hosted->value(kWidth) == 180.0 && hostValue(kWidth) == 180.0; }));
+}
+
+// The host loads a saved state over edits made while stopped: at play, the state's values stand.
+TEST_F(RecordingHost, AStateLoadedOverEditsMadeWhileStoppedStandsAtPlay)
+{
+    const std::string saved = savedState();
+    type(kWidthBox, {XK_1, XK_8, XK_0}, kWidth, 180.0);
+    type(kGainBox, {XK_minus, XK_6}, kGain, -6.0);
+    ASSERT_TRUE(hosted->loadState(saved));
+    settle();
+    playing = true;
+    settle();
+    EXPECT_EQ(hosted->value(kWidth), 100.0);
+    EXPECT_EQ(hostValue(kWidth), 100.0);
+    EXPECT_EQ(hosted->value(kGain), 0.0);
+    EXPECT_EQ(hostValue(kGain), 0.0);
+    for (auto [id, value] : {std::pair{kWidth, 100.0}, std::pair{kGain, 0.0}}) {
+        ASSERT_FALSE(recorded[id].empty()) << id;
+        EXPECT_EQ(recorded[id].back(), value) << "the recording ends on the state's value";
+    }
+    EXPECT_EQ(savedState(), saved);
+    EXPECT_TRUE(held.empty());
 }
 
 } // namespace

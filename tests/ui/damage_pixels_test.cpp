@@ -1,7 +1,8 @@
 // Frames repainted only where something changed, over the kept frame, against the same
-// sequence painted whole on every frame: meters moving, hovers, a knob dragged, a value set by
-// the host, a switch set by the host that changes another value's caption, a menu opened and
-// closed, help on and off, a zoom change. Every frame must match to the byte.
+// sequence painted whole on every frame: meters moving (their readouts alone too), hovers, a
+// knob dragged, a value set by the host, a switch set by the host that changes another value's
+// caption, a menu opened and closed, help on and off, a zoom change. Every frame must match to
+// the byte.
 #include "tests/gfx/headless_canvas.h"
 #include "tests/ui/ivra_editor.h"
 #include "vel/ui/widgets/knob.h"
@@ -83,12 +84,25 @@ TEST(DamagePixels, RepaintedFramesMatchFramesPaintedWhole)
         {"first frame", nothing, true},
         {"meters rise", peaks(0.5f, 0.9f), true},
         {"meters rise further", peaks(0.9f, 1.2f), true},
+        // Inside the top segment: only the readouts change.
+        {"a louder peak inside the top segment", peaks(0.92f, 1.25f), true},
         {"meters hold", nothing, false},
         {"meters fall", nothing, true, 1.5},
         {"meters at rest", nothing, true, 10.0},
         {"idle", nothing, false},
         {"hover the gain knob", feed({move(gain.x, gain.y)}), false},
         {"hover elsewhere", feed({move(300.0f, 200.0f)}), false},
+        // Keys and header buttons rise under the pointer: a hover repaints only them.
+        {"hover a mono key", feed({move(453.0f, 112.0f)}), true},
+        {"hover the next key of the row", feed({move(500.0f, 112.0f)}), true},
+        {"hover the zoom button", feed({move(612.0f, 23.0f)}), true},
+        {"hover the help button, meters moving",
+         [&](Side& s) {
+             peaks(0.7f, 0.8f)(s);
+             s.editor.run({move(560.0f, 23.0f)});
+         },
+         true},
+        {"hover nothing", feed({move(300.0f, 200.0f)}), true},
         {"press the knob", feed({move(gain.x, gain.y), press(gain.x, gain.y)}), false},
         {"drag the knob", feed({move(gain.x, gain.y - 30.0f)}), true},
         {"drag on, meters moving",
@@ -123,6 +137,8 @@ TEST(DamagePixels, RepaintedFramesMatchFramesPaintedWhole)
         {"help off", [](Side& s) { s.editor.view->host.toggleHelp(); }, true},
         {"zoom 1.5", [](Side& s) { s.editor.view->zoom = 1.5; }, true},
         {"meters at zoom 1.5", peaks(2.0f, 2.2f), true},
+        {"readouts alone at zoom 1.5", peaks(2.1f, 2.3f), true},
+        {"meters fall at zoom 1.5", nothing, true, 1.6},
         {"hover at zoom 1.5", feed({move(gain.x, gain.y)}), false},
         {"zoom 1", [](Side& s) { s.editor.view->zoom = 1.0; }, true},
     };

@@ -7,6 +7,7 @@
 
 #include "vel/ui/gui_extension.h"
 #include "vel/ui/widgets/knob.h"
+#include "vel/ui/widgets/meter.h"
 
 namespace vel::testing {
 
@@ -85,6 +86,10 @@ void WindowTestPlugin::buildEditor(ui::WidgetHost& host)
 {
     ++builds;
     host.add<ui::Knob>(this, 0u, Rect{40.0f, 60.0f, 96.0f, ui::Knob::height(false)}, 0);
+    if (withMeter) {
+        const ui::MeterStyle style{24, 6.0f, false};
+        host.add<ui::Meter>(Rect{400.0f, 60.0f, 30.0f, ui::meterHeight(style)}, "Out", &peakLeft, &peakRight, style);
+    }
 }
 
 bool FakeView::realize(uintptr_t p, int width, int height, const char*)
@@ -130,6 +135,7 @@ void FakeView::redraw()
     ++draws;
     platform::ViewEvent e;
     e.type = platform::ViewEventType::Draw;
+    e.partialPresent = partialPresent;
     handler(e);
 }
 

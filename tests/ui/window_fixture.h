@@ -3,6 +3,7 @@
 // its gui and timer calls, and a fake child view whose events the test injects.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,7 +16,8 @@
 
 namespace vel::testing {
 
-// Gain (id 0, -60..24 dB) on a large knob at (40, 60); Width (id 1) has no widget.
+// Gain (id 0, -60..24 dB) on a large knob at (40, 60); Width (id 1) has no widget. With
+// `withMeter` a stereo meter of 24 segments at (400, 60) shows the two peak cells.
 class WindowTestPlugin : public Plugin {
 public:
     explicit WindowTestPlugin(const clap_host* host);
@@ -29,6 +31,8 @@ public:
     bool resizable = false;
     int variant = 0; // a plug-in whose editor has another layout for some setting
     int builds = 0;  // buildEditor calls
+    bool withMeter = false;
+    std::atomic<float> peakLeft{0.0f}, peakRight{0.0f};
 };
 
 // The knob's dial centre and value box centre, in logical units.
@@ -63,6 +67,7 @@ public:
     int width() const override { return w; }
     int height() const override { return h; }
     void redraw() override;
+    void presentBox(const platform::PixelBox& box) override { presented.push_back(box); }
     void pumpEvents() override {}
     void grabFocus() override
     {
@@ -103,6 +108,10 @@ public:
     int focusReturns = 0;
     int w = 0, h = 0;
     int draws = 0;
+    // Draws that may put only a box on screen, as a view with a partial present does; the boxes
+    // the window gave.
+    bool partialPresent = false;
+    std::vector<platform::PixelBox> presented;
     mutable double now = 10.0;
     double clockStep = 0.0; // what every reading of the clock moves it on: a frame's cost
     std::string clipboard;

@@ -263,6 +263,80 @@ TEST_F(WindowTest, AHostChangeShowsInTheNextFrameExactlyAsAWholeFrame)
     EXPECT_EQ(view().gl->readPixels(), repainted) << "as a frame painted whole shows it";
 }
 
+// Frames are counted, not timed: the clock moves a 60th of a second a tick, as the host's
+// timer would move it.
+TEST_F(WindowTest, AMeterDrawsOnlyTheTicksThatChangeWhatItShows)
+{
+    plugin->withMeter = true;
+    viewsDraw = true;
+    open();
+    if (!window()->context)
+        GTEST_SKIP() << "no headless OpenGL context here";
+    auto tickWith = [&](float left, float right) {
+        plugin->peakLeft = left;
+        plugin->peakRight = right;
+        view().now += 1.0 / 60.0;
+        tick();
+    };
+    // -6.0 dB lights 22 of 24 segments (each 2.5 dB), and the readout shows the held -6.0.
+    tickWith(0.5f, 0.5f);
+    const int first = view().draws;
+    EXPECT_GE(first, 1);
+    // Peaks between -6.0 and -7.4 dB stay in that segment and under the held peak; within the
+    // 1.5 s hold nothing a person could see changes.
+    const float inside[] = {0.5f, 0.45f, 0.43f, 0.48f};
+    for (int i = 0; i < 60; ++i)
+        tickWith(inside[i % 4], inside[(i + 1) % 4]);
+    EXPECT_EQ(view().draws, first) << "a level moving inside one segment draws no frame";
+
+    // Crossing into the next segment up (and raising the held peak and its readout): one frame.
+    tickWith(0.6f, 0.45f);
+    EXPECT_EQ(view().draws, first + 1) << "a segment lit draws one frame";
+    tickWith(0.6f, 0.45f);
+    tickWith(0.58f, 0.45f);
+    EXPECT_EQ(view().draws, first + 1) << "and nothing more while it stays there";
+}
+
+TEST_F(WindowTest, APartialPresentPutsOnlyTheChangedBoxOnScreenWithTheWholeFramesPixels)
+{
+    viewsDraw = true;
+    open();
+    if (!window()->context)
+        GTEST_SKIP() << "no headless OpenGL context here";
+    view().partialPresent = true;
+    tick();
+    ASSERT_EQ(view().presented.size(), 1u);
+    EXPECT_TRUE(view().presented[0].covers(656, 360)) << "the first frame is whole";
+
+    plugin->params().set(0, 12.0); // the knob's gain, moved by the host
+    tick();
+    ASSERT_EQ(view().presented.size(), 2u);
+    const platform::PixelBox box = view().presented[1];
+    EXPECT_FALSE(box.covers(656, 360)) << "only the knob changed";
+    EXPECT_LE(box.left, 40);
+    EXPECT_GE(box.right, 136);
+    EXPECT_LT(box.width() * box.height(), 656 * 360 / 8);
+    const std::vector<uint8_t> partial = view().gl->readPixels();
+
+    // The view's buffer got only that box, yet holds what a frame painted whole shows.
+    window()->editor.damageDrawing = false;
+    view().partialPresent = false;
+    window()->dirty = true;
+    tick();
+    EXPECT_EQ(view().gl->readPixels(), partial);
+    EXPECT_EQ(view().presented.size(), 2u) << "a whole swap takes no box";
+
+    // Nothing changed: an asked-for frame puts nothing on screen.
+    window()->editor.damageDrawing = true;
+    view().partialPresent = true;
+    window()->dirty = true;
+    tick(); // whole again: the kept frame missed the frame painted straight into the buffer
+    window()->dirty = true;
+    tick();
+    ASSERT_EQ(view().presented.size(), 4u);
+    EXPECT_TRUE(view().presented[3].empty());
+}
+
 // A renderer that works on its own threads: its work ends only when the window waits for it,
 // and that wait is what a frame costs.
 FakeView* slowRendererView = nullptr;

@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
+#include "tests/gfx/png_reader.h"
 #include "tests/support/ivra_under_x.h"
+#include "tests/support/scratch.h"
 #include "tests/support/wait_until.h"
 #include "vel/gfx/palette.h"
 #include "vel/hosting/hosted_plugin.h"
@@ -157,6 +162,69 @@ TEST_F(EditorUnderX, KnobDragUndoRedoAndTypedValue)
     pumpUntil([&] { return std::fabs(value(kWidth) - 75.0) < 1e-9; });
     EXPECT_NEAR(value(kWidth), 75.0, 1e-9);
     EXPECT_EQ(value(kGain), dragged);
+}
+
+// Where the window system copies part of the back buffer (Mesa's GLX offers
+// GLX_MESA_copy_sub_buffer, on this Xvfb too), a frame puts only what it changed on screen. What
+// the screen shows must still be the whole frame: a knob dragged and meters moving, then every
+// pixel of the screen against the editor's own capture of its last frame; and the statistics
+// line names the path.
+TEST_F(EditorUnderX, TheScreenShowsTheWholeFrameWhenFramesPresentOnlyTheirChangedBox)
+{
+    const std::filesystem::path folder = scratchFolder("screen-frames", true);
+    setenv("VEL_SHOT_FRAMES", folder.string().c_str(), 1);
+    setenv("VEL_SHOT", (folder / "shot.png").string().c_str(), 1);
+    ASSERT_TRUE(hosted->activate(48000.0, 256));
+    open();
+    unsetenv("VEL_SHOT_FRAMES");
+    const int editsBefore = edits();
+    hands->moveTo(kGainDialX, kGainDialY);
+    hands->button(1, true);
+    hands->moveTo(kGainDialX, kGainDialY - 40);
+    hands->button(1, false);
+    hands->moveTo(500, 300);
+    ASSERT_TRUE(pumpUntil([&] { return edits() >= editsBefore + 3; }));
+    // Then only the meters move: loud blocks, softer ones, silence, each for a few ticks.
+    std::vector<float> left(256), right(256);
+    float* channels[] = {left.data(), right.data()};
+    for (float level : {0.9f, 0.5f, 0.2f, 0.0f}) {
+        for (int i = 0; i < 4; ++i) {
+            for (size_t n = 0; n < left.size(); ++n)
+                left[n] = right[n] = (n % 2 ? level : -level) * (1.0f - 0.1f * static_cast<float>(i));
+            hosted->process(channels, 2, channels, 2, 256);
+            XSync(input, False);
+            editor->tick();
+        }
+    }
+    XSync(input, False);
+    int last = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() == ".png" && entry.path().stem().string().rfind("frame-", 0) == 0)
+            last = std::max(last, std::atoi(entry.path().stem().string().c_str() + 6));
+    ASSERT_GT(last, 2);
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%05d.png", last);
+    test::PngImage frame;
+    ASSERT_TRUE(test::readPng((folder / name).string(), frame));
+
+    XImage* screen = XGetImage(input, DefaultRootWindow(input), 0, 0, static_cast<unsigned>(frame.width),
+                               static_cast<unsigned>(frame.height), AllPlanes, ZPixmap);
+    ASSERT_NE(screen, nullptr);
+    int differing = 0;
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x) {
+            const uint8_t* p = &frame.rgba[(static_cast<size_t>(y) * frame.width + x) * 4];
+            const uint32_t drawn = (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+            differing += (XGetPixel(screen, x, y) & 0xffffff) != drawn;
+        }
+    XDestroyImage(screen);
+    EXPECT_EQ(differing, 0) << "pixels on screen that differ from " << name;
+
+    ::testing::internal::CaptureStdout();
+    editor.reset();
+    const std::string line = ::testing::internal::GetCapturedStdout();
+    unsetenv("VEL_SHOT");
+    EXPECT_NE(line.find("presented by copy-sub-buffer"), std::string::npos) << line;
 }
 
 // A DAW keeps the keyboard focus on its own window around the editor. With the pointer over the

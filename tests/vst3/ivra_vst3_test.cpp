@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -424,7 +425,8 @@ TEST_F(IvraVst3, OddCallOrdersNeitherCrashNorLoseValues)
 }
 
 // A host that sets a value only on the controller while processing runs: it reads back at once
-// and reaches the plug-in with the next block, or at deactivation when no block comes.
+// (a switch as the step it will play) and reaches the plug-in with the next block, or at
+// deactivation when no block comes.
 TEST_F(IvraVst3, AValueSetOnTheControllerWhileProcessingReadsBackAndReachesThePlugin)
 {
     IEditController* c = plugin->controller();
@@ -433,14 +435,101 @@ TEST_F(IvraVst3, AValueSetOnTheControllerWhileProcessingReadsBackAndReachesThePl
     ASSERT_EQ(plugin->process(b.ins(), 2, b.outs(), 2, kBlock), kResultOk);
     EXPECT_EQ(c->setParamNormalized(2, 0.75), kResultOk);
     EXPECT_DOUBLE_EQ(c->getParamNormalized(2), 0.75);
+    EXPECT_EQ(c->setParamNormalized(3, 0.9), kResultOk);
+    EXPECT_EQ(c->getParamNormalized(3), 1.0);
+    EXPECT_NE(plugin->saveState().value_or("").find("\nphase_left=0\n"), std::string::npos) << "not before the block";
     ASSERT_EQ(plugin->process(b.ins(), 2, b.outs(), 2, kBlock), kResultOk);
     EXPECT_DOUBLE_EQ(c->getParamNormalized(2), 0.75);
+    EXPECT_EQ(c->getParamNormalized(3), 1.0);
+    EXPECT_NE(plugin->saveState().value_or("").find("\nphase_left=1\n"), std::string::npos);
     EXPECT_EQ(c->setParamNormalized(2, 0.25), kResultOk);
     EXPECT_DOUBLE_EQ(c->getParamNormalized(2), 0.25);
     plugin->deactivate();
     EXPECT_DOUBLE_EQ(c->getParamNormalized(2), 0.25);
     const std::string state = plugin->saveState().value_or("");
     EXPECT_NE(state.find("width=50\n"), std::string::npos) << state;
+}
+
+// A value set on the controller while no block is being processed (inactive, active without
+// processing, or processing switched on with no block yet, as a validator leaves it) reaches
+// the plug-in at once: it is in the state, and a switch reads back as the step it plays.
+TEST_F(IvraVst3, AValueSetOnTheControllerWithNoBlockRunningReachesThePluginAtOnce)
+{
+    struct Case {
+        const char* name;
+        void (*prepare)(Vst3Plugin&);
+    };
+    const Case cases[] = {
+        {"inactive", [](Vst3Plugin&) {}},
+        {"active", [](Vst3Plugin& p) { ASSERT_TRUE(p.activate(48000.0, kBlock)); }},
+        {"processing, no block yet",
+         [](Vst3Plugin& p) {
+             ASSERT_TRUE(p.activate(48000.0, kBlock));
+             ASSERT_EQ(p.processor()->setProcessing(true), kResultOk);
+         }},
+        {"processing stopped after a block",
+         [](Vst3Plugin& p) {
+             ASSERT_TRUE(p.activate(48000.0, kBlock));
+             Buffers b(kBlock);
+             ASSERT_EQ(p.process(b.ins(), 2, b.outs(), 2, kBlock), kResultOk);
+             ASSERT_EQ(p.processor()->setProcessing(false), kResultOk);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto p = loadIvra();
+        c.prepare(*p);
+        IEditController* controller = p->controller();
+        ASSERT_EQ(controller->setParamNormalized(3, 0.9), kResultOk);
+        ASSERT_EQ(controller->setParamNormalized(2, 0.75), kResultOk);
+        EXPECT_EQ(controller->getParamNormalized(3), 1.0);
+        EXPECT_EQ(controller->getParamNormalized(2), 0.75);
+        const std::string state = p->saveState().value_or("");
+        for (const char* line : {"\nphase_left=1\n", "\nwidth=150\n"})
+            EXPECT_NE(state.find(line), std::string::npos) << line << state;
+    }
+}
+
+// What a validator does for each parameter while the plug-in is active and processing: save the
+// state, set a random value on the controller, load the saved state, read every value back.
+// The state wins over the value that no block has carried yet, on the controller and in the
+// component alike, and the next block plays it.
+TEST_F(IvraVst3, AStateLoadWinsOverAValueTheHostSetOnTheController)
+{
+    IEditController* c = plugin->controller();
+    ASSERT_TRUE(plugin->activate(48000.0, kBlock));
+    ASSERT_EQ(plugin->processor()->setProcessing(true), kResultOk);
+    Buffers b(kBlock);
+    ASSERT_EQ(plugin->process(b.ins(), 2, b.outs(), 2, kBlock), kResultOk);
+    const std::vector<ParameterInfo> infos = plugin->paramInfos();
+    std::mt19937 random(3);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    auto readBack = [&](IEditController* controller) {
+        std::vector<double> values;
+        for (const ParameterInfo& info : infos)
+            values.push_back(controller->getParamNormalized(info.id));
+        return values;
+    };
+    for (const ParameterInfo& info : infos) {
+        const std::string saved = *plugin->saveState();
+        const std::vector<double> before = readBack(c);
+        ASSERT_EQ(c->setParamNormalized(info.id, unit(random)), kResultOk);
+        ASSERT_TRUE(plugin->loadState(saved));
+
+        auto component = loadIvra(); // what the component's state says
+        ASSERT_TRUE(component->loadState(*plugin->saveState()));
+        const std::vector<double> controller = readBack(c), state = readBack(component->controller());
+        for (size_t i = 0; i < infos.size(); ++i) {
+            EXPECT_NEAR(controller[i], before[i], 1e-6) << "set " << info.id << ", read " << infos[i].id;
+            EXPECT_NEAR(state[i], controller[i], 1e-6) << "set " << info.id << ", read " << infos[i].id;
+        }
+        ASSERT_EQ(plugin->process(b.ins(), 2, b.outs(), 2, kBlock), kResultOk);
+        EXPECT_EQ(plugin->saveState(), saved) << "set " << info.id;
+        // A value for the next round's state, carried by a block as a host's automation.
+        ParameterChanges changes;
+        changes.add(info.id, 0, unit(random));
+        ASSERT_EQ(plugin->process(b.ins(), 2, b.outs(), 2, kBlock, &changes), kResultOk);
+    }
 }
 
 // A host that keeps its values as floats sends the plug-in's own values back rounded to a
@@ -610,6 +699,49 @@ TEST_P(IvraVst3NoEditor, AHostsStateLoadIsNotToldBackToIt)
     changes.add(10, 0, 0.0);
     ASSERT_EQ(plugin.process(b.ins(), 2, b.outs(), 2, kBlock, &changes), kResultOk);
     EXPECT_TRUE(host.hearsValuesChanged(b));
+}
+
+// The tail through the bundle: what the CLAP build reports, none at the defaults, and the host
+// told to read it anew (with the latency's restart, VST3 having none of its own) whenever a
+// switch changes it.
+TEST(IvraVst3Tail, IsTheClapBuildsAndEachChangeIsTold)
+{
+    std::string error;
+    auto clap = vel::hosting::HostedPlugin::load(IVRA_CLAP_PATH, error);
+    ASSERT_TRUE(clap) << error;
+    ASSERT_TRUE(clap->activate(48000.0, kBlock));
+    auto* clapTail = clap->extension<clap_plugin_tail>(CLAP_EXT_TAIL);
+    ASSERT_NE(clapTail, nullptr);
+
+    RunLoopHost host(false);
+    ASSERT_TRUE(host.plugin);
+    Vst3Plugin& plugin = *host.plugin;
+    ASSERT_TRUE(plugin.activate(48000.0, kBlock));
+    EXPECT_EQ(plugin.processor()->getTailSamples(), kNoTail);
+    Buffers b(kBlock);
+    auto restarts = [&] {
+        return std::count_if(host.handler.calls.begin(), host.handler.calls.end(),
+                             [](const auto& call) { return call.kind == 'r' && (call.id & kLatencyChanged); });
+    };
+    // DC filter on, bass mono (the two filters that ring), then both off.
+    const std::vector<std::pair<double, double>> settings = {{1.0, 0.0}, {1.0, 1.0}, {0.0, 0.0}};
+    for (auto [dc, mono] : settings) {
+        const auto before = restarts();
+        ParameterChanges changes;
+        changes.add(8, 0, dc);
+        changes.add(6, 0, mono);
+        ASSERT_EQ(plugin.process(b.ins(), 2, b.outs(), 2, kBlock, &changes), kResultOk);
+        EXPECT_TRUE(vel::testing::waitUntil([&] { return restarts() > before; }, [&] { host.tick(b); }))
+            << dc << " " << mono;
+        vel::hosting::InputEvents events;
+        events.addParamValue(0, 8, dc);
+        events.addParamValue(0, 6, 2.0 * mono);
+        std::vector<float> l(kBlock), r(kBlock);
+        float* io[2] = {l.data(), r.data()};
+        clap->process(io, 2, io, 2, kBlock, &events);
+        EXPECT_EQ(plugin.processor()->getTailSamples(), clapTail->get(clap->plugin())) << dc << " " << mono;
+        EXPECT_EQ(plugin.processor()->getTailSamples() > 0, dc > 0 || mono > 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Context, IvraVst3NoEditor, ::testing::Values(false, true),

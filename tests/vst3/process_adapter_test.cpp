@@ -108,7 +108,7 @@ protected:
     }
 
     // One block of `frames` with stereo buses (no input bus without `withInput`).
-    tresult run(int32 frames, bool withInput = true, ProcessContext* context = nullptr)
+    tresult run(int32 frames, bool withInput = true, ProcessContext* context = nullptr, bool passOver = false)
     {
         in.assign(2, std::vector<float>(static_cast<size_t>(frames), 1.0f));
         out.assign(2, std::vector<float>(static_cast<size_t>(frames), 9.0f));
@@ -129,7 +129,7 @@ protected:
         data.outputs = &outputs;
         data.inputParameterChanges = &changes;
         data.processContext = context;
-        const tresult result = adapter.process(data);
+        const tresult result = passOver ? adapter.passOver(data) : adapter.process(data);
         changes.clear();
         return result;
     }
@@ -214,6 +214,24 @@ TEST_F(ProcessAdapterTest, AFailedBlockKeepsTheControllersValueForTheNext)
     const std::vector<Seen> want = {{0, 1, -30.0}};
     EXPECT_EQ(plugin.calls[1].events, want);
     EXPECT_TRUE(std::isnan(values.waiting(0)));
+}
+
+// A block that meets the main thread flushing the plug-in passes it by: silence out, and the
+// block's last point for each parameter leads the next block.
+TEST_F(ProcessAdapterTest, APassedOverBlockIsSilentAndItsValuesLeadTheNext)
+{
+    changes.add(1, 10, 0.5);
+    changes.add(1, 40, 1.0);
+    changes.add(2, 5, 1.0);
+    ASSERT_EQ(run(kMaxFrames, true, nullptr, true), kResultOk);
+    EXPECT_TRUE(plugin.calls.empty());
+    EXPECT_EQ(out[0], std::vector<float>(kMaxFrames, 0.0f));
+    EXPECT_EQ(out[1], std::vector<float>(kMaxFrames, 0.0f));
+    EXPECT_EQ(outputs.silenceFlags, 0b11u);
+    ASSERT_EQ(run(kMaxFrames), kResultOk);
+    ASSERT_EQ(plugin.calls.size(), 1u);
+    const std::vector<Seen> want = {{0, 1, 0.0}, {0, 2, 4.0}};
+    EXPECT_EQ(plugin.calls[0].events, want);
 }
 
 TEST_F(ProcessAdapterTest, SilentChannelsAreFlaggedAndAMissingInputBusIsHeardAsSilence)

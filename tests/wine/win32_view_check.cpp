@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,9 +66,25 @@ int main()
     std::vector<ViewEvent> events;
     std::vector<std::string> texts;
     bool glReady = false;
+    // What a Draw paints: the colour of the whole back buffer, or of one box of it only.
+    float paint[3] = {0.0f, 0.0f, 0.0f};
+    std::optional<PixelBox> paintBox;
+    NativeView* drawing = nullptr;
     auto view = NativeView::create([&](const ViewEvent& e) {
         if (e.type == ViewEventType::Realize)
             glReady = loadGlFunctions();
+        if (e.type == ViewEventType::Draw && glReady && drawing) {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            if (paintBox) {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(paintBox->left, drawing->height() - paintBox->bottom, paintBox->width(), paintBox->height());
+            }
+            glClearColor(paint[0], paint[1], paint[2], 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            glDisable(GL_SCISSOR_TEST);
+            if (e.partialPresent)
+                drawing->presentBox(paintBox ? *paintBox : PixelBox{0, 0, drawing->width(), drawing->height()});
+        }
         events.push_back(e);
         if (e.type == ViewEventType::Text)
             texts.emplace_back(e.text);
@@ -135,6 +152,37 @@ int main()
     for (const ViewEvent& e : events)
         draws += e.type == ViewEventType::Draw;
     check(draws == 1, "a redraw draws once");
+
+    // A frame that changed in a box only: WGL has no partial swap, so the box is blitted into the
+    // front buffer where that buffer holds what the last swap showed, and the rest of the screen
+    // stays as the frame before left it. Where it does not (Wine draws child windows offscreen),
+    // every frame swaps whole.
+    if (glReady) {
+        drawing = view.get();
+        events.clear();
+        paint[0] = 1.0f; // a whole red frame
+        view->redraw();
+        const bool partial = !events.empty() && events.back().partialPresent;
+        std::printf("note: frames present by %s\n", presentPathName(view->presentPath()));
+        check(partial == (view->presentPath() == PresentPath::FrontBuffer), "a box only where the front buffer serves");
+        if (partial) {
+            paint[0] = 0.0f, paint[1] = 1.0f; // then a green box
+            paintBox = PixelBox{40, 30, 100, 80};
+            view->redraw();
+            glFinish();
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glReadBuffer(GL_FRONT);
+            auto frontPixel = [&](int x, int y) {
+                unsigned char rgba[4] = {0, 0, 0, 0};
+                glReadPixels(x, view->height() - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+                return (uint32_t(rgba[0]) << 16) | (uint32_t(rgba[1]) << 8) | rgba[2];
+            };
+            check(frontPixel(50, 40) == 0x00ff00, "the box is on screen");
+            check(frontPixel(10, 10) == 0xff0000 && frontPixel(150, 100) == 0xff0000, "and around it the frame before");
+            glReadBuffer(GL_BACK);
+        }
+        drawing = nullptr;
+    }
     view->unrealize();
     check(!view->realized(), "unrealized");
     std::printf("%d failed\n", failures);

@@ -16,6 +16,9 @@
 #include "tools/host/state_file.h"
 #include "vel/hosting/hosted_plugin.h"
 #include "vel/hosting/vst3_plugin.h"
+#ifdef VEL_HOST_LV2
+#include "vel/hosting/lv2_ui.h"
+#endif
 #include "vel/platform/host_window.h"
 
 namespace vel::host {
@@ -59,8 +62,8 @@ private:
 };
 
 // The host's main loop: the window's events, then the editor's tick every 16 ms, until the
-// window closes, Ctrl+C, or --seconds have passed and a capture asked for is written. Counts
-// the ticks; returns why it gave up, or an empty text.
+// window closes, the tick says the editor closed itself, Ctrl+C, or --seconds have passed and a
+// capture asked for is written. Counts the ticks; returns why it gave up, or an empty text.
 template <typename Tick>
 std::string runEditorLoop(platform::HostWindow& window, const Options& options, uint64_t& ticks, Tick tick)
 {
@@ -76,7 +79,8 @@ std::string runEditorLoop(platform::HostWindow& window, const Options& options, 
                 return "the editor drew no frame to capture for VEL_SHOT in " +
                        std::to_string(static_cast<int>(ShotWait::kPatienceSeconds)) + " s";
         }
-        tick();
+        if (!tick())
+            break;
         ++ticks;
         next += std::chrono::milliseconds(16);
         std::this_thread::sleep_until(next);
@@ -211,6 +215,7 @@ int runVst3Edit(PluginSession& session, hosting::Vst3Plugin& plugin, const Optio
             for (; resizesSeen < frame.resizes().size(); ++resizesSeen)
                 window->resize(frame.resizes()[resizesSeen].getWidth(), frame.resizes()[resizesSeen].getHeight());
             loop.fireTimers();
+            return true;
         });
         if (!gaveUp.empty())
             status = fail(gaveUp);
@@ -231,6 +236,58 @@ int runVst3Edit(PluginSession& session, hosting::Vst3Plugin& plugin, const Optio
     return status;
 }
 
+#ifdef VEL_HOST_LV2
+// The same for an LV2 plug-in (already active): its X11 UI embedded in the window with
+// instance-access, driven by its idle interface each tick; what the UI writes reaches the
+// control ports, and the host's control values reach the UI as port events.
+int runLv2Edit(PluginSession& session, hosting::Lv2Plugin& plugin, const Options& options)
+{
+    std::string error;
+    // The UI asks for its size through ui:resize; until it does, the window has this one.
+    constexpr int kFirstWidth = 320, kFirstHeight = 200;
+    catchInterrupt();
+    int status = kExitOk;
+    uint64_t ticks = 0, writes = 0;
+    {
+        AudioThread audio(session, options.rate, options.block);
+        const std::string title = "vel-host: " + plugin.name();
+        std::unique_ptr<platform::HostWindow> window =
+            platform::HostWindow::create(kFirstWidth, kFirstHeight, title.c_str());
+        if (!window)
+            return fail("no window can be opened (is a display there?)");
+        // --reopen: the UI opens and closes in the window first, as a user does in a DAW.
+        for (uint32_t i = 0; i < options.reopen; ++i) {
+            if (!hosting::Lv2Ui::open(plugin, window->handle(), error))
+                return fail(error + " (at opening " + std::to_string(i + 1) + ")");
+            window->pump();
+        }
+        std::unique_ptr<hosting::Lv2Ui> ui = hosting::Lv2Ui::open(plugin, window->handle(), error);
+        if (!ui)
+            return fail(error);
+        size_t resizesSeen = 0;
+        std::string gaveUp = runEditorLoop(*window, options, ticks, [&] {
+            for (; resizesSeen < ui->resizeRequests().size(); ++resizesSeen)
+                window->resize(ui->resizeRequests()[resizesSeen].first, ui->resizeRequests()[resizesSeen].second);
+            return ui->idle(); // false: the UI closed itself
+        });
+        if (!gaveUp.empty())
+            status = fail(gaveUp);
+        writes = ui->writes();
+        ui.reset();
+        if (audio.failed())
+            status = fail("the plug-in reported an error while processing");
+    }
+    session.deactivate();
+    if (status == kExitOk && !options.saveState.empty() && !saveStateFile(session, options.saveState, error))
+        return fail(error);
+    std::printf("edit: the UI ran for %llu ticks of 16 ms; the host received %llu control writes\n",
+                static_cast<unsigned long long>(ticks), static_cast<unsigned long long>(writes));
+    if (!options.saveState.empty())
+        std::printf("saved the plug-in's state to %s\n", options.saveState.c_str());
+    return status;
+}
+#endif
+
 } // namespace
 
 int runEdit(const Options& options)
@@ -241,6 +298,10 @@ int runEdit(const Options& options)
         return fail(error);
     if (hosting::Vst3Plugin* vst3 = session->vst3Plugin())
         return runVst3Edit(*session, *vst3, options);
+#ifdef VEL_HOST_LV2
+    if (hosting::Lv2Plugin* lv2 = session->lv2Plugin())
+        return runLv2Edit(*session, *lv2, options);
+#endif
     hosting::HostedPlugin* hosted = session->clapPlugin();
     if (!hosted)
         return fail("the plug-in offers no editor this tool can open");
@@ -302,6 +363,7 @@ int runEdit(const Options& options)
                     timers->on_timer(plugin, timer.id);
             }
             hosted->answerCallbacks();
+            return true;
         });
         if (!gaveUp.empty())
             status = fail(gaveUp);

@@ -11,7 +11,7 @@
 namespace vel::host {
 namespace {
 
-constexpr const char kHelp[] = R"(vel-host: runs a CLAP or VST3 plug-in outside a DAW, loading it as a DAW does.
+constexpr const char kHelp[] = R"(vel-host: runs a CLAP, VST3 or LV2 plug-in outside a DAW, loading it as a DAW does.
 
 Usage:
   vel-host info PLUGIN
@@ -27,13 +27,19 @@ Usage:
                   [--signal SECONDS] [--rate HZ] [--block N]
   vel-host --help
 
-PLUGIN is a .clap file, or a .vst3 bundle (or the binary inside one), which is loaded
-through GetPluginFactory as a VST3 host does; every command works the same with either.
+PLUGIN is a .clap file; a .vst3 bundle (or the binary inside one), which is loaded
+through GetPluginFactory as a VST3 host does; or an .lv2 bundle folder, whose first
+plug-in is loaded through lilv as Linux LV2 hosts do (only that bundle is read, not
+the LV2 plug-ins installed on the system). Every command but editor works the same
+with each. An LV2 plug-in's parameters are its control inputs, numbered from 0 in port
+order, with the values, ranges and labels its bundle gives them.
 
 Commands:
   info         The descriptor and its features, the extensions the plug-in answers,
                its audio and note ports, and every parameter with id, name, range,
-               default, the text of its default and its flags.
+               default, the text of its default and its flags. For LV2: the URI,
+               classes, features and extension data, every port, the UIs and the
+               presets the bundle names.
   render       Processes IN.wav at the file's own sample rate, block by block, and
                writes OUT.wav in the same format: major type, sample encoding,
                channels, rate and length (integer encodings clip at full scale).
@@ -58,8 +64,11 @@ Commands:
                granted and the window follows. Closing the window ends the
                command; --save-state then keeps what was edited. With the
                capture variables (VEL_SHOT and the others) the editor writes
-               its frames as PNG files. --reopen N (VST3) first opens and
-               closes the editor N times in the window.
+               its frames as PNG files. --reopen N (VST3 and LV2) first opens
+               and closes the editor N times in the window. An LV2 plug-in's
+               X11 UI is embedded with ui:parent and instance-access and driven
+               by its idle interface; what it writes reaches the control ports
+               at the next block, and the host's values reach it as port events.
 
 Options:
   --block N          Frames per process call, 1 to 65536 (default 512).
@@ -71,10 +80,18 @@ Options:
                      first, as if typed into its editor ("-6 dB", "Bass", "L30",
                      "150 %", "On", "1.5 kHz"); when the plug-in refuses the text and
                      it is a plain number, that number is sent as the value itself.
+                     An LV2 plug-in has no text parser of its own: a scale point's
+                     label ("Bass"), On or Off for a toggle, or a number in the
+                     port's unit (a trailing unit is ignored, "1.5 kHz" is 1500 Hz);
+                     the value is kept within the port's range.
                      Quote a VALUE with spaces: --set "Gain=-6 dB".
   --load-state FILE  Loads a state saved with --save-state before the settings apply.
-  --save-state FILE  Writes the plug-in's state ("clap.state", or the VST3 component
-                     state) after the render, only when the audio was written too.
+                     A VST3 or LV2 bundle also takes the state file of the .clap
+                     (for LV2, its parameter lines set the control ports as well).
+  --save-state FILE  Writes the plug-in's state ("clap.state", the VST3 component
+                     state, or for LV2 the state lilv makes of the instance: the
+                     control values and the plug-in's own properties, as Turtle)
+                     after the render, only when the audio was written too.
   --accept-short     render: a WAV file whose data is shorter than its header says
                      (a copy cut off) is rendered as far as it goes, with a note;
                      without this switch it is an error.

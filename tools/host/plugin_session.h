@@ -9,14 +9,16 @@
 
 namespace vel::hosting {
 class HostedPlugin;
+class Lv2Plugin;
 class Vst3Plugin;
 } // namespace vel::hosting
 
 namespace vel::host {
 
 // A loaded plug-in as vel-host's commands drive it, whichever format it came in: CLAP through
-// clap_entry, or VST3 through GetPluginFactory. Parameters are described in CLAP's terms (ids,
-// plain values in the parameter's own range), which a VST3 plug-in's normalised values map to.
+// clap_entry, VST3 through GetPluginFactory, or LV2 through lilv. Parameters are described in
+// CLAP's terms (ids, plain values in the parameter's own range), which a VST3 plug-in's
+// normalised values and an LV2 plug-in's control ports map to.
 class PluginSession {
 public:
     virtual ~PluginSession() = default;
@@ -40,7 +42,7 @@ public:
     // The channels of the main input, or none when the plug-in does not say.
     virtual std::optional<uint32_t> mainInputChannels() const = 0;
     virtual std::string infoReport() const = 0;
-    // "clap.state" or "the VST3 component state", for messages.
+    // "clap.state", "the VST3 component state" or "LV2 state", for messages.
     virtual const char* stateName() const = 0;
 
     std::optional<clap_param_info> findParam(std::string_view nameOrId) const;
@@ -48,13 +50,19 @@ public:
     // The CLAP plug-in behind the session, for what only CLAP offers (the windowless editor);
     // null for VST3.
     virtual hosting::HostedPlugin* clapPlugin() { return nullptr; }
-    // The VST3 plug-in behind the session, for its editor view; null for CLAP.
+    // The VST3 plug-in behind the session, for its editor view; null for the other formats.
     virtual hosting::Vst3Plugin* vst3Plugin() { return nullptr; }
+    // The LV2 plug-in behind the session, for its UI; null for the other formats.
+    virtual hosting::Lv2Plugin* lv2Plugin() { return nullptr; }
 };
 
-// [main-thread] A ".vst3" bundle or binary as VST3, anything else as CLAP. None with a reason.
+// [main-thread] A ".vst3" bundle or binary as VST3, a ".lv2" bundle as LV2, anything else as
+// CLAP. None with a reason.
 std::unique_ptr<PluginSession> openSession(const std::string& path, std::string& error);
 std::unique_ptr<PluginSession> openClapSession(const std::string& path, std::string& error);
 std::unique_ptr<PluginSession> openVst3Session(const std::string& path, std::string& error);
+#ifdef VEL_HOST_LV2
+std::unique_ptr<PluginSession> openLv2Session(const std::string& path, std::string& error);
+#endif
 
 } // namespace vel::host

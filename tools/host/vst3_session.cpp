@@ -4,6 +4,7 @@
 
 #include "tools/host/info_report.h"
 #include "tools/host/plugin_session.h"
+#include "vel/hosting/lv2_path.h"
 #include "vel/hosting/vst3_plugin.h"
 #include "vel/vst3/class_id.h"
 #include "vel/vst3/param_mapping.h"
@@ -144,7 +145,17 @@ std::unique_ptr<PluginSession> openVst3Session(const std::string& path, std::str
 
 std::unique_ptr<PluginSession> openSession(const std::string& path, std::string& error)
 {
-    return hosting::isVst3Path(path) ? openVst3Session(path, error) : openClapSession(path, error);
+    if (hosting::isVst3Path(path))
+        return openVst3Session(path, error);
+    if (hosting::isLv2Path(path)) {
+#ifdef VEL_HOST_LV2
+        return openLv2Session(path, error);
+#else
+        error = "cannot load " + path + ": this build has no LV2 host side (it was built without lilv)";
+        return nullptr;
+#endif
+    }
+    return openClapSession(path, error);
 }
 
 } // namespace vel::host

@@ -25,5 +25,6 @@
 #include "vel/clap/ext/params.h"
 #include "vel/clap/ext/render.h"
 #include "vel/clap/ext/state.h"
+#include "vel/clap/ext/tail.h"
 #include "vel/clap/ext/thread_check.h"
 #include "vel/clap/ext/timer_support.h"

@@ -1,13 +1,11 @@
-// The one way the framework builds a CLAP parameter value event: the plug-in's edits on their
-// way out, the wrapper's host values on their way in, and the host side's input lists. The
-// event is for every note, port, channel and key (-1), as a plain automation value is.
 #pragma once
-
+// The one way a CLAP_EVENT_PARAM_VALUE is made, for every note, port, channel and key: by the
+// wrappers from their hosts' values, by the shell for the editor's edits, by the host side.
 #include "vel/clap/events.h"
 
 namespace vel {
 
-inline clap_event_param_value paramValueEvent(uint32_t time, clap_id id, double value, void* cookie = nullptr)
+inline clap_event_param_value paramValueEvent(clap_id id, uint32_t time, double value, void* cookie = nullptr)
 {
     clap_event_param_value event{};
     event.header = {sizeof(clap_event_param_value), time, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE, 0};

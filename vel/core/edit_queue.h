@@ -12,6 +12,7 @@ struct EditEvent {
     Kind kind = Value;
     uint32_t paramId = 0;
     double value = 0.0;
+    uint32_t generation = 0; // the parameter's EditGenerations count when it was queued
 };
 
 // The editor's edits from the main thread to whoever flushes: 511 of them fit.

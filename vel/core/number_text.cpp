@@ -1,5 +1,6 @@
 #include "vel/core/number_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -13,7 +14,12 @@ std::string formatFixed(double x, int decimals)
     auto result = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, decimals);
     if (result.ec != std::errc())
         return {};
-    return std::string(buffer, result.ptr);
+    // A number that shows as zero shows without a sign: -0, and a small negative one that
+    // rounds to zero, read "0", as a musician expects, never "-0".
+    char* first = buffer;
+    if (*first == '-' && std::all_of(first + 1, result.ptr, [](char c) { return c == '0' || c == '.'; }))
+        ++first;
+    return std::string(first, result.ptr);
 }
 
 std::string formatPrecise(double x)

@@ -78,11 +78,13 @@ bool FrameCapture::wantsNextFrame() const
 
 bool FrameCapture::statisticsWanted() { return std::getenv("VEL_SHOT") != nullptr; }
 
-std::string FrameCapture::statisticsLine(uint32_t busiestSecond, uint32_t frameDivider, double frameCostSeconds)
+std::string FrameCapture::statisticsLine(uint32_t busiestSecond, uint32_t frameDivider, double frameCostSeconds,
+                                         const char* presentPath)
 {
-    char line[160];
-    std::snprintf(line, sizeof line, "   frames: %u in the busiest second, a frame every %u tick(s), %.2f ms each\n",
-                  busiestSecond, frameDivider, frameCostSeconds * 1000.0);
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "   frames: %u in the busiest second, a frame every %u tick(s), %.2f ms each, presented by %s\n",
+                  busiestSecond, frameDivider, frameCostSeconds * 1000.0, presentPath ? presentPath : "?");
     return line;
 }
 

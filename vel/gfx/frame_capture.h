@@ -41,7 +41,9 @@ public:
 
     // The line printed when the window closes, only with VEL_SHOT set.
     static bool statisticsWanted();
-    static std::string statisticsLine(uint32_t busiestSecond, uint32_t frameDivider, double frameCostSeconds);
+    // `presentPath` names how frames reach the screen.
+    static std::string statisticsLine(uint32_t busiestSecond, uint32_t frameDivider, double frameCostSeconds,
+                                      const char* presentPath);
 
     uint32_t menuFrames = 0;
     uint32_t helpFrames = 0;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "vel/clap/param_value_event.h"
+#include "vel/clap/text_streams.h"
 
 namespace vel::hosting {
 
@@ -25,7 +26,8 @@ void InputEvents::addRaw(const clap_event_header& header)
 
 void InputEvents::addParamValue(uint32_t time, clap_id id, double value)
 {
-    addRaw(paramValueEvent(time, id, value).header);
+    const clap_event_param_value event = paramValueEvent(id, time, value);
+    addRaw(event.header);
 }
 
 void InputEvents::addParamGesture(uint32_t time, clap_id id, bool begin)
@@ -85,6 +87,8 @@ const void* CLAP_ABI hostGetExtension(const clap_host* host, const char* id)
         return &record->latency;
     if (name == CLAP_EXT_STATE)
         return &record->state;
+    if (name == CLAP_EXT_TAIL)
+        return &record->tail;
     if (name == CLAP_EXT_GUI && record->offerGui)
         return &record->gui;
     if (name == CLAP_EXT_TIMER_SUPPORT && record->offerGui)
@@ -139,6 +143,7 @@ void CLAP_ABI paramsRequestFlush(const clap_host* host)
 }
 void CLAP_ABI latencyChanged(const clap_host* host) { ++recordOf(host)->latencyChangedCount; }
 void CLAP_ABI stateMarkDirty(const clap_host* host) { ++recordOf(host)->markDirtyCount; }
+void CLAP_ABI tailChanged(const clap_host* host) { ++recordOf(host)->tailChangedCount; }
 
 void CLAP_ABI guiResizeHintsChanged(const clap_host*) {}
 bool CLAP_ABI guiRequestResize(const clap_host* host, uint32_t width, uint32_t height)
@@ -166,30 +171,6 @@ bool CLAP_ABI timerUnregister(const clap_host* host, clap_id id)
         return false;
     timers.erase(it);
     return true;
-}
-
-struct WriteBuffer {
-    std::string bytes;
-};
-
-int64_t CLAP_ABI writeToString(const clap_ostream* stream, const void* buffer, uint64_t size)
-{
-    static_cast<WriteBuffer*>(stream->ctx)->bytes.append(static_cast<const char*>(buffer), size);
-    return static_cast<int64_t>(size);
-}
-
-struct ReadBuffer {
-    std::string_view bytes;
-    size_t at = 0;
-};
-
-int64_t CLAP_ABI readFromString(const clap_istream* stream, void* buffer, uint64_t size)
-{
-    auto* source = static_cast<ReadBuffer*>(stream->ctx);
-    size_t n = std::min<size_t>(size, source->bytes.size() - source->at);
-    std::memcpy(buffer, source->bytes.data() + source->at, n);
-    source->at += n;
-    return static_cast<int64_t>(n);
 }
 
 std::string lowered(std::string_view text)
@@ -221,6 +202,7 @@ HostRecord::HostRecord()
     params = {paramsRescan, paramsClear, paramsRequestFlush};
     latency = {latencyChanged};
     state = {stateMarkDirty};
+    tail = {tailChanged};
     gui = {guiResizeHintsChanged, guiRequestResize, guiRequestShowHide, guiRequestShowHide, guiClosed};
     timerSupport = {timerRegister, timerUnregister};
 }
@@ -410,11 +392,11 @@ std::optional<std::string> HostedPlugin::saveState() const
     auto* state = extension<clap_plugin_state>(CLAP_EXT_STATE);
     if (!state)
         return std::nullopt;
-    WriteBuffer buffer;
-    clap_ostream stream{&buffer, writeToString};
-    if (!state->save(plugin_, &stream))
+    std::string text;
+    TextOutStream stream(text);
+    if (!state->save(plugin_, stream.stream()))
         return std::nullopt;
-    return buffer.bytes;
+    return text;
 }
 
 bool HostedPlugin::loadState(std::string_view text)
@@ -422,9 +404,8 @@ bool HostedPlugin::loadState(std::string_view text)
     auto* state = extension<clap_plugin_state>(CLAP_EXT_STATE);
     if (!state)
         return false;
-    ReadBuffer buffer{text, 0};
-    clap_istream stream{&buffer, readFromString};
-    const bool loaded = state->load(plugin_, &stream);
+    TextInStream stream(text);
+    const bool loaded = state->load(plugin_, stream.stream());
     answerCallbacks();
     return loaded;
 }

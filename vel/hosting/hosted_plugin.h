@@ -84,6 +84,7 @@ struct HostRecord {
     clap_host_params params;
     clap_host_latency latency;
     clap_host_state state;
+    clap_host_tail tail;
     clap_host_gui gui;
     clap_host_timer_support timerSupport;
     bool offerParams = true;
@@ -105,6 +106,7 @@ struct HostRecord {
     int restartCount = 0;
     int latencyChangedCount = 0;
     int markDirtyCount = 0;
+    std::atomic<int> tailChangedCount{0}; // told on the audio thread
     std::atomic<int> callbackRequestCount{0}; // request_callback may come from any thread
 
     // What the editor asked of the gui and timer extensions.

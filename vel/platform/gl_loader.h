@@ -37,9 +37,11 @@
     X(PFNGLDISABLEPROC, Disable)                                                                                       \
     X(PFNGLDISABLEVERTEXATTRIBARRAYPROC, DisableVertexAttribArray)                                                     \
     X(PFNGLDRAWARRAYSPROC, DrawArrays)                                                                                 \
+    X(PFNGLDRAWBUFFERPROC, DrawBuffer)                                                                                 \
     X(PFNGLENABLEPROC, Enable)                                                                                         \
     X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)                                                       \
     X(PFNGLFINISHPROC, Finish)                                                                                         \
+    X(PFNGLFLUSHPROC, Flush)                                                                                           \
     X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer)                                                       \
     X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)                                                             \
     X(PFNGLFRONTFACEPROC, FrontFace)                                                                                   \
@@ -60,6 +62,7 @@
     X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation)                                                                 \
     X(PFNGLLINKPROGRAMPROC, LinkProgram)                                                                               \
     X(PFNGLPIXELSTOREIPROC, PixelStorei)                                                                               \
+    X(PFNGLREADBUFFERPROC, ReadBuffer)                                                                                 \
     X(PFNGLREADPIXELSPROC, ReadPixels)                                                                                 \
     X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage)                                                               \
     X(PFNGLSCISSORPROC, Scissor)                                                                                       \
@@ -130,9 +133,11 @@ bool glFunctionsLoaded();
 #define glDisable ::vel::platform::glFunctions.Disable
 #define glDisableVertexAttribArray ::vel::platform::glFunctions.DisableVertexAttribArray
 #define glDrawArrays ::vel::platform::glFunctions.DrawArrays
+#define glDrawBuffer ::vel::platform::glFunctions.DrawBuffer
 #define glEnable ::vel::platform::glFunctions.Enable
 #define glEnableVertexAttribArray ::vel::platform::glFunctions.EnableVertexAttribArray
 #define glFinish ::vel::platform::glFunctions.Finish
+#define glFlush ::vel::platform::glFunctions.Flush
 #define glFramebufferRenderbuffer ::vel::platform::glFunctions.FramebufferRenderbuffer
 #define glFramebufferTexture2D ::vel::platform::glFunctions.FramebufferTexture2D
 #define glFrontFace ::vel::platform::glFunctions.FrontFace
@@ -153,6 +158,7 @@ bool glFunctionsLoaded();
 #define glGetUniformLocation ::vel::platform::glFunctions.GetUniformLocation
 #define glLinkProgram ::vel::platform::glFunctions.LinkProgram
 #define glPixelStorei ::vel::platform::glFunctions.PixelStorei
+#define glReadBuffer ::vel::platform::glFunctions.ReadBuffer
 #define glReadPixels ::vel::platform::glFunctions.ReadPixels
 #define glRenderbufferStorage ::vel::platform::glFunctions.RenderbufferStorage
 #define glScissor ::vel::platform::glFunctions.Scissor

@@ -2,6 +2,9 @@
 // The editor's child window inside the host's window, with its own OpenGL 3.3 core context
 // (double buffered, 8 stencil bits, no vertical sync). One implementation per window system,
 // chosen by the build: X11 with GLX, Win32 with WGL. Everything here is [main-thread].
+#include "vel/platform/pixel_box.h"
+#include "vel/platform/present_path.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -14,7 +17,7 @@ namespace vel::platform {
 enum class ViewEventType : uint8_t {
     Realize,   // the context exists and is current: create what draws into it
     Unrealize, // the context is current for the last time: release what draws into it
-    Draw,      // the window is exposed: draw a frame; the buffers are swapped afterwards
+    Draw,      // draw a frame; it is put on screen afterwards (see partialPresent)
     FocusLost, // the view lost the keyboard focus
     KeyDown,
     Text, // UTF-8 text typed on the keyboard
@@ -42,6 +45,10 @@ struct ViewEvent {
     Key key = Key::Other;
     uint32_t character = 0; // for Key::Character: the key's Unicode character without Shift
     std::string_view text;  // for Text: the typed UTF-8 bytes
+    // For Draw: the view can put only a box of the back buffer on screen (presentBox); false
+    // when the window system exposed the window (what it showed may be lost) or the view only
+    // swaps whole, and then the whole back buffer must hold the frame.
+    bool partialPresent = false;
 };
 
 // Files dragged over the view: where the pointer is (pixels) and the local paths (UTF-8).
@@ -79,8 +86,14 @@ public:
     virtual int width() const = 0;
     virtual int height() const = 0;
 
-    // Delivers a Draw now with the context current, then swaps the buffers.
+    // Delivers a Draw now with the context current, then puts the frame on screen: the box given
+    // to presentBox during the Draw, or the whole back buffer.
     virtual void redraw() = 0;
+    // [main-thread] During a Draw with partialPresent: only this box of the back buffer changed;
+    // an empty box puts nothing on screen. A box covering the whole view is swapped whole.
+    virtual void presentBox(const PixelBox& box) { (void)box; }
+    // How this view's frames reach the screen, decided from what its context reports.
+    virtual PresentPath presentPath() const { return PresentPath::WholeSwap; }
     // Delivers the window system's pending events, never waiting for more.
     virtual void pumpEvents() = 0;
 

@@ -2,6 +2,7 @@
 // Unicode clipboard text, and file drops through OLE (IDropTarget) and WM_DROPFILES.
 #include "vel/platform/native_view.h"
 
+#include "vel/platform/gl_loader.h"
 #include "vel/platform/own_module.h"
 #include "vel/platform/windows_api.h"
 
@@ -207,7 +208,12 @@ public:
     void setSize(int width, int height) override;
     int width() const override { return width_; }
     int height() const override { return height_; }
-    void redraw() override;
+    void redraw() override { draw(false); }
+    void presentBox(const PixelBox& box) override { box_ = box, boxGiven_ = true; }
+    PresentPath presentPath() const override
+    {
+        return frontBuffer_ ? PresentPath::FrontBuffer : PresentPath::WholeSwap;
+    }
     void pumpEvents() override;
     void grabFocus() override;
     bool hasFocus() const override { return window_ && GetFocus() == window_; }
@@ -224,6 +230,12 @@ public:
 private:
     LRESULT onMessage(UINT message, WPARAM w, LPARAM l);
     bool createContext();
+    // A Draw, then the frame on screen; `exposed`: the system asked (WM_PAINT), so it goes whole.
+    void draw(bool exposed);
+    // Whether the front buffer holds what the last swap put on screen, so that a box blitted
+    // into it joins that frame. Not so where the window is drawn offscreen and copied to the
+    // screen at each swap (Wine's child windows): there every frame swaps whole.
+    bool frontBufferHoldsTheSwap();
     void pointer(ViewEventType type, LPARAM l, Button button = Button::Other);
     void key(WPARAM w, LPARAM l);
     void dropFiles(HDROP drop);
@@ -238,6 +250,10 @@ private:
     int height_ = 0;
     bool tracking_ = false;
     wchar_t highSurrogate_ = 0;
+    PixelBox box_;
+    bool boxGiven_ = false;
+    bool probed_ = false;
+    bool frontBuffer_ = false;
     const DropRoutes* routes_ = nullptr;
     DropTarget* dropTarget_ = nullptr;
     bool oleReady_ = false;
@@ -420,16 +436,54 @@ void Win32View::setSize(int width, int height)
     SetWindowPos(window_, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void Win32View::redraw()
+void Win32View::draw(bool exposed)
 {
     if (!window_)
         return;
     wglMakeCurrent(dc_, context_);
+    if (!probed_ && glFunctionsLoaded()) {
+        probed_ = true;
+        frontBuffer_ = frontBufferHoldsTheSwap();
+    }
     ViewEvent event;
     event.type = ViewEventType::Draw;
+    // WGL has no partial swap: a changed box is blitted from the back buffer into the front one.
+    event.partialPresent = !exposed && frontBuffer_;
+    boxGiven_ = false;
     handler_(event);
-    SwapBuffers(dc_);
+    if (!window_)
+        return;
+    if (!event.partialPresent || !boxGiven_ || box_.covers(width_, height_)) {
+        SwapBuffers(dc_);
+    } else if (!box_.empty()) {
+        // GL counts rows from the bottom.
+        const int x0 = box_.left, y0 = height_ - box_.bottom, x1 = box_.right, y1 = height_ - box_.top;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glReadBuffer(GL_BACK);
+        glDrawBuffer(GL_FRONT);
+        glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glDrawBuffer(GL_BACK);
+        glFlush();
+    }
     ValidateRect(window_, nullptr);
+}
+
+bool Win32View::frontBufferHoldsTheSwap()
+{
+    // A colour no one tells from the black the editor clears to, swapped, then read back.
+    const unsigned char probe[3] = {1, 2, 3};
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glClearColor(probe[0] / 255.0f, probe[1] / 255.0f, probe[2] / 255.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    SwapBuffers(dc_);
+    glFinish();
+    glReadBuffer(GL_FRONT);
+    unsigned char seen[4] = {0, 0, 0, 0};
+    glReadPixels(width_ / 2, height_ / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, seen);
+    glReadBuffer(GL_BACK);
+    const bool holds = seen[0] == probe[0] && seen[1] == probe[1] && seen[2] == probe[2];
+    while (glGetError() != GL_NO_ERROR) {}
+    return holds;
 }
 
 void Win32View::pumpEvents()
@@ -584,7 +638,7 @@ LRESULT Win32View::onMessage(UINT message, WPARAM w, LPARAM l)
         PAINTSTRUCT paint;
         BeginPaint(window_, &paint);
         EndPaint(window_, &paint);
-        redraw();
+        draw(true);
         return 0;
     }
     case WM_ERASEBKGND:

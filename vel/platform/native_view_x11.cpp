@@ -33,6 +33,7 @@ namespace {
 using CreateContextAttribs = GLXContext (*)(Display*, GLXFBConfig, GLXContext, Bool, const int*);
 using SwapIntervalExt = void (*)(Display*, GLXDrawable, int);
 using SwapIntervalMesa = int (*)(unsigned int);
+using CopySubBuffer = void (*)(Display*, GLXDrawable, int, int, int, int);
 
 // X reports errors through a handler that by default ends the process. While a context is made
 // (a refused one is an error) and while the view goes (the host may have destroyed its parent,
@@ -139,6 +140,11 @@ public:
     int width() const override { return width_; }
     int height() const override { return height_; }
     void redraw() override;
+    void presentBox(const PixelBox& box) override { box_ = box, boxGiven_ = true; }
+    PresentPath presentPath() const override
+    {
+        return copySubBuffer_ ? PresentPath::CopySubBuffer : PresentPath::WholeSwap;
+    }
     void pumpEvents() override;
     void grabFocus() override;
     bool hasFocus() const override;
@@ -180,6 +186,9 @@ private:
     int height_ = 0;
     bool mapped_ = false;
     bool exposePending_ = false;
+    CopySubBuffer copySubBuffer_ = nullptr; // GLX_MESA_copy_sub_buffer, when the screen offers it
+    PixelBox box_;
+    bool boxGiven_ = false;
     bool pointerInside_ = false;
     bool gone_ = false; // the host destroyed our window with its own
     void onOurWindow(const std::function<void()>& requests);
@@ -312,6 +321,12 @@ bool X11View::createContext(GLXFBConfig config)
     else if (auto mesa = reinterpret_cast<SwapIntervalMesa>(
                  glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXSwapIntervalMESA"))))
         mesa(0);
+    // A frame that changed in a box puts only that box on screen where the window system can
+    // copy part of the back buffer; otherwise every frame swaps whole.
+    const char* extensions = glXQueryExtensionsString(display_, DefaultScreen(display_));
+    if (extensions && extensionListed(extensions, "GLX_MESA_copy_sub_buffer"))
+        copySubBuffer_ = reinterpret_cast<CopySubBuffer>(
+            glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXCopySubBufferMESA")));
     return true;
 }
 
@@ -332,6 +347,7 @@ void X11View::unrealize()
         glXMakeCurrent(display_, None, nullptr);
         glXDestroyContext(display_, context_);
         context_ = nullptr;
+        copySubBuffer_ = nullptr;
         if (!gone_)
             XDestroyWindow(display_, window_);
         XFreeColormap(display_, colormap_);
@@ -391,12 +407,25 @@ void X11View::redraw()
 {
     if (!window_ || gone_)
         return;
+    // An exposed window may have lost what it showed: that frame goes on screen whole.
+    const bool partial = copySubBuffer_ && !exposePending_;
     exposePending_ = false;
     glXMakeCurrent(display_, window_, context_);
     ViewEvent event;
     event.type = ViewEventType::Draw;
+    event.partialPresent = partial;
+    boxGiven_ = false;
     deliver(event);
-    glXSwapBuffers(display_, window_);
+    if (!window_ || gone_)
+        return;
+    if (!partial || !boxGiven_ || box_.covers(width_, height_)) {
+        glXSwapBuffers(display_, window_);
+        return;
+    }
+    if (box_.empty())
+        return;
+    // GLX counts rows from the bottom.
+    copySubBuffer_(display_, window_, box_.left, height_ - box_.bottom, box_.width(), box_.height());
 }
 
 void X11View::pumpEvents()

@@ -68,12 +68,18 @@ const void* CLAP_ABI pluginGetExtension(const clap_plugin* plugin, const char* i
         return shell::latencyExtension();
     if (name == CLAP_EXT_RENDER)
         return shell::renderExtension();
+    if (name == CLAP_EXT_TAIL)
+        return shell::tailExtension();
     if (name == CLAP_EXT_PARAMS)
         return shell::paramsExtension();
     if (name == CLAP_EXT_STATE)
         return shell::stateExtension();
     if (name == CLAP_EXT_AUDIO_PORTS)
         return shell::audioPortsExtension();
+    if (name == VEL_EXT_PARAM_HINTS)
+        return shell::paramHintsExtension();
+    if (name == VEL_EXT_FACTORY_PRESETS)
+        return shell::factoryPresetsExtension();
     // The editor layer's tables, when the factory installed them.
     if (const EditorLink* link = p->editorLink()) {
         if (name == CLAP_EXT_GUI)
@@ -102,5 +108,13 @@ ClapFace::ClapFace(Plugin& owner, const clap_plugin_descriptor* descriptor)
               guardOn<ThreadRule::ThreadSafe, pluginGetExtension, nullptr>,
               guardOn<ThreadRule::MainThread, pluginOnMainThread>}
 {}
+
+bool ClapFace::setRenderMode(clap_plugin_render_mode mode)
+{
+    if (mode != CLAP_RENDER_REALTIME && mode != CLAP_RENDER_OFFLINE)
+        return false; // a mode of a later CLAP, or none: what the host asks is not what we do
+    renderMode_ = mode;
+    return true;
+}
 
 } // namespace vel

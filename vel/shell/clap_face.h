@@ -24,11 +24,15 @@ public:
     // thread's other calls).
     bool isActive() const { return active_; }
     void setActive(bool active) { active_ = active; } // [main-thread]
+    // [main-thread] "clap.render": realtime or offline; false, with the mode kept, for any other.
+    bool setRenderMode(clap_plugin_render_mode mode);
+    clap_plugin_render_mode renderMode() const { return renderMode_; }
 
 private:
     clap_plugin record_;
     ThreadCheck threadCheck_;
     bool active_ = false;
+    clap_plugin_render_mode renderMode_ = CLAP_RENDER_REALTIME;
 };
 
 } // namespace vel

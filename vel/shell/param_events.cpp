@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "vel/clap/param_value_event.h"
+#include "vel/shell/session.h"
 
 namespace vel::shell {
 
@@ -44,14 +45,14 @@ bool applyParamValues(Params& params, const clap_input_events* in, uint32_t firs
     return stepped;
 }
 
-void flushEdits(EditQueue& edits, const clap_output_events* out)
+void flushEdits(Session& session, const clap_output_events* out)
 {
     EditEvent edit;
-    while (edits.pop(edit)) {
+    while (session.takeEdit(edit)) {
         if (!out || !out->try_push)
             continue;
         if (edit.kind == EditEvent::Value) {
-            const clap_event_param_value event = paramValueEvent(0, edit.paramId, edit.value);
+            const clap_event_param_value event = paramValueEvent(edit.paramId, 0, edit.value);
             out->try_push(out, &event.header);
         } else {
             clap_event_param_gesture event{};

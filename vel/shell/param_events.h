@@ -7,6 +7,10 @@
 
 // Host parameter values as they arrive in an input event list, and the editor's edits as they
 // leave in an output list; not for use outside vel/shell.
+namespace vel {
+class Session;
+}
+
 namespace vel::shell {
 
 // A core event as its full record; null when the host declared it smaller than that record,
@@ -48,6 +52,6 @@ bool applyParamValues(Params& params, const clap_input_events* in, uint32_t firs
 
 // [thread-safe] Hands the queued editor edits to the host's output queue (all of them leave the
 // queue; without a queue to take them they are dropped).
-void flushEdits(EditQueue& edits, const clap_output_events* out);
+void flushEdits(Session& session, const clap_output_events* out);
 
 } // namespace vel::shell

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "vel/clap/guard.h"
+#include "vel/clap/param_value_event.h"
 #include "vel/core/value_text.h"
 #include "vel/shell/extensions.h"
 #include "vel/shell/param_events.h"
@@ -86,7 +87,7 @@ void CLAP_ABI paramsFlush(const clap_plugin* plugin, const clap_input_events* in
     if (shell::applyParamValues(p->session().params(), in, 0))
         p->notices().textsMayHaveChanged();
     p->notices().editsTaken();
-    shell::flushEdits(p->session().editQueue(), out);
+    shell::flushEdits(p->session(), out);
 }
 
 using enum ThreadRule;

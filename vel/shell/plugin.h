@@ -69,6 +69,9 @@ public:
     virtual std::pair<float, float> minEditorSize() const { return editorSize(); } // [main-thread]
     // [thread-safe] activate reads it, and process compares it with the reported one.
     virtual uint32_t latency() const { return 0; }
+    // [thread-safe] Frames the output goes on after the input stops, at the rate prepared;
+    // "clap.tail" answers it, and process tells the host when it changed.
+    virtual uint32_t tail() const { return 0; }
     virtual int editorVariant() const { return 0; }     // [main-thread]
     virtual std::string_view description() const;       // [main-thread]
     virtual bool hasSidechain() const { return false; } // [thread-safe] audio ports and process ask

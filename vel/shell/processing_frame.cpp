@@ -95,6 +95,7 @@ bool ProcessingFrame::activate(double sampleRate)
     latency_.restartRequested = false;
     startPending_ = true;
     effect_.prepareAudio(sampleRate);
+    tailReported_ = effect_.tail(); // the host reads it after activating
     // Only news is told: some hosts restart the plug-in on every notice, and a notice sent at
     // each activation would then never end. The host reads the latency after activating anyway.
     // The new value is taken before the notice, so an activation inside it tells nothing again.
@@ -264,7 +265,7 @@ clap_process_status ProcessingFrame::process(const clap_process* call)
 {
     ScopedFlushToZero floatMode;
     notices_.editsTaken();
-    shell::flushEdits(session_.editQueue(), call->out_events);
+    shell::flushEdits(session_, call->out_events);
 
     // The host may hand over buffers with the constant bits still set from their last use; the
     // output is never promised to be constant, so no channel may be marked so.
@@ -302,6 +303,13 @@ clap_process_status ProcessingFrame::process(const clap_process* call)
     // Values at or past the block's end still apply before the call returns.
     if (shell::applyParamValues(session_.params(), events.in, events.next))
         notices_.textsMayHaveChanged();
+
+    // A switch that puts a filter in or out of the signal changes the tail.
+    if (const uint32_t now = effect_.tail(); now != tailReported_) {
+        tailReported_ = now;
+        if (auto* hostTail = hostExtension<clap_host_tail>(host_, CLAP_EXT_TAIL); hostTail && hostTail->changed)
+            hostTail->changed(host_);
+    }
 
     if (effect_.latency() != latency_.reported && !latency_.restartRequested && host_ && host_->request_restart) {
         latency_.restartRequested = true;

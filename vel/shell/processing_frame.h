@@ -92,6 +92,7 @@ private:
     const clap_host* host_;
     double sampleRate_ = 48000.0;
     LatencyBookkeeping latency_;
+    uint32_t tailReported_ = 0; // the tail as the host last read it, or was told it changed
     bool startPending_ = false; // resetAudio is due at the next process call
     NoteQueue notes_;
 };

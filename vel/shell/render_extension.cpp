@@ -1,14 +1,20 @@
-// "clap.render": every mode is taken, and nothing needs hard real time.
+// "clap.render": realtime and offline are taken, and nothing needs hard real time.
 #include "vel/shell/extensions.h"
-#include "vel/shell/thread_check.h"
+#include "vel/shell/plugin.h"
 
 namespace vel {
 namespace {
 
 using enum ThreadRule;
 
-bool CLAP_ABI renderHasHardRealtimeRequirement(const clap_plugin*) { return false; }  // [main-thread]
-bool CLAP_ABI renderSet(const clap_plugin*, clap_plugin_render_mode) { return true; } // [main-thread]
+bool CLAP_ABI renderHasHardRealtimeRequirement(const clap_plugin*) { return false; } // [main-thread]
+
+// [main-thread]
+bool CLAP_ABI renderSet(const clap_plugin* plugin, clap_plugin_render_mode mode)
+{
+    return Plugin::from(plugin)->face().setRenderMode(mode);
+}
+
 const clap_plugin_render kRender = {guardOn<MainThread, renderHasHardRealtimeRequirement, false>,
                                     guardOn<MainThread, renderSet, false>};
 

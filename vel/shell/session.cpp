@@ -4,7 +4,11 @@ namespace vel {
 
 Session::Session(std::span<const ParamDef> defs, std::string_view pluginId, std::string_view vendor,
                  SessionHooks& effect, SessionObserver& observer)
-    : effect_(effect), observer_(observer), params_(defs), presets_(pluginId, vendorFolderFor(vendor))
+    : effect_(effect),
+      observer_(observer),
+      params_(defs),
+      editGenerations_(params_.count()),
+      presets_(pluginId, vendorFolderFor(vendor))
 {}
 
 } // namespace vel

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "vel/core/edit_generations.h"
 #include "vel/core/edit_queue.h"
 #include "vel/core/params.h"
 #include "vel/shell/editor_settings.h"
@@ -46,6 +47,9 @@ public:
     Params& params() { return params_; }
     const Params& params() const { return params_; }
     EditQueue& editQueue() { return editQueue_; }
+    // [active ? audio-thread : main-thread] The next queued edit the host is to hear: edits a
+    // later setting replaced are passed over. False when none waits.
+    bool takeEdit(EditEvent& edit);
     void beginEdit(uint32_t id);
     void performEdit(uint32_t id, double x);
     void endEdit(uint32_t id);
@@ -105,6 +109,10 @@ private:
         History otherHistory;
     };
     void pushEdit(EditEvent event);
+    // After a state, preset or history step set the values: the edits still queued for a
+    // parameter are dropped and its value queued as an edit of its own, so that the host hears
+    // the setting's value last.
+    void replaceQueuedEdits();
     // Undo or redo: the newest step of `from` becomes the setting, the current one goes to `to`.
     template <typename From, typename To> void step(From& from, To& to);
 
@@ -112,6 +120,7 @@ private:
     SessionObserver& observer_;
     Params params_;
     EditQueue editQueue_;
+    EditGenerations editGenerations_;
     EditorSettings editor_;
     PresetStore presets_;
     std::string currentPreset_;

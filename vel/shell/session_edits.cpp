@@ -6,8 +6,36 @@ namespace vel {
 
 void Session::pushEdit(EditEvent event)
 {
-    editQueue_.push(event); // a full queue drops the event; the value is in force already
+    const int32_t index = params_.indexOf(event.paramId);
+    if (index >= 0)
+        editGenerations_.queued(static_cast<uint32_t>(index), event);
+    // A full queue drops the event; the value is in force already.
+    if (!editQueue_.push(event) && index >= 0)
+        editGenerations_.unqueued(static_cast<uint32_t>(index));
     observer_.editQueued();
+}
+
+void Session::replaceQueuedEdits()
+{
+    for (uint32_t i = 0; i < params_.count(); ++i) {
+        if (!editGenerations_.waiting(i))
+            continue;
+        editGenerations_.supersede(i);
+        const uint32_t id = params_.defs()[i].id;
+        pushEdit({EditEvent::GestureBegin, id, 0.0});
+        pushEdit({EditEvent::Value, id, params_.valueAt(ParamIndex(i))});
+        pushEdit({EditEvent::GestureEnd, id, 0.0});
+    }
+}
+
+bool Session::takeEdit(EditEvent& edit)
+{
+    while (editQueue_.pop(edit)) {
+        const int32_t index = params_.indexOf(edit.paramId);
+        if (index < 0 || editGenerations_.stands(static_cast<uint32_t>(index), edit))
+            return true;
+    }
+    return false; // every waiting edit was replaced by a later setting, or none waits
 }
 
 void Session::beginEdit(uint32_t id)

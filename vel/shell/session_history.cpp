@@ -27,6 +27,7 @@ void Session::applySnapshot(const Snapshot& s, const Snapshot& current)
     if (!sameItems(s.items, current.items))
         effect_.loadTextItems(textItemsOf(s));
     currentPreset_ = s.presetName;
+    replaceQueuedEdits();
     observer_.valuesReplaced();
     observer_.settingChanged();
 }
@@ -107,6 +108,7 @@ void Session::dice()
     beginChange();
     effect_.diceParams(platform::randomSeed());
     currentPreset_.clear();
+    replaceQueuedEdits();
     observer_.valuesReplaced(); // the effect set values the host has not seen
     endChange();
 }
@@ -116,6 +118,7 @@ void Session::mutate()
     beginChange();
     effect_.mutateParams(platform::randomSeed());
     currentPreset_.clear();
+    replaceQueuedEdits();
     observer_.valuesReplaced();
     endChange();
 }

@@ -33,6 +33,7 @@ bool Session::loadPreset(std::string_view name)
     std::vector<TextItem> items;
     bool ok = readStateText(*text, params_, extras, &items);
     if (ok) {
+        replaceQueuedEdits();
         applyExtras(extras, items);
         currentPreset_ = std::move(loadedName);
     }

@@ -57,6 +57,7 @@ bool Session::loadState(std::string_view text)
     std::vector<TextItem> items;
     if (!readStateText(text, params_, extras, &items))
         return false;
+    replaceQueuedEdits();
     applyExtras(extras, items);
     effect_.loadExtras(extras);
 

@@ -20,6 +20,14 @@ void Damage::add(const Rect& r)
     bottom = std::max(bottom, r.y + r.h);
 }
 
+void Damage::add(const Damage& other)
+{
+    if (other.all)
+        all = true;
+    if (other.any)
+        add(Rect{other.left, other.top, other.right - other.left, other.bottom - other.top});
+}
+
 PixelBox Damage::pixels(double zoom, int width, int height) const
 {
     if (all)

@@ -2,15 +2,11 @@
 // What changed on screen since the kept frame: nothing, some logical rectangles (held as the one
 // box that covers them), or everything.
 #include "vel/geom/rect.h"
+#include "vel/platform/pixel_box.h"
 
 namespace vel::ui {
 
-// Whole pixels, y down, right and bottom edges outside.
-struct PixelBox {
-    int left = 0, top = 0, right = 0, bottom = 0;
-    int width() const { return right - left; }
-    int height() const { return bottom - top; }
-};
+using platform::PixelBox;
 
 class Damage {
 public:
@@ -19,6 +15,7 @@ public:
 
     void addAll() { all = true; }
     void add(const Rect& logical);
+    void add(const Damage& other);
     void clear() { all = false, any = false; }
 
     bool everything() const { return all; }

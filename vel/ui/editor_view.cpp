@@ -41,8 +41,17 @@ EditorView::EditorView(Plugin& plugin) : plugin(plugin), zoom(plugin.session().e
     rebuild(width, height);
 }
 
+void EditorView::endStep()
+{
+    stepped = false;
+    stepMoving.clear();
+    stepDamage.clear();
+}
+
 void EditorView::rebuild(float width, float height)
 {
+    // The widgets of a step taken before go with the old layout.
+    endStep();
     host.reset(width, height);
     host.add<Header>(&plugin, &host, Rect{0.0f, 0.0f, width, 48.0f});
     const bool presets = !plugin.factoryPresets().empty();
@@ -57,40 +66,59 @@ int EditorView::pixelWidth() const { return toPixels(host.width, zoom); }
 
 int EditorView::pixelHeight() const { return toPixels(host.height, zoom); }
 
-void EditorView::drawFrame(NVGcontext* context, double dt)
+void EditorView::advance(double dt)
+{
+    // The widgets that move are those that were moving before the tick: one that comes to rest
+    // in it still shows the change.
+    stepMoving = host.animatingWidgets();
+    stepDamage = host.tickAll(dt);
+    stepped = true;
+}
+
+PixelBox EditorView::drawFrame(NVGcontext* context, double dt, Present present)
 {
     setCurrentTheme(plugin.theme());
     if (context)
         host.prepareAll(context, zoom, dt);
     const int width = pixelWidth(), height = pixelHeight();
+    const PixelBox whole{0, 0, width, height};
     const uint32_t target = boundFramebuffer();
+    const bool sameTarget = target == presentedTarget && width == presentedWidth && height == presentedHeight;
+    presentedTarget = target, presentedWidth = width, presentedHeight = height;
     const bool keeping = context && damageDrawing;
     if (keeping && context != drawnScene.context)
         kept.forget(), stillFrame.forget(); // made on another context, if on any
     const bool fresh = keeping && kept.ensure(width, height);
     if (!keeping || !kept.ready()) {
+        wholeFrameIn = target;
         glViewport(0, 0, width, height);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        if (!context)
-            return;
-        host.tickAll(dt);
+        if (!stepped && context)
+            host.tickAll(dt);
+        endStep();
+        if (!context) {
+            presentedTarget = kNoTarget; // cleared only: the next frame must paint it all
+            return whole;
+        }
         paint(context);
         host.damage.addAll(); // the kept frames, if any, missed this one
         stillStale = true;
-        return;
+        return whole;
     }
     const Scene scene = currentScene(context);
     damageMovedValues();
     if (fresh || !(scene == drawnScene))
         host.damage.addAll();
     drawnScene = scene;
+    if (!stepped)
+        advance(dt);
     // What changed under the moving widgets is kept apart: the still layer repaints only that.
     const Damage still = host.damage;
-    const std::vector<const Widget*> moving = host.animatingWidgets();
-    for (const Widget* widget : moving)
-        host.damage.add(widget->bounds);
-    host.tickAll(dt);
+    host.damage.add(stepDamage);
+    const std::vector<const Widget*> moving = std::move(stepMoving);
+    endStep();
+    const PixelBox box = host.damage.pixels(zoom, width, height);
     if (!host.damage.nothing()) {
         glViewport(0, 0, width, height);
         const bool stillFresh = stillFrame.ensure(width, height);
@@ -105,7 +133,6 @@ void EditorView::drawFrame(NVGcontext* context, double dt)
                 stillFrame.bind();
                 paintWithin(context, under, WidgetHost::Layer::Still, over);
             }
-            const PixelBox box = host.damage.pixels(zoom, width, height);
             stillFrame.presentTo(kept.name(), box.left, height - box.bottom, box.width(), box.height());
             paintWithin(context, host.damage, WidgetHost::Layer::Over, over);
         } else {
@@ -115,7 +142,16 @@ void EditorView::drawFrame(NVGcontext* context, double dt)
         }
         host.damage.clear();
     }
-    kept.presentTo(target);
+    wholeFrameIn = kept.name();
+    if (present == Present::Whole || !sameTarget) {
+        kept.presentTo(target);
+        return whole;
+    }
+    // GL counts rows from the bottom.
+    if (!box.empty())
+        kept.presentTo(target, box.left, height - box.bottom, box.width(), box.height());
+    bindFramebuffer(target);
+    return box;
 }
 
 void EditorView::paintWithin(NVGcontext* context, const Damage& damage, WidgetHost::Layer layer,
@@ -168,7 +204,6 @@ EditorView::Scene EditorView::currentScene(NVGcontext* context) const
     scene.menu = host.menu.get();
     scene.helpTarget = host.helpTarget;
     scene.textEntry = host.textEntryWidget;
-    scene.hovered = host.hovered;
     scene.captured = host.captured;
     scene.filesTarget = host.filesTarget;
     return scene;

@@ -9,6 +9,7 @@
 #include "vel/ui/input.h"
 #include "vel/ui/widget_host.h"
 
+#include <cstdint>
 #include <vector>
 
 struct NVGcontext;
@@ -43,12 +44,26 @@ public:
     int pixelHeight() const;
     Point toLogical(double pixelX, double pixelY) const { return {float(pixelX / zoom), float(pixelY / zoom)}; }
 
+    // What the framebuffer bound for a frame needs: the whole frame, or only what changed since
+    // the frame before (it still holds the rest, or only the changed box of it is shown).
+    enum class Present : uint8_t { Whole, Changed };
     // One frame into the framebuffer bound now: the plug-in's theme, prepareAll, viewport and
     // clear to black, then the widgets at the zoom. Without a context only the clear happens.
     // With damageDrawing the frame is kept offscreen and only what changed is painted again
-    // over it (scissored to whole pixels), then the kept frame is copied into the target: the
-    // same pixels as a frame painted whole.
-    void drawFrame(NVGcontext* context, double dt);
+    // over it (scissored to whole pixels), then the kept frame, or with Present::Changed only
+    // its changed box, is copied into the target: the same pixels as a frame painted whole.
+    // A target other than the last frame's, or of another size, gets the whole frame.
+    // Returns the box of the target that was written (empty when nothing changed).
+    PixelBox drawFrame(NVGcontext* context, double dt, Present present = Present::Changed);
+    // The widgets' step of animation: ticks them by dt and keeps what that changed of their
+    // looks for the next frame, which then takes no step of its own.
+    void advance(double dt);
+    bool advanced() const { return stepped; }
+    // Whether the step changed anything a person would see.
+    bool lookChanged() const { return !stepDamage.nothing(); }
+    // The framebuffer that holds the whole last frame (the kept one, or the target when the
+    // frame was painted straight into it), to read a capture from.
+    uint32_t wholeFrame() const { return wholeFrameIn; }
     // The next frame is painted whole.
     void invalidate() { host.damage.addAll(); }
     // Deletes the kept frame's GL objects; before its context goes.
@@ -79,17 +94,20 @@ public:
 
 private:
     // What the last frame showed beyond the widgets' own state: a difference repaints it whole.
+    // The hovered widget is not part of it: the host damages the widgets a hover leaves and
+    // reaches.
     struct Scene {
         const void* theme = nullptr;
         NVGcontext* context = nullptr;
         double zoom = 0.0;
         float width = 0.0f, height = 0.0f;
         bool helpMode = false, browserOpen = false, payload = false;
-        const void *menu = nullptr, *helpTarget = nullptr, *textEntry = nullptr, *hovered = nullptr,
-                   *captured = nullptr, *filesTarget = nullptr;
+        const void *menu = nullptr, *helpTarget = nullptr, *textEntry = nullptr, *captured = nullptr,
+                   *filesTarget = nullptr;
         bool operator==(const Scene&) const = default;
     };
     Scene currentScene(NVGcontext* context) const;
+    void endStep();
     // Takes the current values and damages the widgets that show one that moved or now reads
     // differently.
     void damageMovedValues();
@@ -106,6 +124,16 @@ private:
     std::vector<const Widget*> stillLeftOut; // the widgets the still layer leaves out
     bool stillStale = true;
     Scene drawnScene;
+    // The last step: the widgets that were moving when it began and what it changed.
+    bool stepped = false;
+    std::vector<const Widget*> stepMoving;
+    Damage stepDamage;
+    // Where the last frame went: a frame into the same target at the same size may copy only
+    // what changed.
+    static constexpr uint32_t kNoTarget = UINT32_MAX;
+    uint32_t presentedTarget = kNoTarget;
+    int presentedWidth = 0, presentedHeight = 0;
+    uint32_t wholeFrameIn = 0;
     std::vector<double> drawnValues;
     std::vector<TextMapping> drawnTexts; // how each value read when drawn
 };

@@ -2,6 +2,7 @@
 // The base of every editor widget. Widgets hold no parameter values: they read the plug-in's
 // store when drawing and change it only through its edit operations.
 #include "vel/geom/rect.h"
+#include "vel/ui/damage.h"
 #include "vel/ui/input.h"
 #include "vel/ui/text_entry.h"
 
@@ -42,6 +43,14 @@ public:
     virtual void prepare(NVGcontext* context, double zoom, double dt) { (void)context, (void)zoom, (void)dt; }
     virtual void tick(double dt) { (void)dt; }
     virtual bool animating() const { return false; }
+    // After a tick: adds to `damage` the part of the widget whose look the tick changed.
+    // `wasAnimating` is what animating() said before the tick; a widget that cannot tell what
+    // changed gives its bounds whenever it was animating.
+    virtual void damageLook(Damage& damage, bool wasAnimating) const
+    {
+        if (wasAnimating)
+            damage.add(bounds);
+    }
     // Whether the widget's look may depend on the parameter, so that a change of its value
     // repaints the widget. A widget that cannot tell says yes.
     virtual bool showsParam(uint32_t id) const { return (void)id, true; }

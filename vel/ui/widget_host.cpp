@@ -41,10 +41,16 @@ void WidgetHost::draw(NVGcontext* context, double dt)
     drawAll(context);
 }
 
-void WidgetHost::tickAll(double dt)
+Damage WidgetHost::tickAll(double dt)
 {
-    for (auto& widget : widgets)
+    Damage changed;
+    changed.clear();
+    for (auto& widget : widgets) {
+        const bool wasAnimating = widget->animating();
         widget->tick(dt);
+        widget->damageLook(changed, wasAnimating);
+    }
+    return changed;
 }
 
 std::vector<const Widget*> WidgetHost::animatingWidgets() const

@@ -40,8 +40,9 @@ public:
     void reset(float width, float height);
     // Background, every widget (tick, then draw), the payload caption, help panel and menu.
     void draw(NVGcontext* context, double dt);
-    // The two halves of draw: every widget's tick, then the drawing.
-    void tickAll(double dt);
+    // The two halves of draw: every widget's tick, then the drawing. The tick returns what it
+    // changed of the widgets' looks.
+    Damage tickAll(double dt);
     // Which part of a frame drawAll paints: all of it; the still layer (the background and every
     // widget but the moving ones); or what goes over that (the moving widgets, then the help
     // panel, menu and payload caption).

@@ -92,7 +92,10 @@ Window::Window(Plugin& plugin, double zoom, ViewFactory makeView)
 Window::~Window()
 {
     if (FrameCapture::statisticsWanted()) {
-        std::fputs(FrameCapture::statisticsLine(busiestSecond, frameDivider, frameCost).c_str(), stdout);
+        const platform::PresentPath path = view ? view->presentPath() : platform::PresentPath::WholeSwap;
+        std::fputs(FrameCapture::statisticsLine(busiestSecond, frameDivider, frameCost, platform::presentPathName(path))
+                       .c_str(),
+                   stdout);
         std::fflush(stdout);
     }
     if (view) {
@@ -220,20 +223,31 @@ void Window::tick()
     }
     if (!realized || !view->visible())
         return;
-    bool animate = editor.host.animating() && tickNumber % frameDivider == 0;
-    if (dirty || capture.everyFrame() || capture.wantsNextFrame() || animate || valuesChanged())
+    // Moving widgets take their step here, so that a step that changes nothing on screen (a
+    // meter level inside one segment) draws no frame.
+    if (editor.host.animating() && tickNumber % frameDivider == 0)
+        editor.advance(stepSeconds());
+    if (dirty || capture.everyFrame() || capture.wantsNextFrame() || editor.lookChanged() || valuesChanged())
         view->redraw();
 }
 
-void Window::drawFrame()
+double Window::stepSeconds()
+{
+    const double now = view->clock();
+    const double dt = lastFrameTime > 0.0 && !capture.everyFrame() ? now - lastFrameTime : 1.0 / 60.0;
+    lastFrameTime = now;
+    return dt;
+}
+
+void Window::drawFrame(bool partialPresent)
 {
     dirty = false;
     for (uint32_t i = 0; i < paramCache.size(); ++i)
         paramCache[i] = plugin.params().valueAt(ParamIndex(i));
 
-    double now = view->clock();
-    double dt = lastFrameTime > 0.0 && !capture.everyFrame() ? now - lastFrameTime : 1.0 / 60.0;
-    lastFrameTime = now;
+    // A step taken at this tick already moved the widgets on.
+    const double dt = editor.advanced() ? 0.0 : stepSeconds();
+    const double now = view->clock();
     if (now - secondStart >= 1.0) {
         secondStart = now;
         framesThisSecond = 0;
@@ -249,9 +263,12 @@ void Window::drawFrame()
         if (const char* prefix = std::getenv("VEL_SHOT_LOGO"))
             exportIcons(context, glyph::Glyph(plugin.icon()), plugin.theme() ? plugin.theme()->accent : 0, prefix);
     }
-    editor.drawFrame(context, dt);
+    const PixelBox changed =
+        editor.drawFrame(context, dt, partialPresent ? EditorView::Present::Changed : EditorView::Present::Whole);
     if (!context)
         return;
+    if (partialPresent)
+        view->presentBox(changed);
 
     // The frame costs what the renderer spends on it, its own threads included: wait until it
     // is done, or a software renderer's cost would hide behind a quick main thread.
@@ -259,10 +276,8 @@ void Window::drawFrame()
     double cost = view->clock() - now;
     frameCost = frameCostValid ? frameCost + 0.1 * (cost - frameCost) : cost;
     frameCostValid = true;
-    if (frameCost > 0.006)
-        frameDivider = 2;
-    else if (frameCost < 0.003)
-        frameDivider = 1;
+    throttle.frameDrawn(cost);
+    frameDivider = throttle.divider();
 
     // Read back before the view swaps the buffers, so the capture is the frame just drawn.
     FrameScene scene;
@@ -270,8 +285,15 @@ void Window::drawFrame()
     scene.helpMode = editor.host.helpMode;
     scene.textEntry = editor.host.textEntryActive();
     scene.browserOpen = editor.browser.open;
-    for (const std::string& path : capture.afterFrame(frameNumber, scene))
+    const std::vector<std::string> paths = capture.afterFrame(frameNumber, scene);
+    if (paths.empty())
+        return;
+    // The window's buffer may hold only the box this frame changed; the kept frame holds it all.
+    const uint32_t target = boundFramebuffer();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, editor.wholeFrame());
+    for (const std::string& path : paths)
         saveScreenshot(path, pixelWidth(), pixelHeight());
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
 }
 
 void Window::onEvent(const ViewEvent& event)
@@ -296,7 +318,8 @@ void Window::onEvent(const ViewEvent& event)
         context = nullptr;
         return;
     case ViewEventType::Draw:
-        drawFrame();
+        // A view of another size than the frame (a resize under way) shows it whole.
+        drawFrame(event.partialPresent && view->width() == pixelWidth() && view->height() == pixelHeight());
         return;
     case ViewEventType::FocusLost:
         dirty = true;

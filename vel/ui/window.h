@@ -7,6 +7,7 @@
 #include "vel/platform/native_view.h"
 #include "vel/shell/editor_link.h"
 #include "vel/ui/editor_view.h"
+#include "vel/ui/frame_throttle.h"
 
 #include <cstdint>
 #include <functional>
@@ -67,6 +68,7 @@ public:
     double frameCost = 0.0;
     bool frameCostValid = false;
     uint32_t frameDivider = 1;
+    FrameThrottle throttle;
     double secondStart = 0.0;
     uint32_t framesThisSecond = 0;
     uint32_t busiestSecond = 0;
@@ -85,7 +87,9 @@ private:
     void onKey(const platform::ViewEvent& event);
     void onButtonDown(const platform::ViewEvent& event, Point p, bool fine);
     void onButtonUp(const platform::ViewEvent& event, Point p, bool fine);
-    void drawFrame();
+    void drawFrame(bool partialPresent);
+    // Seconds since the widgets last moved on (a fixed 1/60 s while every frame is captured).
+    double stepSeconds();
     bool valuesChanged() const;
     void giveBackFocus();
     bool requestHostResize(uint32_t width, uint32_t height);

@@ -95,8 +95,9 @@ ParamValue Wrapper::getParamNormalized(ParamID id)
         const clap_param_info* info = paramTable_.find(id);
         if (info) {
             const double waiting = hostValues_.waiting(paramTable_.indexOf(*info));
+            // A step reads back as the step it selects, the value the plug-in will play.
             if (!std::isnan(waiting))
-                return waiting;
+                return stepCountOf(*info) > 0 ? toNormalized(*info, toPlain(*info, waiting)) : waiting;
         }
         double plain = 0.0;
         if (!info || !params_ || !params_->get_value(plugin_, id, &plain))
@@ -105,7 +106,21 @@ ParamValue Wrapper::getParamNormalized(ParamID id)
     });
 }
 
-bool Wrapper::mayFlushOnMainThread() const { return params_ && (!active_ || !processing_.load()); }
+bool Wrapper::flushOnMainThread()
+{
+    if (!params_)
+        return false;
+    if (!active_) { // no block comes while inactive
+        adapter_.flush();
+        return true;
+    }
+    int nobody = kNobody;
+    if (!turn_.compare_exchange_strong(nobody, kMainThread, std::memory_order_acq_rel))
+        return false;
+    adapter_.flush();
+    turn_.store(kNobody, std::memory_order_release);
+    return true;
+}
 
 tresult Wrapper::setParamNormalized(ParamID id, ParamValue value)
 {
@@ -113,11 +128,11 @@ tresult Wrapper::setParamNormalized(ParamID id, ParamValue value)
         const clap_param_info* info = paramTable_.find(id);
         if (!info || std::isnan(value))
             return kInvalidArgument;
-        // Read back at once; the plug-in gets it now when nothing processes, otherwise with the
-        // next block (a host that also sends it through process only repeats it).
+        // Read back at once; the plug-in gets it now when no block is being processed (inactive,
+        // or active with no block since processing started), otherwise with the next block (a
+        // host that also sends it through process only repeats it).
         hostValues_.set(paramTable_.indexOf(*info), value);
-        if (mayFlushOnMainThread())
-            adapter_.flush();
+        flushOnMainThread();
         return kResultOk;
     });
 }

@@ -16,22 +16,24 @@ namespace vel::vst3 {
 // wrapper unwinds into the plug-in.
 void Wrapper::fillHostRecord()
 {
-    host_ = {CLAP_VERSION_INIT,
-             this,
-             "vel VST3 wrapper",
-             "vel",
-             "",
-             "1.0.0",
-             guard<&hostGetExtension, nullptr>,
-             guard<&hostRequestRestart>,
-             guard<&hostRequestProcess>,
-             guard<&hostRequestCallback>};
-    hostParams_ = {guard<&hostParamsRescan>, guard<&hostParamsClear>, guard<&hostParamsRequestFlush>};
-    hostLatency_ = {guard<&hostLatencyChanged>};
-    hostState_ = {guard<&hostStateMarkDirty>};
-    hostGui_ = {guard<&hostGuiResizeHintsChanged>, guard<&hostGuiRequestResize, false>,
-                guard<&hostGuiRequestShow, false>, guard<&hostGuiRequestHide, false>, guard<&hostGuiClosed>};
-    hostTimers_ = {guard<&hostRegisterTimer, false>, guard<&hostUnregisterTimer, false>};
+    host_.host = {CLAP_VERSION_INIT,
+                  this,
+                  "vel VST3 wrapper",
+                  "vel",
+                  "",
+                  "1.0.0",
+                  guard<&hostGetExtension, nullptr>,
+                  guard<&hostRequestRestart>,
+                  guard<&hostRequestProcess>,
+                  guard<&hostRequestCallback>};
+    host_.params = {guard<&hostParamsRescan>, guard<&hostParamsClear>, guard<&hostParamsRequestFlush>};
+    host_.latency = {guard<&hostLatencyChanged>};
+    host_.tail = {guard<&hostTailChanged>};
+    host_.state = {guard<&hostStateMarkDirty>};
+    host_.tail = {guard<&hostTailChanged>};
+    host_.gui = {guard<&hostGuiResizeHintsChanged>, guard<&hostGuiRequestResize, false>,
+                 guard<&hostGuiRequestShow, false>, guard<&hostGuiRequestHide, false>, guard<&hostGuiClosed>};
+    host_.timers = {guard<&hostRegisterTimer, false>, guard<&hostUnregisterTimer, false>};
 }
 
 // ---- The main thread's share -----------------------------------------------------------------
@@ -67,15 +69,15 @@ void Wrapper::serviceMainThread()
 {
     if (!plugin_)
         return;
-    if (flushWanted_.exchange(false) || hostValues_.pending()) {
-        if (mayFlushOnMainThread())
-            adapter_.flush();
-        // Otherwise the next process call hands the plug-in's edits over.
-    }
+    if (flushWanted_.exchange(false) || hostValues_.pending())
+        flushOnMainThread(); // otherwise the next process call hands the plug-in's edits over
     deliverEdits();
     if (infoRescanWanted_ && mayRebuildParams())
         restart(rebuildParams());
-    if (restartWanted_.exchange(false))
+    // VST3 has no notice of its own for the tail: the latency's restart has the host
+    // deactivate and activate the plug-in, and read its processing figures, the tail among
+    // them, anew.
+    if (restartWanted_.exchange(false) | tailChanged_.exchange(false))
         restart(kLatencyChanged);
     if (callbackWanted_.exchange(false))
         plugin_->on_main_thread(plugin_);
@@ -83,23 +85,7 @@ void Wrapper::serviceMainThread()
 
 // ---- The host as the plug-in sees it ---------------------------------------------------------
 
-const void* Wrapper::hostGetExtension(const clap_host* host, const char* id)
-{
-    Wrapper* w = self(host);
-    if (!id)
-        return nullptr;
-    if (std::strcmp(id, CLAP_EXT_PARAMS) == 0)
-        return &w->hostParams_;
-    if (std::strcmp(id, CLAP_EXT_LATENCY) == 0)
-        return &w->hostLatency_;
-    if (std::strcmp(id, CLAP_EXT_STATE) == 0)
-        return &w->hostState_;
-    if (std::strcmp(id, CLAP_EXT_GUI) == 0)
-        return &w->hostGui_;
-    if (std::strcmp(id, CLAP_EXT_TIMER_SUPPORT) == 0)
-        return &w->hostTimers_;
-    return nullptr;
-}
+const void* Wrapper::hostGetExtension(const clap_host* host, const char* id) { return self(host)->host_.extension(id); }
 
 void Wrapper::hostRequestRestart(const clap_host* host) { self(host)->restartWanted_.store(true); }
 void Wrapper::hostRequestProcess(const clap_host*) {}
@@ -149,6 +135,9 @@ void Wrapper::hostLatencyChanged(const clap_host*)
 {
     // Read by setActive, which compares it with what the host was told.
 }
+
+// [audio-thread] Told the host from the main thread.
+void Wrapper::hostTailChanged(const clap_host* host) { self(host)->tailChanged_.store(true); }
 
 void Wrapper::hostStateMarkDirty(const clap_host*) {}
 void Wrapper::hostGuiResizeHintsChanged(const clap_host*) {}

@@ -23,6 +23,12 @@ void HostValues::set(size_t index, double normalized)
     pending_.store(true, std::memory_order_release);
 }
 
+void HostValues::forgetAll()
+{
+    for (size_t i = 0; i < count_; ++i)
+        values_[i].store(std::nan(""), std::memory_order_release);
+}
+
 uint32_t HostValues::takeForBlock(uint32_t room)
 {
     if (!pending_.exchange(false, std::memory_order_acq_rel))

@@ -9,7 +9,7 @@ namespace vel::vst3 {
 
 inline clap_event_param_value valueEvent(const clap_param_info& info, uint32_t time, double normalized)
 {
-    return paramValueEvent(time, info.id, toPlain(info, normalized), info.cookie);
+    return paramValueEvent(info.id, time, toPlain(info, normalized), info.cookie);
 }
 
 } // namespace vel::vst3

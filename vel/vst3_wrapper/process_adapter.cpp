@@ -88,6 +88,35 @@ void ProcessAdapter::flush()
     inputCount_ = 0;
 }
 
+tresult ProcessAdapter::passOver(ProcessData& data)
+{
+    IParameterChanges* changes = data.inputParameterChanges;
+    const int32 queues = changes ? changes->getParameterCount() : 0;
+    for (int32 q = 0; q < queues; ++q) {
+        IParamValueQueue* queue = changes->getParameterData(q);
+        const clap_param_info* info = queue ? table_.find(queue->getParameterId()) : nullptr;
+        if (!info)
+            continue;
+        int32 offset = 0;
+        ParamValue value = 0.0;
+        for (int32 p = queue->getPointCount() - 1; p >= 0; --p)
+            if (queue->getPoint(p, offset, value) == kResultOk && !std::isnan(value)) {
+                hostValues_.set(table_.indexOf(*info), value);
+                break;
+            }
+    }
+    const int32 frames = std::max(data.numSamples, 0);
+    if (data.numOutputs > 0 && data.outputs && data.outputs[0].channelBuffers32 &&
+        data.outputs[0].numChannels <= kMaxChannels) {
+        AudioBusBuffers& out = data.outputs[0];
+        for (int32 c = 0; c < out.numChannels; ++c)
+            if (out.channelBuffers32[c])
+                std::fill_n(out.channelBuffers32[c], frames, 0.0f);
+        out.silenceFlags = out.numChannels >= 64 ? ~0ull : (1ull << out.numChannels) - 1;
+    }
+    return kResultOk;
+}
+
 tresult ProcessAdapter::process(ProcessData& data)
 {
     const tresult result = processAudio(data);

@@ -43,6 +43,10 @@ public:
 
     // [audio-thread] One host block, on an active plug-in with 32-bit samples.
     tresult process(ProcessData& data);
+    // [audio-thread] A block the plug-in cannot take now, as the main thread is flushing it:
+    // the outputs are silent, and the last of the block's points for each parameter waits for
+    // the next block as a value the host set.
+    tresult passOver(ProcessData& data);
     // [audio-thread, or main-thread once processing stopped] Ends the plug-in's processing if
     // a block began it.
     void stopProcessing();

@@ -105,7 +105,7 @@ tresult Wrapper::initialize(FUnknown* context)
     return guarded<tresult>(kInternalError, [&] {
         if (plugin_)
             return kResultFalse;
-        plugin_ = factory_->create_plugin(factory_, &host_, descriptor_->id);
+        plugin_ = factory_->create_plugin(factory_, &host_.host, descriptor_->id);
         if (!plugin_)
             return kResultFalse;
         if (!plugin_->init(plugin_)) {
@@ -118,6 +118,7 @@ tresult Wrapper::initialize(FUnknown* context)
         state_ = static_cast<const clap_plugin_state*>(ext(CLAP_EXT_STATE));
         ports_ = static_cast<const clap_plugin_audio_ports*>(ext(CLAP_EXT_AUDIO_PORTS));
         latency_ = static_cast<const clap_plugin_latency*>(ext(CLAP_EXT_LATENCY));
+        tail_ = static_cast<const clap_plugin_tail*>(ext(CLAP_EXT_TAIL));
         gui_ = static_cast<const clap_plugin_gui*>(ext(CLAP_EXT_GUI));
         timerSupport_ = static_cast<const clap_plugin_timer_support*>(ext(CLAP_EXT_TIMER_SUPPORT));
         adapter_.attach(plugin_, params_);
@@ -163,6 +164,7 @@ tresult Wrapper::terminate()
         state_ = nullptr;
         ports_ = nullptr;
         latency_ = nullptr;
+        tail_ = nullptr;
         gui_ = nullptr;
         timerSupport_ = nullptr;
         if (handler_) {
@@ -278,6 +280,7 @@ void Wrapper::deactivateClap()
 {
     adapter_.stopProcessing();
     processing_.store(false);
+    releaseBlocksTurn();
     plugin_->deactivate(plugin_);
     active_ = false;
 }

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "vel/clap/clap.h"
+#include "vel/clap/host_tables.h"
 #include "vel/platform/main_thread_timer.h"
 #include "vel/vst3/vst3.h"
 #include "vel/vst3_wrapper/host_values.h"
@@ -175,7 +176,9 @@ private:
     bool saveStateText(std::string& text) const;
     bool activateClap();
     void deactivateClap();
-    bool mayFlushOnMainThread() const;
+    // [main-thread] The waiting host values to the plug-in and its edits out, now, unless blocks
+    // hold the turn (then the next block does it); true when it flushed.
+    bool flushOnMainThread();
     void deliverEdits();
     void restart(int32 flags);
 
@@ -190,6 +193,7 @@ private:
     static void CLAP_ABI hostParamsClear(const clap_host* host, clap_id id, clap_param_clear_flags flags);
     static void CLAP_ABI hostParamsRequestFlush(const clap_host* host);
     static void CLAP_ABI hostLatencyChanged(const clap_host* host);
+    static void CLAP_ABI hostTailChanged(const clap_host* host);
     static void CLAP_ABI hostStateMarkDirty(const clap_host* host);
     static void CLAP_ABI hostGuiResizeHintsChanged(const clap_host* host);
     static bool CLAP_ABI hostGuiRequestResize(const clap_host* host, uint32_t width, uint32_t height);
@@ -230,18 +234,14 @@ private:
     std::atomic<uint32> refs_{1};
     const clap_plugin_factory* factory_;
     const clap_plugin_descriptor* descriptor_;
-    clap_host host_{};
-    clap_host_params hostParams_{};
-    clap_host_latency hostLatency_{};
-    clap_host_state hostState_{};
-    clap_host_gui hostGui_{};
-    clap_host_timer_support hostTimers_{};
+    HostTables host_;
 
     const clap_plugin* plugin_ = nullptr;
     const clap_plugin_params* params_ = nullptr;
     const clap_plugin_state* state_ = nullptr;
     const clap_plugin_audio_ports* ports_ = nullptr;
     const clap_plugin_latency* latency_ = nullptr;
+    const clap_plugin_tail* tail_ = nullptr;
     const clap_plugin_gui* gui_ = nullptr;
     const clap_plugin_timer_support* timerSupport_ = nullptr;
 
@@ -268,6 +268,17 @@ private:
     uint32_t maxFrames_ = 0; // 0 until setupProcessing
     bool active_ = false;
     std::atomic<bool> processing_{false};
+    // Who may call the plug-in's processing side (process, or flush while it is active): the
+    // audio thread's blocks from the first block after processing started until it stops, and
+    // before that the main thread for the moment of a flush. Neither waits for the other: a
+    // block that finds the main thread flushing passes without the plug-in.
+    enum Turn : int { kNobody, kBlocks, kMainThread };
+    std::atomic<int> turn_{kNobody};
+    void releaseBlocksTurn()
+    {
+        int blocks = kBlocks;
+        turn_.compare_exchange_strong(blocks, kNobody, std::memory_order_acq_rel);
+    }
     uint32 reportedLatency_ = 0;
     bool loadingState_ = false;
     uint32_t infoRescanWanted_ = 0; // CLAP rescan flags that wait for processing to stop
@@ -279,6 +290,7 @@ private:
     // Requests from any thread, served on the main thread.
     std::atomic<bool> flushWanted_{false};
     std::atomic<bool> restartWanted_{false};
+    std::atomic<bool> tailChanged_{false};
     std::atomic<bool> callbackWanted_{false};
 
     std::array<Timer, 16> timers_{};

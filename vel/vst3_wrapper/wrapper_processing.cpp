@@ -24,7 +24,11 @@ uint32 Wrapper::getLatencySamples()
 
 uint32 Wrapper::getTailSamples()
 {
-    return guarded<uint32>(0u, [&]() -> uint32 { return kNoTail; });
+    return guarded<uint32>(kNoTail, [&] {
+        const uint32_t tail = plugin_ && tail_ ? tail_->get(plugin_) : 0;
+        // CLAP's endless tail begins at INT32_MAX, VST3's is the largest number.
+        return tail >= static_cast<uint32_t>(INT32_MAX) ? kInfiniteTail : tail;
+    });
 }
 
 uint32 Wrapper::getProcessContextRequirements()
@@ -63,8 +67,10 @@ tresult Wrapper::setProcessing(TBool state)
             return kNotInitialized;
         if (!active_)
             return state ? kResultFalse : kResultOk;
-        if (!state)
+        if (!state) {
             adapter_.stopProcessing();
+            releaseBlocksTurn();
+        }
         processing_.store(state != 0);
         return kResultOk;
     });
@@ -77,9 +83,14 @@ tresult Wrapper::process(ProcessData& data)
             return kNotInitialized;
         if (data.symbolicSampleSize != kSample32)
             return kResultFalse;
-        // Some hosts process without announcing it; the main thread must then not flush.
+        // Some hosts process without announcing it.
         if (!processing_.load(std::memory_order_relaxed))
             processing_.store(true, std::memory_order_relaxed);
+        if (turn_.load(std::memory_order_acquire) != kBlocks) {
+            int nobody = kNobody;
+            if (!turn_.compare_exchange_strong(nobody, kBlocks, std::memory_order_acq_rel))
+                return adapter_.passOver(data); // the main thread is flushing the plug-in
+        }
         return adapter_.process(data);
     });
 }

@@ -4,36 +4,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "vel/clap/guard.h"
 #include "vel/vst3/state_stream.h"
+#include "vel/clap/guard.h"
+#include "vel/clap/text_streams.h"
 
 namespace vel::vst3 {
-namespace {
-
-// A CLAP stream over a std::string, for the plug-in's own state calls.
-struct StringOut {
-    std::string* text;
-    static int64_t CLAP_ABI write(const clap_ostream* stream, const void* buffer, uint64_t size)
-    {
-        auto* self = static_cast<StringOut*>(stream->ctx);
-        self->text->append(static_cast<const char*>(buffer), static_cast<size_t>(size));
-        return static_cast<int64_t>(size);
-    }
-};
-struct StringIn {
-    const std::string* text;
-    size_t pos = 0;
-    static int64_t CLAP_ABI read(const clap_istream* stream, void* buffer, uint64_t size)
-    {
-        auto* self = static_cast<StringIn*>(stream->ctx);
-        const size_t n = std::min<size_t>(static_cast<size_t>(size), self->text->size() - self->pos);
-        std::memcpy(buffer, self->text->data() + self->pos, n);
-        self->pos += n;
-        return static_cast<int64_t>(n);
-    }
-};
-
-} // namespace
 
 // ---- State -----------------------------------------------------------------------------------
 
@@ -42,17 +17,15 @@ bool Wrapper::saveStateText(std::string& text) const
     if (!state_)
         return false;
     text.clear();
-    StringOut out{&text};
-    const clap_ostream stream{&out, StringOut::write};
-    return state_->save(plugin_, &stream);
+    TextOutStream stream(text);
+    return state_->save(plugin_, stream.stream());
 }
 
 bool Wrapper::loadStateText(const std::string& text)
 {
-    StringIn in{&text};
-    const clap_istream stream{&in, StringIn::read};
+    TextInStream stream(text);
     loadingState_ = true;
-    const bool loaded = state_->load(plugin_, &stream);
+    const bool loaded = state_->load(plugin_, stream.stream());
     // The plug-in tells of the loaded values on its next main-thread call. The host reads them
     // after its own load anyway, and a host that compares its float copies with our doubles
     // takes the same values told again as the user's change (a preset shown modified at once):
@@ -75,8 +48,17 @@ tresult Wrapper::loadComponentState(IBStream* stream, bool skipWhenCurrent)
         const bool saved = saveStateText(before);
         if (skipWhenCurrent && saved && before == *text)
             return kResultOk;
-        if (loadStateText(*text))
+        // The host hears the plug-in's edits from before the load first (taken from it now
+        // unless blocks run), and the load's values after them.
+        flushOnMainThread();
+        deliverEdits();
+        if (loadStateText(*text)) {
+            // The state is the host's later word on every parameter: a value it set on the
+            // controller that no block has carried yet would otherwise still be read back, and
+            // be played from the next block on, instead of the one just loaded.
+            hostValues_.forgetAll();
             return kResultOk;
+        }
         // A plug-in may have taken part of a bad state before refusing it; put back what was.
         if (saved)
             loadStateText(before);

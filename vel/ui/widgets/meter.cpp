@@ -74,6 +74,66 @@ uint32_t Meter::readoutRgb(float db)
     return themeRgb(ThemeRole::ValueText);
 }
 
+Meter::Look Meter::look() const
+{
+    const int n = std::max(style.segments, 1);
+    Look l;
+    for (int c = 0; c < 2; ++c) {
+        l.lit[c] = segmentsUpTo(channel[c].level, n);
+        l.held[c] = channel[c].hold > MeterChannel::floorDb ? segmentsUpTo(channel[c].hold, n) - 1 : -1;
+    }
+    const float readout = std::max(channel[0].hold, channel[1].hold);
+    l.readout = readoutText(readout);
+    l.readoutRgb = readoutRgb(readout);
+    return l;
+}
+
+Rect Meter::segmentsBox(int c, int j0, int j1) const
+{
+    const float S = style.segmentHeight;
+    const float bottom = bounds.y + meterTop(style) + stackHeight(style);
+    const float x = std::round(bounds.x + bounds.w / 2.0f - 8.0f) + columnPitch * static_cast<float>(c);
+    const float top = bottom - static_cast<float>(j1) * (S + 2.0f) - S;
+    return {x, top, columnWidth, static_cast<float>(j1 - j0) * (S + 2.0f) + S};
+}
+
+Rect Meter::readoutBox() const
+{
+    const float bottom = bounds.y + meterTop(style) + stackHeight(style);
+    const float y = style.compact ? bottom + 13.0f : bounds.y + meterTop(style) - 6.0f;
+    // "-59.9" in the 10-pixel mono face is about 30 units wide; a margin each way for its glyphs.
+    const float w = std::max(bounds.w, 40.0f);
+    return {bounds.x + bounds.w / 2.0f - w / 2.0f, y - 7.0f, w, 14.0f};
+}
+
+void Meter::damageLook(Damage& damage, bool) const
+{
+    if (!everDrawn) {
+        damage.add(bounds);
+        return;
+    }
+    const Look now = look();
+    const int n = std::max(style.segments, 1);
+    for (int c = 0; c < 2; ++c) {
+        // Segments from the lower bar top to the higher one change state, and both held ones.
+        int low = n, high = -1;
+        auto take = [&](int j) {
+            if (j < 0 || j >= n)
+                return;
+            low = std::min(low, j);
+            high = std::max(high, j);
+        };
+        if (now.lit[c] != drawn.lit[c])
+            take(std::min(now.lit[c], drawn.lit[c])), take(std::max(now.lit[c], drawn.lit[c]) - 1);
+        if (now.held[c] != drawn.held[c])
+            take(now.held[c]), take(drawn.held[c]);
+        if (high >= low)
+            damage.add(segmentsBox(c, low, high));
+    }
+    if (now.readout != drawn.readout || now.readoutRgb != drawn.readoutRgb)
+        damage.add(readoutBox());
+}
+
 void Meter::draw(NVGcontext* vg)
 {
     if (!vg)
@@ -84,12 +144,10 @@ void Meter::draw(NVGcontext* vg)
     const float bottom = bounds.y + top + stackHeight(style);
     const float left = std::round(bounds.x + bounds.w / 2.0f - 8.0f);
 
-    int lit[2];
-    int held[2];
-    for (int c = 0; c < 2; ++c) {
-        lit[c] = segmentsUpTo(channel[c].level, n);
-        held[c] = channel[c].hold > MeterChannel::floorDb ? segmentsUpTo(channel[c].hold, n) - 1 : -1;
-    }
+    drawn = look();
+    everDrawn = true;
+    const int* lit = drawn.lit;
+    const int* held = drawn.held;
 
     // One path per zone and state, whatever the segment count.
     const float perSegment = spanDb / static_cast<float>(n);
@@ -115,10 +173,9 @@ void Meter::draw(NVGcontext* vg)
         }
     }
 
-    const float readout = std::max(channel[0].hold, channel[1].hold);
     const float centreX = bounds.x + bounds.w / 2.0f;
     const float readoutY = style.compact ? bottom + 13.0f : bounds.y + top - 6.0f;
-    drawText(vg, centreX, readoutY, readoutText(readout), "mono", 10.0f, rgbColour(readoutRgb(readout)),
+    drawText(vg, centreX, readoutY, drawn.readout, "mono", 10.0f, rgbColour(drawn.readoutRgb),
              NVG_ALIGN_CENTER | NVG_ALIGN_MIDDLE, 0.0f);
     if (!style.compact)
         drawCaption(vg, centreX, bottom + 13.0f, label, rgbColour(palette::secondaryText),

@@ -27,6 +27,9 @@ public:
     void draw(NVGcontext* context) override;
     void tick(double dt) override;
     bool animating() const override;
+    // Only what a person sees change: segments lit or put out, a held segment that moved, the
+    // readout's text or colour. A level that moves within one segment changes nothing.
+    void damageLook(Damage& damage, bool wasAnimating) const override;
     bool interactive() const override { return false; }
     bool showsParam(uint32_t) const override { return false; }
     std::optional<Help> help() const override;
@@ -39,6 +42,23 @@ public:
     std::string label;
     MeterChannel channel[2];
     MeterStyle style;
+
+private:
+    // What a draw shows of the levels.
+    struct Look {
+        int lit[2] = {0, 0};
+        int held[2] = {-1, -1}; // -1: no held segment
+        std::string readout;
+        uint32_t readoutRgb = 0;
+        bool operator==(const Look&) const = default;
+    };
+    Look look() const;
+    // The segments j0..j1 (inclusive) of column c, in logical units.
+    Rect segmentsBox(int c, int j0, int j1) const;
+    Rect readoutBox() const;
+
+    Look drawn; // as the last draw showed it
+    bool everDrawn = false;
 };
 
 } // namespace vel::ui
