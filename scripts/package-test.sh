@@ -2,14 +2,15 @@
 # Tries the packages of scripts/package.sh as a musician would use them, from builds that exist.
 #
 #   scripts/package-test.sh deb BUILD_DIR
-#     The .deb passes lintian with no error and no warning; dpkg installs it into a scratch
+#     lintian -I says nothing of the .deb; dpkg installs it into a scratch
 #     root whose package database holds the packages it depends on exactly as this machine has
 #     them (so Depends must be met), and every library its binaries need belongs to a package
 #     Depends names; the installed vel-host loads the installed Ivra.clap, Ivra.vst3 and
 #     Ivra.lv2, at the package's version; dpkg -r then leaves nothing of it behind.
 #   scripts/package-test.sh windows BUILD_DIR [WIN_BUILD_DIR]
 #     In a Wine prefix of its own, the installer run silently puts Ivra.clap in Common
-#     Files\CLAP and Ivra.vst3 in Common Files\VST3 and registers its uninstaller; the installed
+#     Files\CLAP (ASLR with high entropy and DEP on, as for vel-host.exe) and Ivra.vst3 in
+#     Common Files\VST3 and registers its uninstaller; the installed
 #     vel-host.exe loads both from there; the uninstaller run silently removes every file and
 #     its registry entry, leaving the prefix's files and keys as they were.
 set -euo pipefail
@@ -56,10 +57,12 @@ test_deb() {
   contents=$(dpkg-deb -c "$deb")
   ! grep -qi demogain <<<"$contents" || fail "the demo gain is in the package"
 
+  # Nothing at all, informational tags included: the binaries carry the distribution's hardening.
   local report
-  report=$(lintian --fail-on error,warning "$deb" 2>&1) || { echo "$report"; fail "lintian reports an error or a warning"; }
-  grep -v '^running with root privileges' <<<"$report" || true
-  echo "package-test: lintian reports no error and no warning"
+  report=$(lintian -I --fail-on error,warning,info "$deb" 2>&1 | grep -v '^running with root privileges') ||
+    true
+  [ -z "$report" ] || { echo "$report"; fail "lintian -I has something to say"; }
+  echo "package-test: lintian -I says nothing"
 
   # Every library a binary needs comes from a package that Depends names.
   local depends elf lib path owner
@@ -138,6 +141,15 @@ test_windows() {
   [ -f "$vst3/Contents/x86_64-win/Ivra.vst3" ] && [ -f "$vst3/Contents/Resources/moduleinfo.json" ] \
     || fail "the installer put no whole Ivra.vst3 bundle in Common Files\\VST3"
   cmp -s "$clap" "$win_build/Ivra.clap" || fail "the installed Ivra.clap is not the build's"
+  # Loaded at a random address with 64-bit entropy, its data never executable.
+  local image flag headers
+  for image in "$clap" "$app/vel-host.exe"; do
+    headers=$(x86_64-w64-mingw32-objdump -p "$image")
+    for flag in HIGH_ENTROPY_VA DYNAMIC_BASE NX_COMPAT; do
+      grep -q "^[[:space:]]*$flag\$" <<<"$headers" || fail "$(basename "$image") is built without $flag"
+    done
+  done
+  echo "package-test: Ivra.clap and vel-host.exe have ASLR with high entropy and DEP"
   [ -f "$app/Uninstall.exe" ] && [ -f "$app/vel-host.exe" ] || fail "the program folder lacks vel-host.exe or Uninstall.exe"
   grep -q '^Files: nanovg/\*' "$app/COPYRIGHT.txt" || fail "the program folder lacks the notices of the works compiled in"
   grep -q '^\[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\Ivra\]' "$prefix/system.reg" \

@@ -48,7 +48,10 @@ protected:
                                InputOutput, CopyFromParent, CWOverrideRedirect, &attributes);
         XMapWindow(host, parent);
         XSync(host, False);
-        view = NativeView::create([this](const ViewEvent& e) { onEvent(e); });
+        view = NativeView::create([this](const ViewEvent& e) {
+            onEvent(e);
+            return true;
+        });
         ASSERT_TRUE(view->realize(parent, 200, 100, "test view"));
         view->show();
         ASSERT_TRUE(pumpUntil([&] { return exposes > 0; })) << "the view never drew";

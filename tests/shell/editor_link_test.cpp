@@ -25,7 +25,11 @@ class FakeWindow : public EditorWindow {
 public:
     explicit FakeWindow(WindowRecord& record) : record(record) {}
     ~FakeWindow() override { record.destroyed = true; }
-    void zoomChanged() override { ++record.zoomChanges; }
+    bool takeZoom(double) override
+    {
+        ++record.zoomChanges;
+        return true;
+    }
     void savedSizeChanged() override { ++record.sizeChanges; }
     WindowRecord& record;
 };

@@ -608,14 +608,44 @@ TEST(PluginEdits, FlushAppliesHostValuesAndDeliversQueuedEdits)
 {
     Frame frame;
     frame.plugin->session().beginEdit(0);
+    frame.plugin->session().performEdit(0, 3.0);
     InputEvents events;
     events.addParamValue(0, 77, 1.0); // no such parameter
     events.addParamValue(0, 0, 6.0);
     auto* params = static_cast<const clap_plugin_params*>(frame.clap->get_extension(frame.clap, CLAP_EXT_PARAMS));
     params->flush(frame.clap, events.list(), frame.outEvents.list());
     EXPECT_EQ(frame.plugin->params().value(0), 6.0);
-    ASSERT_EQ(frame.outEvents.events.size(), 1u);
+    ASSERT_EQ(frame.outEvents.events.size(), 2u);
     EXPECT_EQ(frame.outEvents.events[0].type, CLAP_EVENT_PARAM_GESTURE_BEGIN);
+    EXPECT_EQ(frame.outEvents.events[1].type, CLAP_EVENT_PARAM_VALUE);
+    EXPECT_EQ(frame.outEvents.events[1].value, 3.0);
+}
+
+// A gesture reaches the host with its first change: one that changes nothing sends nothing,
+// and the begin goes out once however many values follow or gestures nest.
+TEST(PluginEdits, AGestureOpensWithItsFirstChange)
+{
+    Frame frame;
+    const double start = frame.plugin->params().value(0);
+    frame.plugin->session().beginEdit(0);
+    frame.plugin->session().performEdit(0, start);
+    frame.plugin->session().endEdit(0);
+    EXPECT_EQ(frame.host.requestFlushCount, 0);
+    frame.plugin->session().beginEdit(0);
+    frame.plugin->session().beginEdit(0);
+    frame.plugin->session().performEdit(0, start);
+    frame.plugin->session().performEdit(0, start + 1.0);
+    frame.plugin->session().endEdit(0);
+    frame.plugin->session().performEdit(0, start + 2.0);
+    frame.plugin->session().endEdit(0);
+    frame.run(InputEvents{});
+    const auto& out = frame.outEvents.events;
+    ASSERT_EQ(out.size(), 4u);
+    EXPECT_EQ(out[0].type, CLAP_EVENT_PARAM_GESTURE_BEGIN);
+    EXPECT_EQ(out[1].value, start + 1.0);
+    EXPECT_EQ(out[2].value, start + 2.0);
+    EXPECT_EQ(out[3].type, CLAP_EVENT_PARAM_GESTURE_END);
+    EXPECT_EQ(frame.plugin->session().history().undo.size(), 1u);
 }
 
 TEST(PluginEdits, ABurstBeyondTheQueueDropsTheNewest)
@@ -638,10 +668,11 @@ TEST(PluginEdits, WithoutHostParamsNothingIsAskedButEditsStillQueue)
     Frame frame;
     frame.host.offerParams = false;
     frame.plugin->session().beginEdit(0);
+    frame.plugin->session().performEdit(0, 5.0);
     frame.plugin->session().endEdit(0);
     EXPECT_EQ(frame.host.requestFlushCount, 0);
     frame.run(InputEvents{});
-    EXPECT_EQ(frame.outEvents.events.size(), 2u);
+    EXPECT_EQ(frame.outEvents.events.size(), 3u);
 }
 
 } // namespace

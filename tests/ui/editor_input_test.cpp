@@ -198,15 +198,14 @@ TEST(KeyRowInput, ClickInTheMarginRightOfAKeyDoesNothing)
     EXPECT_TRUE(editor.flushed().empty());
 }
 
-TEST(KeyRowInput, LitChoiceKeySetsTheSameValueAgain)
+// A host that stores a value at a gesture's begin would apply it at the end: the lit key's
+// click must send nothing at all.
+TEST(KeyRowInput, LitChoiceKeySendsNothing)
 {
     IvraEditor editor;
     editor.run({press(offKey.x, offKey.y), release()});
-    const auto events = editor.flushed();
-    ASSERT_EQ(events.size(), 3u);
-    EXPECT_EQ(events[1].type, CLAP_EVENT_PARAM_VALUE);
-    EXPECT_EQ(events[1].paramId, uint32_t(kMono));
-    EXPECT_EQ(events[1].value, 0.0);
+    EXPECT_TRUE(editor.flushed().empty());
+    EXPECT_EQ(editor.value(kMono), 0.0);
     EXPECT_EQ(editor.undoSteps(), 0u); // a gesture without a change is no undo step
 }
 
@@ -339,6 +338,43 @@ INSTANTIATE_TEST_SUITE_P(
         GestureCase{"TypedValue", {doublePress(96, 192), release()}, {text("-6"), key(KeyKind::Enter)}, kGain, 1},
         GestureCase{"KeyClick", {}, {press(58, 320), release()}, kMute, 1},
         GestureCase{"ChoiceKey", {}, {press(500, 114), release()}, kMono, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A press, wheel step or typed value that leaves the value where it was: the host sees no
+// gesture (some hosts store a value at a gesture's begin and apply it at its end), and the
+// history no step.
+struct StillCase {
+    const char* name;
+    std::vector<Input> setup;
+    std::vector<Input> input;
+};
+
+class NothingChanged : public ::testing::TestWithParam<StillCase> {};
+
+TEST_P(NothingChanged, SendsNoGestureAndRecordsNoStep)
+{
+    const StillCase& c = GetParam();
+    IvraEditor editor;
+    editor.run(c.setup);
+    editor.flushed();
+    const double width = editor.value(kWidth), gain = editor.value(kGain);
+    const size_t steps = editor.undoSteps();
+    editor.run(c.input);
+    EXPECT_EQ(editor.value(kWidth), width);
+    EXPECT_EQ(editor.value(kGain), gain);
+    EXPECT_EQ(editor.undoSteps(), steps);
+    EXPECT_TRUE(editor.flushed().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, NothingChanged,
+    ::testing::Values(StillCase{"ClickOnADial", {wheel(322, 138, 5)}, {press(322, 138), release()}},
+                      StillCase{"SidewaysDrag", {}, {press(322, 138), move(360, 138), release()}},
+                      StillCase{"DoubleClickAtTheDefault", {}, {press(322, 138), release(), doublePress(322, 138), release()}},
+                      StillCase{"WheelAtTheTop", {wheel(322, 138, 60)}, {wheel(322, 138, 1)}},
+                      StillCase{"TypedTheSameValue",
+                                {},
+                                {doublePress(96, 192), release(), text("0"), key(KeyKind::Enter)}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -67,11 +67,11 @@ TEST_F(WindowTest, CreateRegistersOneSixteenMillisecondTimerAndDestroyUnregister
     EXPECT_EQ(plugin->editor().timerId(), UINT32_MAX);
     EXPECT_EQ(plugin->editor().window(), nullptr);
 
-    // Without timer support the editor still opens; it simply gets no ticks.
+    // Without timer support (and no descriptor reactor) the editor would never tick: none.
     guiHost.offerTimers = false;
-    ASSERT_TRUE(gui()->create(p, CLAP_WINDOW_API_X11, false));
+    EXPECT_FALSE(gui()->create(p, CLAP_WINDOW_API_X11, false));
     EXPECT_EQ(plugin->editor().timerId(), UINT32_MAX);
-    gui()->destroy(p);
+    EXPECT_EQ(plugin->editor().window(), nullptr);
 }
 
 TEST_F(WindowTest, OpeningAndClosingAHundredTimesLeavesNoTimerAndNoWindow)

@@ -19,6 +19,7 @@
 #include "tests/support/wait_until.h"
 #include "tests/support/x_server.h"
 #include "tests/vst3/recording_handler.h"
+#include "vel/vst3/key_codes.h"
 #include "vel/gfx/palette.h"
 #include "vel/hosting/vst3_plugin.h"
 #include "vel/platform/host_window.h"
@@ -160,6 +161,31 @@ TEST_F(Vst3EditorUnderX, TheZoomButtonResizesThroughTheHostsFrame)
     ViewRect size{};
     ASSERT_EQ(view->getSize(&size), kResultOk);
     EXPECT_EQ(size.getWidth(), 984);
+}
+
+// A host that hands keys to the view itself (Ardour does) hears whether the editor used them:
+// Ctrl+Z and Ctrl+Y with nothing to undo or redo, and a key the editor has no use for, stay the
+// host's (kResultFalse); an undo the editor has is its own.
+TEST_F(Vst3EditorUnderX, OnKeyDownAnswersWhetherTheEditorUsedTheKey)
+{
+    constexpr char16 kZ = u'z', kY = u'y', kA = u'a';
+    ASSERT_TRUE(pumpUntil([&] { return drawn(); })) << "the view never drew";
+    EXPECT_EQ(view->onKeyDown(kZ, 0, kCommandKey), kResultFalse) << "nothing to undo";
+    EXPECT_EQ(view->onKeyDown(kY, 0, kCommandKey), kResultFalse) << "nothing to redo";
+    EXPECT_EQ(view->onKeyDown(kA, 0, 0), kResultFalse) << "a letter the editor has no use for";
+    EXPECT_EQ(view->onKeyDown(0, KEY_ESCAPE, 0), kResultFalse) << "Escape with nothing open";
+
+    const double before = plugin->controller()->getParamNormalized(0);
+    moveTo(kGainDialX, kGainDialY);
+    button(true);
+    moveTo(kGainDialX, kGainDialY - 40);
+    button(false);
+    ASSERT_TRUE(pumpUntil([&] { return !handler.calls.empty() && handler.calls.back().kind == 'e'; }));
+    ASSERT_NE(plugin->controller()->getParamNormalized(0), before);
+    EXPECT_EQ(view->onKeyDown(kZ, 0, kCommandKey), kResultTrue) << "the drag to undo";
+    EXPECT_TRUE(pumpUntil([&] { return plugin->controller()->getParamNormalized(0) == before; }));
+    EXPECT_EQ(view->onKeyDown(kZ, 0, kCommandKey), kResultFalse) << "nothing left to undo";
+    EXPECT_EQ(view->onKeyDown(kY, 0, kCommandKey), kResultTrue) << "the undo to redo";
 }
 
 // vel-host edit on the bundle: the same view in the tool's own window, for a short while.

@@ -88,6 +88,7 @@ int main()
         events.push_back(e);
         if (e.type == ViewEventType::Text)
             texts.emplace_back(e.text);
+        return true;
     });
     auto host = HostWindow::create(320, 200, "view check");
     check(host != nullptr, "a host window opens");

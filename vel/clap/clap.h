@@ -18,11 +18,13 @@
 
 #include "vel/clap/ext/audio_ports.h"
 #include "vel/clap/ext/context_menu.h"
+#include "vel/clap/ext/vel_editor_keys.h"
 #include "vel/clap/ext/gui.h"
 #include "vel/clap/ext/latency.h"
 #include "vel/clap/ext/log.h"
 #include "vel/clap/ext/note_ports.h"
 #include "vel/clap/ext/params.h"
+#include "vel/clap/ext/posix_fd_support.h"
 #include "vel/clap/ext/render.h"
 #include "vel/clap/ext/state.h"
 #include "vel/clap/ext/tail.h"

@@ -91,12 +91,14 @@ const void* CLAP_ABI hostGetExtension(const clap_host* host, const char* id)
         return &record->tail;
     if (name == CLAP_EXT_GUI && record->offerGui)
         return &record->gui;
-    if (name == CLAP_EXT_TIMER_SUPPORT && record->offerGui)
+    if (name == CLAP_EXT_TIMER_SUPPORT && record->offerGui && record->offerTimers)
         return &record->timerSupport;
     if (name == CLAP_EXT_THREAD_CHECK && record->offerThreadCheck)
         return &record->threadCheck;
     if (name == CLAP_EXT_LOG)
         return &record->log;
+    if (name == CLAP_EXT_POSIX_FD_SUPPORT && record->offerGui && record->offerPosixFd)
+        return &record->posixFdSupport;
     return nullptr;
 }
 
@@ -149,7 +151,7 @@ void CLAP_ABI guiResizeHintsChanged(const clap_host*) {}
 bool CLAP_ABI guiRequestResize(const clap_host* host, uint32_t width, uint32_t height)
 {
     recordOf(host)->resizeRequests.push_back({width, height});
-    return true;
+    return recordOf(host)->acceptResize;
 }
 bool CLAP_ABI guiRequestShowHide(const clap_host*) { return false; }
 void CLAP_ABI guiClosed(const clap_host*, bool) {}
@@ -157,7 +159,7 @@ void CLAP_ABI guiClosed(const clap_host*, bool) {}
 bool CLAP_ABI timerRegister(const clap_host* host, uint32_t periodMs, clap_id* id)
 {
     HostRecord* record = recordOf(host);
-    if (!id)
+    if (!id || !record->timersWork)
         return false;
     *id = record->nextTimerId++;
     record->timers.push_back({*id, periodMs});
@@ -172,6 +174,21 @@ bool CLAP_ABI timerUnregister(const clap_host* host, clap_id id)
     timers.erase(it);
     return true;
 }
+
+bool CLAP_ABI fdRegister(const clap_host* host, int fd, clap_posix_fd_flags_t flags)
+{
+    auto& fds = recordOf(host)->fds;
+    if (fd < 0 || !(flags & CLAP_POSIX_FD_READ) || std::find(fds.begin(), fds.end(), fd) != fds.end())
+        return false;
+    fds.push_back(fd);
+    return true;
+}
+bool CLAP_ABI fdModify(const clap_host* host, int fd, clap_posix_fd_flags_t)
+{
+    auto& fds = recordOf(host)->fds;
+    return std::find(fds.begin(), fds.end(), fd) != fds.end();
+}
+bool CLAP_ABI fdUnregister(const clap_host* host, int fd) { return std::erase(recordOf(host)->fds, fd) > 0; }
 
 std::string lowered(std::string_view text)
 {
@@ -205,6 +222,7 @@ HostRecord::HostRecord()
     tail = {tailChanged};
     gui = {guiResizeHintsChanged, guiRequestResize, guiRequestShowHide, guiRequestShowHide, guiClosed};
     timerSupport = {timerRegister, timerUnregister};
+    posixFdSupport = {fdRegister, fdModify, fdUnregister};
 }
 
 // --- the hosted plug-in ---

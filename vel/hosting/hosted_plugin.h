@@ -87,8 +87,12 @@ struct HostRecord {
     clap_host_tail tail;
     clap_host_gui gui;
     clap_host_timer_support timerSupport;
+    clap_host_posix_fd_support posixFdSupport;
     bool offerParams = true;
-    bool offerGui = false; // only a host that shows editors offers gui and timer support
+    bool offerGui = false;     // only a host that shows editors offers gui and timer support
+    bool offerTimers = true;   // with offerGui: timer support
+    bool timersWork = true;    // register_timer's answer
+    bool offerPosixFd = false; // with offerGui: "clap.posix-fd-support"
     bool offerLatency = true;
     bool offerThreadCheck = true;
     // The thread that made the record is the main thread. The audio thread is the main thread
@@ -115,8 +119,10 @@ struct HostRecord {
         uint32_t periodMs;
     };
     std::vector<Timer> timers; // registered and not yet unregistered
+    std::vector<int> fds;      // registered and not yet unregistered
     clap_id nextTimerId = 1;
-    std::vector<std::pair<uint32_t, uint32_t>> resizeRequests; // accepted, oldest first
+    std::vector<std::pair<uint32_t, uint32_t>> resizeRequests; // asked for, oldest first
+    bool acceptResize = true;                                  // request_resize's answer
 
     // What a test host does besides counting, for hosts that answer notices in their own way;
     // called on the thread of the notice, after the count.

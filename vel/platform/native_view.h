@@ -60,7 +60,10 @@ struct DropRoutes {
 
 class NativeView {
 public:
-    using EventHandler = std::function<void(const ViewEvent&)>;
+    // Answers whether the editor used the event; only a KeyDown's answer counts: a key the
+    // editor did not use goes on to the parent window (the host's), and so do its release and
+    // what it types, so that the host's own shortcuts work with the pointer over the editor.
+    using EventHandler = std::function<bool(const ViewEvent&)>;
 
     // The implementation of this system; the handler receives every event of the view.
     static std::unique_ptr<NativeView> create(EventHandler handler);

@@ -12,6 +12,7 @@
 
 #include <cwchar>
 #include <string>
+#include <vector>
 
 namespace vel::platform {
 
@@ -237,7 +238,7 @@ private:
     // screen at each swap (Wine's child windows): there every frame swaps whole.
     bool frontBufferHoldsTheSwap();
     void pointer(ViewEventType type, LPARAM l, Button button = Button::Other);
-    void key(WPARAM w, LPARAM l);
+    bool key(WPARAM w, LPARAM l);
     void dropFiles(HDROP drop);
     void releaseDrops();
 
@@ -250,6 +251,7 @@ private:
     int height_ = 0;
     bool tracking_ = false;
     wchar_t highSurrogate_ = 0;
+    std::vector<WPARAM> passedKeys_; // keys pressed that went to the parent: their releases follow
     PixelBox box_;
     bool boxGiven_ = false;
     bool probed_ = false;
@@ -586,7 +588,7 @@ void Win32View::pointer(ViewEventType type, LPARAM l, Button button)
     handler_(event);
 }
 
-void Win32View::key(WPARAM w, LPARAM l)
+bool Win32View::key(WPARAM w, LPARAM l)
 {
     ViewEvent event;
     event.type = ViewEventType::KeyDown;
@@ -620,7 +622,7 @@ void Win32View::key(WPARAM w, LPARAM l)
         break;
     }
     }
-    handler_(event);
+    return handler_(event);
 }
 
 LRESULT CALLBACK Win32View::procedure(HWND window, UINT message, WPARAM w, LPARAM l)
@@ -658,10 +660,22 @@ LRESULT Win32View::onMessage(UINT message, WPARAM w, LPARAM l)
         handler_(event);
         return 0;
     }
+    // A key the editor does not use goes on to the host's window, as does its release, so that
+    // the host's shortcuts (its undo, Alt+F4) work while the view holds the focus it was given.
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-        key(w, l);
+        if (!key(w, l) && parent_) {
+            passedKeys_.push_back(w);
+            PostMessageW(parent_, message, w, l);
+        }
         return 0;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+        if (std::erase(passedKeys_, w) > 0 && parent_) {
+            PostMessageW(parent_, message, w, l);
+            return 0;
+        }
+        return DefWindowProcW(window_, message, w, l);
     case WM_CHAR: {
         wchar_t unit = static_cast<wchar_t>(w);
         if (unit >= 0xD800 && unit < 0xDC00) {

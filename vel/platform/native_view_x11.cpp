@@ -162,9 +162,10 @@ private:
     };
 
     bool createContext(GLXFBConfig config);
-    void deliver(const ViewEvent& event) { handler_(event); }
+    bool deliver(const ViewEvent& event) { return handler_(event); }
     void dispatch(XEvent& event);
     void onKey(XKeyEvent& key);
+    void passToParent(XKeyEvent key);
     void onClientMessage(const XClientMessageEvent& message);
     void onDropData(const XSelectionEvent& selection);
     void finishDrop();
@@ -176,6 +177,7 @@ private:
     bool waitForSelection(Window window, Atom selection, XEvent& out);
 
     EventHandler handler_;
+    std::vector<unsigned> passedKeys_; // keys pressed that went to the parent: their releases follow
     Display* display_ = nullptr;
     Window parent_ = 0;
     Window window_ = 0;
@@ -473,6 +475,10 @@ void X11View::dispatch(XEvent& event)
     case KeyPress:
         onKey(event.xkey);
         return;
+    case KeyRelease:
+        if (std::erase(passedKeys_, event.xkey.keycode) > 0)
+            passToParent(event.xkey);
+        return;
     case EnterNotify:
     case LeaveNotify:
         if (event.xcrossing.mode != NotifyNormal)
@@ -565,7 +571,10 @@ void X11View::onKey(XKeyEvent& key)
         out.key = out.character ? Key::Character : Key::Other;
         break;
     }
-    deliver(out);
+    if (!deliver(out)) {
+        passToParent(key);
+        return;
+    }
     if (!window_ || (key.state & (ControlMask | Mod1Mask)))
         return;
     // The character the key types with the modifiers held (Shift, Caps Lock, Num Lock).
@@ -584,6 +593,27 @@ void X11View::onKey(XKeyEvent& key)
     text.modifiers = out.modifiers;
     text.text = std::string_view(utf8, n);
     deliver(text);
+}
+
+// X gives a key to the deepest window under the pointer that asked for keys, inside the focus
+// window: our view, while the host keeps the focus on its own window around it. What the editor
+// does not use goes on as if the view had never asked, so the host's shortcuts stay in reach.
+void X11View::passToParent(XKeyEvent key)
+{
+    if (!parent_ || gone_)
+        return;
+    if (key.type == KeyPress)
+        passedKeys_.push_back(key.keycode);
+    const long mask = key.type == KeyPress ? KeyPressMask : KeyReleaseMask;
+    onTheirWindow([&] {
+        Window child = 0;
+        XTranslateCoordinates(display_, window_, parent_, key.x, key.y, &key.x, &key.y, &child);
+        key.window = parent_;
+        key.subwindow = None;
+        // Propagated as the server would: to the nearest ancestor where someone asked for keys.
+        XSendEvent(display_, parent_, True, mask, reinterpret_cast<XEvent*>(&key));
+        XFlush(display_);
+    });
 }
 
 void X11View::grabFocus()

@@ -36,13 +36,6 @@ void EditorSlot::tick()
     retiredWindow_.reset();
 }
 
-// The window takes the zoom and asks the host's "clap.gui" request_resize for its new size.
-void EditorSlot::zoomChanged()
-{
-    if (window_)
-        window_->zoomChanged();
-}
-
 // The window adjusts the pixel size as adjust_size does and asks the host for it.
 void EditorSlot::savedSizeChanged()
 {

@@ -36,7 +36,9 @@ public:
     // plug-in busy: those wait for the next tick.
     bool busy() const { return busyWindow_ != nullptr; }
 
-    void zoomChanged();
+    // The open window asks the host to take the editor at zoom z: false when it refused; true
+    // with no window open.
+    bool takeZoom(double z) { return !window_ || window_->takeZoom(z); }
     void savedSizeChanged();
 
 private:

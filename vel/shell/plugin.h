@@ -109,7 +109,7 @@ private:
     void settingChanged() override { notices_.markStateDirty(); }
     void steppedValueChanged() override { notices_.textsMayHaveChanged(); }
     void editQueued() override { notices_.editQueued(); }
-    void zoomChanged() override { editor_.zoomChanged(); }
+    bool takeZoom(double z) override { return editor_.takeZoom(z); }
     void savedSizeChanged() override { editor_.savedSizeChanged(); }
 
     Product product_;

@@ -7,6 +7,7 @@ Session::Session(std::span<const ParamDef> defs, std::string_view pluginId, std:
     : effect_(effect),
       observer_(observer),
       params_(defs),
+      gestures_(params_.count()),
       editGenerations_(params_.count()),
       presets_(pluginId, vendorFolderFor(vendor))
 {}

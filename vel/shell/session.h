@@ -11,6 +11,7 @@
 #include "vel/core/edit_queue.h"
 #include "vel/core/params.h"
 #include "vel/shell/editor_settings.h"
+#include "vel/shell/open_gestures.h"
 #include "vel/shell/session_hooks.h"
 #include "vel/state/history.h"
 #include "vel/state/preset_store.h"
@@ -19,11 +20,12 @@
 // The session a musician edits, all [main-thread] but what is tagged otherwise:
 //
 // An editor edit. A widget calls beginEdit: the history opens a change with a snapshot of the
-// setting, and a gesture-begin event goes into the edit queue. Each step of the gesture calls
+// setting, and a gesture opens. Each step of the gesture calls
 // performEdit, which clamps the value into the parameter store, where the audio thread sees it
-// at once, and queues a value event; endEdit queues the gesture end and closes the change,
-// recording one undo step when the setting differs. Every push tells the observer, which asks
-// the host to flush; the next process call (or the params flush callback) hands the queued
+// at once, and queues a value event, preceded by the gesture-begin event at the first value that
+// changes the store; endEdit queues the gesture end when the begin went out, and closes the
+// change, recording one undo step when the setting differs. A press that changes nothing sends
+// nothing. Every push tells the observer, which asks the host to flush; the next process call (or the params flush callback) hands the queued
 // events to the host's output queue so that it learns of the change and records automation.
 //
 // A state load. loadState reads the text: the state reader sets every parameter it names (the
@@ -65,7 +67,9 @@ public:
     void applyExtras(const std::vector<StateExtra>& extras, const std::vector<TextItem>& items);
     EditorSettings& editorSettings() { return editor_; }
     const EditorSettings& editorSettings() const { return editor_; }
-    void setZoom(double z);
+    // The zoom, clamped; with the editor open only when the host takes the new size: false
+    // (and nothing changed) when it refuses, or for a NaN.
+    bool setZoom(double z);
     // The editor's logical size: the saved one when there is one, else the effect's editorSize.
     std::pair<float, float> editorLogicalSize() const;
 
@@ -120,6 +124,7 @@ private:
     SessionObserver& observer_;
     Params params_;
     EditQueue editQueue_;
+    shell::OpenGestures gestures_; // after params_: sized by its count
     EditGenerations editGenerations_;
     EditorSettings editor_;
     PresetStore presets_;

@@ -1,4 +1,6 @@
 // The editor's edits of the session's values, and the texts values are shown and typed as.
+#include <cmath>
+
 #include "vel/core/value_text.h"
 #include "vel/shell/session.h"
 
@@ -41,23 +43,29 @@ bool Session::takeEdit(EditEvent& edit)
 void Session::beginEdit(uint32_t id)
 {
     beginChange();
-    pushEdit({EditEvent::GestureBegin, id, 0.0});
+    gestures_.open(params_.indexOf(id));
 }
 
 void Session::performEdit(uint32_t id, double x)
 {
-    const ParamDef* def = params_.find(id);
-    if (!def)
+    const int32_t index = params_.indexOf(id);
+    if (index < 0)
         return;
-    params_.set(id, x);
-    pushEdit({EditEvent::Value, id, params_.value(id)});
-    if (isStepped(def->kind))
+    const double stored = params_.storedForm(ParamIndex(index), x);
+    // A value the store already holds (or a NaN) tells the host nothing and opens no gesture.
+    if (std::isnan(stored) || !params_.storeAt(ParamIndex(index), stored))
+        return;
+    if (gestures_.beginDue(index))
+        pushEdit({EditEvent::GestureBegin, id, 0.0});
+    pushEdit({EditEvent::Value, id, stored});
+    if (isStepped(params_.defs()[static_cast<uint32_t>(index)].kind))
         observer_.steppedValueChanged();
 }
 
 void Session::endEdit(uint32_t id)
 {
-    pushEdit({EditEvent::GestureEnd, id, 0.0});
+    if (gestures_.close(params_.indexOf(id)))
+        pushEdit({EditEvent::GestureEnd, id, 0.0});
     endChange();
 }
 

@@ -46,8 +46,10 @@ public:
     virtual void steppedValueChanged() = 0;
     // An editor edit waits in the edit queue for the host to take it.
     virtual void editQueued() = 0;
-    // The zoom or the saved editor size changed: the open editor follows.
-    virtual void zoomChanged() = 0;
+    // A new zoom for the open editor, which asks the host for its new size: false when the host
+    // refused it (true with no editor open).
+    virtual bool takeZoom(double z) = 0;
+    // The saved editor size changed: the open editor follows.
     virtual void savedSizeChanged() = 0;
 };
 

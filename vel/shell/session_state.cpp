@@ -98,7 +98,10 @@ void Session::applyExtras(const std::vector<StateExtra>& extras, const std::vect
     bool sized = false;
     for (const StateExtra& extra : extras) {
         if (extra.key == "ui.zoom") {
-            setZoom(extra.value);
+            // A zoom the host refused for the open editor is kept all the same: the next
+            // opening offers it.
+            if (!setZoom(extra.value) && !std::isnan(extra.value))
+                editor_.zoom = std::clamp(extra.value, kMinZoom, kMaxZoom);
         } else if (extra.key == "ui.width") {
             width = static_cast<float>(std::clamp(extra.value, 0.0, kMaxLogicalSize));
             sized = true;
@@ -119,12 +122,17 @@ void Session::applyExtras(const std::vector<StateExtra>& extras, const std::vect
     observer_.valuesReplaced();
 }
 
-void Session::setZoom(double z)
+bool Session::setZoom(double z)
 {
     if (std::isnan(z))
-        return;
-    editor_.zoom = std::clamp(z, kMinZoom, kMaxZoom);
-    observer_.zoomChanged();
+        return false;
+    z = std::clamp(z, kMinZoom, kMaxZoom);
+    // The open window asks the host's "clap.gui" request_resize for its new size; a refusal
+    // means the host keeps its area as it is, so the editor must too.
+    if (!observer_.takeZoom(z))
+        return false;
+    editor_.zoom = z;
+    return true;
 }
 
 } // namespace vel

@@ -1,9 +1,11 @@
 #include "vel/ui/gui_extension.h"
 
 #include "vel/clap/guard.h"
+#include "vel/platform/window_system.h"
 #include "vel/shell/host_extension.h"
 #include "vel/shell/plugin.h"
 #include "vel/ui/editor_snapshot.h"
+#include "vel/ui/own_ticks.h"
 #include "vel/ui/window.h"
 
 #include <cmath>
@@ -45,22 +47,40 @@ bool getPreferredApi(const clap_plugin*, const char** api, bool* floating)
     return true;
 }
 
+// [main-thread] One tick of the open editor, from the host's timer or the editor's own.
+void tickEditor(Plugin& p)
+{
+    if (p.editor().busy())
+        return;
+    p.notices().onEditorTimer(p.session().editQueue());
+    p.editor().tick();
+}
+
+bool registerHostTimer(Plugin& p)
+{
+    auto* timers = hostExtension<clap_host_timer_support>(p.host(), CLAP_EXT_TIMER_SUPPORT);
+    clap_id id = CLAP_INVALID_ID;
+    if (!timers || !timers->register_timer || !timers->register_timer(p.host(), kTimerPeriodMs, &id))
+        return false;
+    p.editor().setTimerId(id);
+    return true;
+}
+
 // [main-thread]
 bool guiCreate(const clap_plugin* plugin, const char* api, bool floating)
 {
     if (!isApiSupported(plugin, api, floating))
         return false;
     Plugin& p = self(plugin);
-    p.editor().replace(std::make_unique<Window>(p, p.session().editorSettings().zoom, viewFactory()));
+    auto window = std::make_unique<Window>(p, p.session().editorSettings().zoom, viewFactory());
     // One timer however often create is called: a second registration would tick twice.
-    if (p.editor().timerId() == UINT32_MAX) {
-        if (auto* timers = hostExtension<clap_host_timer_support>(p.host(), CLAP_EXT_TIMER_SUPPORT);
-            timers && timers->register_timer) {
-            clap_id id = CLAP_INVALID_ID;
-            if (timers->register_timer(p.host(), kTimerPeriodMs, &id))
-                p.editor().setTimerId(id);
-        }
+    if (p.editor().timerId() == UINT32_MAX && !registerHostTimer(p)) {
+        // Without ticks the editor would never draw nor answer a click: its own, or none.
+        window->ownTicks = OwnTicks::start(p, kTimerPeriodMs, &tickEditor);
+        if (!window->ownTicks)
+            return false;
     }
+    p.editor().replace(std::move(window));
     return true;
 }
 
@@ -142,13 +162,13 @@ bool guiHide(const clap_plugin* plugin)
 }
 
 // [main-thread] The id is not compared: the plug-in registers one timer only.
-void onTimer(const clap_plugin* plugin, clap_id)
+void onTimer(const clap_plugin* plugin, clap_id) { tickEditor(self(plugin)); }
+
+// [main-thread] The editor's own timer descriptor, where the host offered no timer.
+void onFd(const clap_plugin* plugin, int fd, clap_posix_fd_flags_t)
 {
-    Plugin& p = self(plugin);
-    if (p.editor().busy())
-        return;
-    p.notices().onEditorTimer(p.session().editQueue());
-    p.editor().tick();
+    if (EditorWindow* window = windowOf(plugin))
+        window->ownTimerReady(fd);
 }
 
 // Every entry goes through the shared guard: an exception (out of memory while building the
@@ -162,8 +182,42 @@ const clap_plugin_gui kGui = {guardOn<MainThread, isApiSupported, false>, guardO
                               guardOn<MainThread, guiSetParent, false>,   guardOn<MainThread, guiSetTransient, false>,
                               guardOn<MainThread, guiSuggestTitle>,       guardOn<MainThread, guiShow, false>,
                               guardOn<MainThread, guiHide, false>};
+// [main-thread] A key the host hands over itself; false leaves it to the host.
+bool onHostKey(const clap_plugin* plugin, uint32_t key, uint32_t character, const char* typed, uint32_t modifiers)
+{
+    EditorWindow* window = windowOf(plugin);
+    if (!window || key > VEL_KEY_DOWN)
+        return false;
+    static_assert(VEL_KEY_DOWN == static_cast<uint32_t>(platform::Key::Down) &&
+                      VEL_KEY_CHARACTER == static_cast<uint32_t>(platform::Key::Character),
+                  "the extension's keys are the view's");
+    static_assert(uint32_t(VEL_KEY_SHIFT) == uint32_t(platform::kShift) &&
+                      uint32_t(VEL_KEY_CTRL) == uint32_t(platform::kCtrl) &&
+                      uint32_t(VEL_KEY_ALT) == uint32_t(platform::kAlt),
+                  "the extension's modifiers are the view's");
+    platform::ViewEvent event;
+    event.type = platform::ViewEventType::KeyDown;
+    event.key = static_cast<platform::Key>(key);
+    event.character = character;
+    event.modifiers = modifiers & (VEL_KEY_SHIFT | VEL_KEY_CTRL | VEL_KEY_ALT);
+    return window->hostKey(event, typed ? std::string_view(typed) : std::string_view());
+}
+
 const clap_plugin_timer_support kTimerSupport = {guardOn<MainThread, onTimer>};
-const EditorLink kLink = {&kGui, &kTimerSupport, &editorExtension};
+const vel_plugin_editor_keys kEditorKeys = {guardOn<MainThread, onHostKey, false>};
+const clap_plugin_posix_fd_support kPosixFdSupport = {guardOn<MainThread, onFd>};
+
+const void* extension(const char* id)
+{
+    // Only where descriptors exist: Windows hosts have no reactor to hand one to.
+    if (!platform::kWin32Windows && id && std::strcmp(id, CLAP_EXT_POSIX_FD_SUPPORT) == 0)
+        return &kPosixFdSupport;
+    if (id && std::strcmp(id, VEL_EXT_EDITOR_KEYS) == 0)
+        return &kEditorKeys;
+    return editorExtension(id);
+}
+
+const EditorLink kLink = {&kGui, &kTimerSupport, &extension};
 
 } // namespace
 

@@ -67,7 +67,7 @@ Window::Window(Plugin& plugin, double zoom, ViewFactory makeView)
 {
     editor.zoom = zoom;
     variant = plugin.editorVariant();
-    auto handler = [this](const ViewEvent& event) { onEvent(event); };
+    auto handler = [this](const ViewEvent& event) { return onEvent(event); };
     view = makeView ? makeView(handler) : platform::NativeView::create(handler);
 
     dropRoutes.over = [this](double x, double y, const std::vector<std::string>& paths) {
@@ -142,6 +142,13 @@ void Window::adjustSize(uint32_t& width, uint32_t& height) const
 
 bool Window::setSize(uint32_t width, uint32_t height)
 {
+    // Hosts often set the size from inside request_resize (VST3 hosts call onSize from inside
+    // resizeView): the size of the zoom being asked for is that zoom taken.
+    if (zoomAsked && width == toPixels(editor.host.width, *zoomAsked) &&
+        height == toPixels(editor.host.height, *zoomAsked)) {
+        applyZoom(*zoomAsked);
+        return true;
+    }
     uint32_t allowedWidth = width, allowedHeight = height;
     adjustSize(allowedWidth, allowedHeight);
     if (width != allowedWidth || height != allowedHeight)
@@ -177,10 +184,15 @@ void Window::requestEditorSize(uint32_t width, uint32_t height)
         setSize(width, height);
 }
 
-void Window::zoomChanged()
+bool Window::takeZoom(double z)
 {
-    applyZoom(plugin.session().editorSettings().zoom);
-    requestHostResize(static_cast<uint32_t>(pixelWidth()), static_cast<uint32_t>(pixelHeight()));
+    zoomAsked = z;
+    const bool accepted = requestHostResize(toPixels(editor.host.width, z), toPixels(editor.host.height, z));
+    zoomAsked.reset();
+    if (accepted && editor.zoom != z)
+        applyZoom(z);
+    // A host that set the new size from inside its answer shows the zoom whatever it answered.
+    return accepted || editor.zoom == z;
 }
 
 void Window::savedSizeChanged()
@@ -296,31 +308,32 @@ void Window::drawFrame(bool partialPresent)
     glBindFramebuffer(GL_FRAMEBUFFER, target);
 }
 
-void Window::onEvent(const ViewEvent& event)
+bool Window::onEvent(const ViewEvent& event)
 {
     // The events that came in one pump with the one that closed the editor reach nothing.
     if (retired && event.type != ViewEventType::Unrealize)
-        return;
+        return false;
     if (isPointerEvent(event.type))
         dirty = true;
     const Point p = editor.toLogical(event.x, event.y);
     const bool fine = (event.modifiers & (platform::kShift | platform::kCtrl)) != 0;
     WidgetHost& host = editor.host;
+    bool used = true;
     switch (event.type) {
     case ViewEventType::Realize:
         context = createNanoVg();
         if (context)
             registerFonts(context);
-        return;
+        return true;
     case ViewEventType::Unrealize:
         editor.releaseKeptFrame();
         deleteNanoVg(context);
         context = nullptr;
-        return;
+        return true;
     case ViewEventType::Draw:
         // A view of another size than the frame (a resize under way) shows it whole.
         drawFrame(event.partialPresent && view->width() == pixelWidth() && view->height() == pixelHeight());
-        return;
+        return true;
     case ViewEventType::FocusLost:
         dirty = true;
         host.endTextEntry(true);
@@ -328,7 +341,8 @@ void Window::onEvent(const ViewEvent& event)
     case ViewEventType::KeyDown:
         dirty = true;
         editor.keyAction();
-        onKey(event);
+        // While the editor holds a focus of its own, its keys are its own.
+        used = onKey(event) || hasFocus;
         break;
     case ViewEventType::Text:
         dirty = true;
@@ -357,9 +371,10 @@ void Window::onEvent(const ViewEvent& event)
         break;
     }
     giveBackFocus();
+    return used;
 }
 
-void Window::onKey(const ViewEvent& event)
+bool Window::onKey(const ViewEvent& event)
 {
     WidgetHost& host = editor.host;
     const bool typing = host.textEntryActive();
@@ -368,26 +383,52 @@ void Window::onKey(const ViewEvent& event)
         if (c >= 'A' && c <= 'Z')
             c = c - 'A' + 'a';
         if (!typing) {
-            if (c == 'z' && !(event.modifiers & platform::kShift))
+            // Nothing to undo or redo leaves the key to the host, whose own undo it may be.
+            const History& history = plugin.session().history();
+            if (c == 'z' && !(event.modifiers & platform::kShift)) {
+                if (history.undo.empty())
+                    return false;
                 plugin.session().undo();
-            else if (c == 'z' || c == 'y')
+                return true;
+            }
+            if (c == 'z' || c == 'y') {
+                if (history.redo.empty())
+                    return false;
                 plugin.session().redo();
-            return;
+                return true;
+            }
+            return false;
         }
         if (c == 'v') {
             host.text(view->clipboardText());
-            return;
+            return true;
         }
     }
     if (event.key == Key::Escape && !typing && (host.menuOpen() || host.helpMode)) {
         host.closeMenu();
         host.closeHelp();
-        return;
+        return true;
     }
     if (!typing && !host.modalWidget())
-        return;
+        return false;
     if (std::optional<KeyKind> kind = keyKindOf(event.key))
         host.key(*kind);
+    return true; // typing, or a modal widget: every key is the editor's
+}
+
+bool Window::hostKey(const ViewEvent& key, std::string_view typed)
+{
+    const bool used = onEvent(key);
+    // What the key types follows, as the window system sends it, for a text entry.
+    const bool printable = !typed.empty() && static_cast<unsigned char>(typed[0]) >= 0x20 && typed[0] != 0x7f;
+    if (used && printable && !(key.modifiers & (platform::kCtrl | platform::kAlt))) {
+        ViewEvent text;
+        text.type = ViewEventType::Text;
+        text.modifiers = key.modifiers;
+        text.text = typed;
+        onEvent(text);
+    }
+    return used;
 }
 
 void Window::onButtonDown(const ViewEvent& event, Point p, bool fine)

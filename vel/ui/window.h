@@ -8,10 +8,13 @@
 #include "vel/shell/editor_link.h"
 #include "vel/ui/editor_view.h"
 #include "vel/ui/frame_throttle.h"
+#include "vel/ui/own_ticks.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 struct NVGcontext;
@@ -44,10 +47,13 @@ public:
     // A size in pixels the editor asks the host for (the resize grip).
     void requestEditorSize(uint32_t width, uint32_t height);
     void tick() override;
+    // A key a host hands over itself (VST3's onKeyDown) with the character it types: true when
+    // the editor used it, false leaves it to the host.
+    bool hostKey(const platform::ViewEvent& key, std::string_view typed) override;
     void acceptFiles();
     void rebuild();
 
-    void zoomChanged() override;      // [main-thread]
+    bool takeZoom(double z) override; // [main-thread]
     void savedSizeChanged() override; // [main-thread]
     void retire() override { retired = true; }
 
@@ -81,10 +87,17 @@ public:
     bool hasFocus = false;
     bool retired = false; // closed by the host during the tick; gone once it returns
     std::vector<double> paramCache;
+    std::optional<double> zoomAsked; // while the host is asked to take this zoom
+    std::unique_ptr<OwnTicks> ownTicks; // where the host gives no timer
+    void ownTimerReady(int fd) override
+    {
+        if (ownTicks)
+            ownTicks->onFd(fd);
+    }
 
 private:
-    void onEvent(const platform::ViewEvent& event);
-    void onKey(const platform::ViewEvent& event);
+    bool onEvent(const platform::ViewEvent& event); // true: used (asked of keys)
+    bool onKey(const platform::ViewEvent& event);
     void onButtonDown(const platform::ViewEvent& event, Point p, bool fine);
     void onButtonUp(const platform::ViewEvent& event, Point p, bool fine);
     void drawFrame(bool partialPresent);

@@ -30,7 +30,6 @@ void Wrapper::fillHostRecord()
     host_.latency = {guard<&hostLatencyChanged>};
     host_.tail = {guard<&hostTailChanged>};
     host_.state = {guard<&hostStateMarkDirty>};
-    host_.tail = {guard<&hostTailChanged>};
     host_.gui = {guard<&hostGuiResizeHintsChanged>, guard<&hostGuiRequestResize, false>,
                  guard<&hostGuiRequestShow, false>, guard<&hostGuiRequestHide, false>, guard<&hostGuiClosed>};
     host_.timers = {guard<&hostRegisterTimer, false>, guard<&hostUnregisterTimer, false>};

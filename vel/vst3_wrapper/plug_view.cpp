@@ -2,9 +2,12 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "vel/clap/guard.h"
 #include "vel/platform/window_system.h"
+#include "vel/vst3/key_codes.h"
+#include "vel/vst3/text16.h"
 
 namespace vel::vst3 {
 
@@ -146,9 +149,47 @@ tresult PlugView::onWheel(float)
 {
     return guarded<tresult>(kInternalError, [&]() -> tresult { return kResultFalse; });
 }
-tresult PlugView::onKeyDown(char16, int16, int16)
+// A key the host hands to the view: the editor's answer, so that a key it does not use (an undo
+// with nothing to undo) stays the host's.
+tresult PlugView::onKeyDown(char16 key, int16 keyCode, int16 modifiers)
 {
-    return guarded<tresult>(kInternalError, [&]() -> tresult { return kResultFalse; });
+    return guarded<tresult>(kInternalError, [&] {
+        const clap_plugin* plugin = owner_->clapPlugin();
+        auto* keys = plugin && attached_ ? static_cast<const vel_plugin_editor_keys*>(
+                                               plugin->get_extension(plugin, VEL_EXT_EDITOR_KEYS))
+                                         : nullptr;
+        if (!keys || !keys->key_down)
+            return kResultFalse;
+        uint32_t kind = VEL_KEY_OTHER;
+        switch (keyCode) {
+        case KEY_BACK: kind = VEL_KEY_BACKSPACE; break;
+        case KEY_TAB: kind = VEL_KEY_TAB; break;
+        case KEY_RETURN: kind = VEL_KEY_ENTER; break;
+        case KEY_ENTER: kind = VEL_KEY_KEYPAD_ENTER; break;
+        case KEY_ESCAPE: kind = VEL_KEY_ESCAPE; break;
+        case KEY_UP: kind = VEL_KEY_UP; break;
+        case KEY_DOWN: kind = VEL_KEY_DOWN; break;
+        default: kind = key ? VEL_KEY_CHARACTER : VEL_KEY_OTHER; break;
+        }
+        uint32_t mods = 0;
+        if (modifiers & kShiftKey)
+            mods |= VEL_KEY_SHIFT;
+        if (modifiers & (kCommandKey | kControlKey))
+            mods |= VEL_KEY_CTRL;
+        if (modifiers & kAlternateKey)
+            mods |= VEL_KEY_ALT;
+        // Some hosts give a Ctrl key its control character (Ctrl+Z as 26).
+        uint32_t character = key;
+        if ((mods & VEL_KEY_CTRL) && character >= 1 && character <= 26)
+            character = 'a' + character - 1;
+        if (character >= 'A' && character <= 'Z')
+            character = character - 'A' + 'a';
+        const char16_t typed16[2] = {key, 0};
+        const std::string typed = kind == VEL_KEY_CHARACTER ? toUtf8(typed16) : std::string();
+        return keys->key_down(plugin, kind, kind == VEL_KEY_CHARACTER ? character : 0, typed.c_str(), mods)
+                   ? kResultTrue
+                   : kResultFalse;
+    });
 }
 tresult PlugView::onKeyUp(char16, int16, int16)
 {

@@ -73,8 +73,8 @@ void Header::press(Point p, bool)
     }
     const Rect zoom = zoomButton();
     if (p.x >= zoom.x && p.x < zoom.x + zoom.w && plugin) {
-        plugin->session().setZoom(nextZoom(plugin->session().editorSettings().zoom));
-        plugin->notices().markStateDirty(); // the zoom is saved with the state
+        if (plugin->session().setZoom(nextZoom(plugin->session().editorSettings().zoom)))
+            plugin->notices().markStateDirty(); // the zoom is saved with the state
     }
 }
 
