@@ -66,7 +66,7 @@ protected:
     Window& window() { return *dynamic_cast<Window*>(plugin().editor().window()); }
     Point nameField()
     {
-        for (auto& widget : window().editor.host.widgets)
+        for (auto& widget : window().editorView().host.widgets)
             if (auto* bar = dynamic_cast<PresetBar*>(widget.get()))
                 return {bar->layout().name.x + 20, bar->layout().name.y + 16};
         ADD_FAILURE() << "no preset bar";
@@ -90,7 +90,7 @@ TEST_F(PresetWindow, TheOpenBrowserTakesTheKeysAndIsCapturedOnce)
 
     const Point name = nameField();
     fake->click(name.x, name.y);
-    EXPECT_TRUE(window().editor.browser.open);
+    EXPECT_TRUE(window().editorView().browser.open);
     EXPECT_TRUE(fake->focused) << "a modal browser needs the keyboard";
     tick();
     EXPECT_FALSE(std::filesystem::exists(shot)) << "the first frame of a streak is not captured";
@@ -109,7 +109,7 @@ TEST_F(PresetWindow, TheOpenBrowserTakesTheKeysAndIsCapturedOnce)
     EXPECT_FALSE(std::filesystem::exists(shot)) << "one capture while the browser stays open";
 
     fake->key(Key::Escape);
-    EXPECT_FALSE(window().editor.browser.open);
+    EXPECT_FALSE(window().editorView().browser.open);
     EXPECT_FALSE(fake->focused) << "the keyboard goes back to the host";
     tick();
     fake->now += 1.0; // not the second click of a double click
@@ -128,7 +128,7 @@ TEST_F(PresetWindow, AnIdleBrowserStillGetsTheFrameItsCaptureWaitsFor)
     open();
     const Point name = nameField();
     fake->click(name.x, name.y);
-    ASSERT_TRUE(window().editor.browser.open);
+    ASSERT_TRUE(window().editorView().browser.open);
     tick();
     EXPECT_FALSE(std::filesystem::exists(shot));
     tick(); // nothing else happened: only the capture asks for this frame

@@ -179,7 +179,7 @@ TEST_F(WindowTest, ResizableEditorKeepsItsMinimumAndTheGripAsksTheHost)
     ASSERT_TRUE(gui()->set_size(p, 1000, 600));
     EXPECT_EQ(plugin->session().editorSettings().savedWidth, 500.0f);
     EXPECT_EQ(plugin->session().editorSettings().savedHeight, 300.0f);
-    EXPECT_EQ(window()->editor.host.width, 500.0f) << "a new size lays the editor out again";
+    EXPECT_EQ(window()->editorView().host.width, 500.0f) << "a new size lays the editor out again";
     EXPECT_EQ(plugin->session().editorSettings().zoom, 2.0) << "resizing never changes the zoom";
 
     // The grip: the 16 by 16 square at the bottom-right corner, dragged 40 units out.
@@ -240,10 +240,10 @@ TEST_F(WindowTest, FrameCostSwitchesTheDividerWithHysteresis)
     for (const CostCase& c : cases) {
         view().clockStep = c.cost;
         for (int i = 0; i < c.frames; ++i) {
-            window()->dirty = true;
+            window()->markDirty();
             tick();
         }
-        EXPECT_EQ(window()->frameDivider, c.divider) << c.cost << " for " << c.frames;
+        EXPECT_EQ(window()->divider(), c.divider) << c.cost << " for " << c.frames;
     }
 }
 
@@ -257,8 +257,8 @@ TEST_F(WindowTest, AHostChangeShowsInTheNextFrameExactlyAsAWholeFrame)
     tick();
     const std::vector<uint8_t> repainted = view().gl->readPixels();
     EXPECT_NE(repainted, before) << "the new value is drawn";
-    window()->editor.damageDrawing = false;
-    window()->dirty = true;
+    window()->editorView().damageDrawing = false;
+    window()->markDirty();
     tick();
     EXPECT_EQ(view().gl->readPixels(), repainted) << "as a frame painted whole shows it";
 }
@@ -270,7 +270,7 @@ TEST_F(WindowTest, AMeterDrawsOnlyTheTicksThatChangeWhatItShows)
     plugin->withMeter = true;
     viewsDraw = true;
     open();
-    if (!window()->context)
+    if (!window()->hasGlContext())
         GTEST_SKIP() << "no headless OpenGL context here";
     auto tickWith = [&](float left, float right) {
         plugin->peakLeft = left;
@@ -301,7 +301,7 @@ TEST_F(WindowTest, APartialPresentPutsOnlyTheChangedBoxOnScreenWithTheWholeFrame
 {
     viewsDraw = true;
     open();
-    if (!window()->context)
+    if (!window()->hasGlContext())
         GTEST_SKIP() << "no headless OpenGL context here";
     view().partialPresent = true;
     tick();
@@ -319,19 +319,19 @@ TEST_F(WindowTest, APartialPresentPutsOnlyTheChangedBoxOnScreenWithTheWholeFrame
     const std::vector<uint8_t> partial = view().gl->readPixels();
 
     // The view's buffer got only that box, yet holds what a frame painted whole shows.
-    window()->editor.damageDrawing = false;
+    window()->editorView().damageDrawing = false;
     view().partialPresent = false;
-    window()->dirty = true;
+    window()->markDirty();
     tick();
     EXPECT_EQ(view().gl->readPixels(), partial);
     EXPECT_EQ(view().presented.size(), 2u) << "a whole swap takes no box";
 
     // Nothing changed: an asked-for frame puts nothing on screen.
-    window()->editor.damageDrawing = true;
+    window()->editorView().damageDrawing = true;
     view().partialPresent = true;
-    window()->dirty = true;
+    window()->markDirty();
     tick(); // whole again: the kept frame missed the frame painted straight into the buffer
-    window()->dirty = true;
+    window()->markDirty();
     tick();
     ASSERT_EQ(view().presented.size(), 4u);
     EXPECT_TRUE(view().presented[3].empty());
@@ -354,11 +354,11 @@ TEST_F(WindowTest, TheRenderersOwnTimeEngagesTheDivider)
     slowRendererView = &view();
     realFinish = platform::glFunctions.Finish;
     platform::glFunctions.Finish = slowFinish;
-    window()->dirty = true;
+    window()->markDirty();
     tick();
     platform::glFunctions.Finish = realFinish;
-    EXPECT_EQ(window()->frameDivider, 2u) << "8 ms spent after the main thread's share";
-    EXPECT_NEAR(window()->frameCost, 0.008, 1e-9) << "the figure the statistics line prints";
+    EXPECT_EQ(window()->divider(), 2u) << "8 ms spent after the main thread's share";
+    EXPECT_NEAR(window()->smoothedFrameCost(), 0.008, 1e-9) << "the figure the statistics line prints";
 }
 
 TEST_F(WindowTest, CaptureWritesTheSeventyFifthFrameAtTheZoomedSizeAndOneStatisticsLine)
@@ -374,7 +374,7 @@ TEST_F(WindowTest, CaptureWritesTheSeventyFifthFrameAtTheZoomedSizeAndOneStatist
     open();
     for (int i = 0; i < 100; ++i)
         tick();
-    EXPECT_EQ(window()->frameNumber, 1u) << "an idle editor never reaches the 75th frame";
+    EXPECT_EQ(window()->framesDrawn(), 1u) << "an idle editor never reaches the 75th frame";
     EXPECT_FALSE(std::filesystem::exists(shot));
     close();
 
@@ -474,13 +474,13 @@ TEST_F(WindowTest, DoubleClickOnTheValueBoxTypesAValueAndShortcutsWaitWhileTypin
     view().click(kBoxX, kBoxY);
     view().now += 0.1;
     view().click(kBoxX + 1, kBoxY);
-    ASSERT_TRUE(window()->editor.host.textEntryActive());
+    ASSERT_TRUE(window()->editorView().host.textEntryActive());
     EXPECT_TRUE(view().focused) << "typing takes the keyboard focus";
     view().key(Key::Character, 'z', kCtrl); // no undo while typing
     EXPECT_EQ(plugin->params().value(0), dragged);
     view().type("-6");
     view().key(Key::Enter);
-    EXPECT_FALSE(window()->editor.host.textEntryActive());
+    EXPECT_FALSE(window()->editorView().host.textEntryActive());
     EXPECT_NEAR(plugin->params().value(0), -6.0, 1e-9);
     EXPECT_FALSE(view().focused) << "the focus goes back to the host once typing ends";
     EXPECT_EQ(view().focusReturns, 1);
@@ -490,22 +490,22 @@ TEST_F(WindowTest, DoubleClickOnTheValueBoxTypesAValueAndShortcutsWaitWhileTypin
     view().click(kBoxX, kBoxY);
     view().now += 0.1;
     view().click(kBoxX, kBoxY);
-    ASSERT_TRUE(window()->editor.host.textEntryActive());
+    ASSERT_TRUE(window()->editorView().host.textEntryActive());
     view().key(Key::Escape);
     view().now += 0.1;
     view().click(kBoxX, kBoxY);
-    EXPECT_FALSE(window()->editor.host.textEntryActive());
+    EXPECT_FALSE(window()->editorView().host.textEntryActive());
     // Slow or distant second clicks are no double click.
     view().now += 1.0;
     view().click(kBoxX, kBoxY);
     view().now += 0.4;
     view().click(kBoxX, kBoxY);
-    EXPECT_FALSE(window()->editor.host.textEntryActive());
+    EXPECT_FALSE(window()->editorView().host.textEntryActive());
     view().now += 1.0;
     view().click(kBoxX, kBoxY);
     view().now += 0.1;
     view().click(kBoxX + 5, kBoxY);
-    EXPECT_FALSE(window()->editor.host.textEntryActive());
+    EXPECT_FALSE(window()->editorView().host.textEntryActive());
 }
 
 // A window manager's grab can take the release of the press that opened the entry: the typed
@@ -516,7 +516,7 @@ TEST_F(WindowTest, AValueTypedAfterALostReleaseIsAStepOfItsOwn)
     view().click(kBoxX, kBoxY);
     view().now += 0.1;
     view().send(ViewEventType::ButtonDown, kBoxX, kBoxY); // its release never comes
-    ASSERT_TRUE(window()->editor.host.textEntryActive());
+    ASSERT_TRUE(window()->editorView().host.textEntryActive());
     view().type("-6");
     view().key(Key::Enter);
     view().now += 1.0;
@@ -536,14 +536,14 @@ TEST_F(WindowTest, CtrlVPastesOnlyIntoAnActiveEntry)
     view().clipboard = "-1\xC3\xA9"
                        "2";
     view().key(Key::Character, 'v', kCtrl);
-    EXPECT_FALSE(window()->editor.host.textEntryActive());
+    EXPECT_FALSE(window()->editorView().host.textEntryActive());
     EXPECT_EQ(plugin->params().value(0), 0.0);
     view().click(kBoxX, kBoxY);
     view().now += 0.1;
     view().click(kBoxX, kBoxY);
-    ASSERT_TRUE(window()->editor.host.textEntryActive());
+    ASSERT_TRUE(window()->editorView().host.textEntryActive());
     view().key(Key::Character, 'v', kCtrl);
-    EXPECT_EQ(window()->editor.host.entry.text, "-12") << "only the printable ASCII of the clipboard";
+    EXPECT_EQ(window()->editorView().host.entry.text, "-12") << "only the printable ASCII of the clipboard";
     view().key(Key::KeypadEnter);
     EXPECT_NEAR(plugin->params().value(0), -12.0, 1e-9);
 }
@@ -556,25 +556,25 @@ TEST_F(WindowTest, RightClickMenuResetsAndEscapeClosesMenuAndHelp)
     ASSERT_NE(plugin->params().value(0), 0.0);
     // Over empty space a right click opens nothing.
     view().send(ViewEventType::ButtonUp, 500, 300, 0, Button::Secondary);
-    EXPECT_FALSE(window()->editor.host.menuOpen());
+    EXPECT_FALSE(window()->editorView().host.menuOpen());
     view().send(ViewEventType::ButtonUp, kDialX, kDialY, 0, Button::Secondary);
-    ASSERT_TRUE(window()->editor.host.menuOpen());
+    ASSERT_TRUE(window()->editorView().host.menuOpen());
     EXPECT_TRUE(view().focused);
     tick();
     // The first item, "Reset to", lies just below the anchor.
     view().click(kDialX + 20, kDialY + 12);
-    EXPECT_FALSE(window()->editor.host.menuOpen());
+    EXPECT_FALSE(window()->editorView().host.menuOpen());
     EXPECT_EQ(plugin->params().value(0), 0.0);
     EXPECT_FALSE(view().focused);
 
     view().send(ViewEventType::ButtonUp, kDialX, kDialY, 0, Button::Secondary);
-    ASSERT_TRUE(window()->editor.host.menuOpen());
+    ASSERT_TRUE(window()->editorView().host.menuOpen());
     view().key(Key::Escape);
-    EXPECT_FALSE(window()->editor.host.menuOpen());
-    window()->editor.host.toggleHelp();
-    ASSERT_TRUE(window()->editor.host.helpMode);
+    EXPECT_FALSE(window()->editorView().host.menuOpen());
+    window()->editorView().host.toggleHelp();
+    ASSERT_TRUE(window()->editorView().host.helpMode);
     view().key(Key::Escape);
-    EXPECT_FALSE(window()->editor.host.helpMode);
+    EXPECT_FALSE(window()->editorView().host.helpMode);
 }
 
 TEST_F(WindowTest, FocusLossCommitsTheEntry)
@@ -585,7 +585,7 @@ TEST_F(WindowTest, FocusLossCommitsTheEntry)
     view().click(kBoxX, kBoxY);
     view().type("3");
     view().send(ViewEventType::FocusLost);
-    EXPECT_FALSE(window()->editor.host.textEntryActive());
+    EXPECT_FALSE(window()->editorView().host.textEntryActive());
     EXPECT_NEAR(plugin->params().value(0), 3.0, 1e-9);
 }
 
@@ -595,9 +595,9 @@ TEST_F(WindowTest, FileDropsReachTheWidgetsInLogicalUnitsAndAddNoUndoStep)
     plugin->session().setZoom(2.0);
     ASSERT_NE(view().routes, nullptr) << "set_parent installs the drop routes";
     const std::vector<std::string> paths{"/tmp/a.wav"};
-    window()->dirty = false;
+    window()->markClean();
     EXPECT_FALSE(view().routes->over(200, 200, paths)) << "no widget of this editor takes files";
-    EXPECT_TRUE(window()->dirty);
+    EXPECT_TRUE(window()->isDirty());
     view().routes->leave();
     EXPECT_FALSE(view().routes->drop(200, 200, paths));
     EXPECT_EQ(plugin->session().history().undo.size(), 0u);

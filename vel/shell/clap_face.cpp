@@ -55,6 +55,24 @@ clap_process_status CLAP_ABI pluginProcess(const clap_plugin* plugin, const clap
     return self(plugin)->frame().process(process);
 }
 
+// The shell's own tables, one file each (extensions.h); the note ports only for the kinds with a
+// note input.
+struct Table {
+    const char* id;
+    const void* (*table)();
+};
+template <auto Get> const void* tableOf() { return Get(); }
+const Table kTables[] = {
+    {CLAP_EXT_LATENCY, tableOf<shell::latencyExtension>},
+    {CLAP_EXT_RENDER, tableOf<shell::renderExtension>},
+    {CLAP_EXT_TAIL, tableOf<shell::tailExtension>},
+    {CLAP_EXT_PARAMS, tableOf<shell::paramsExtension>},
+    {CLAP_EXT_STATE, tableOf<shell::stateExtension>},
+    {CLAP_EXT_AUDIO_PORTS, tableOf<shell::audioPortsExtension>},
+    {VEL_EXT_PARAM_HINTS, tableOf<shell::paramHintsExtension>},
+    {VEL_EXT_FACTORY_PRESETS, tableOf<shell::factoryPresetsExtension>},
+};
+
 // [thread-safe]
 const void* CLAP_ABI pluginGetExtension(const clap_plugin* plugin, const char* id)
 {
@@ -64,22 +82,9 @@ const void* CLAP_ABI pluginGetExtension(const clap_plugin* plugin, const char* i
     std::string_view name(id);
     if (name == CLAP_EXT_NOTE_PORTS)
         return p->kind() != PluginKind::Effect ? shell::notePortsExtension() : nullptr;
-    if (name == CLAP_EXT_LATENCY)
-        return shell::latencyExtension();
-    if (name == CLAP_EXT_RENDER)
-        return shell::renderExtension();
-    if (name == CLAP_EXT_TAIL)
-        return shell::tailExtension();
-    if (name == CLAP_EXT_PARAMS)
-        return shell::paramsExtension();
-    if (name == CLAP_EXT_STATE)
-        return shell::stateExtension();
-    if (name == CLAP_EXT_AUDIO_PORTS)
-        return shell::audioPortsExtension();
-    if (name == VEL_EXT_PARAM_HINTS)
-        return shell::paramHintsExtension();
-    if (name == VEL_EXT_FACTORY_PRESETS)
-        return shell::factoryPresetsExtension();
+    for (const Table& table : kTables)
+        if (name == table.id)
+            return table.table();
     // The editor layer's tables, when the factory installed them.
     if (const EditorLink* link = p->editorLink()) {
         if (name == CLAP_EXT_GUI)

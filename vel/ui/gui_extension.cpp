@@ -76,8 +76,8 @@ bool guiCreate(const clap_plugin* plugin, const char* api, bool floating)
     // One timer however often create is called: a second registration would tick twice.
     if (p.editor().timerId() == UINT32_MAX && !registerHostTimer(p)) {
         // Without ticks the editor would never draw nor answer a click: its own, or none.
-        window->ownTicks = OwnTicks::start(p, kTimerPeriodMs, &tickEditor);
-        if (!window->ownTicks)
+        window->setOwnTicks(OwnTicks::start(p, kTimerPeriodMs, &tickEditor));
+        if (!window->hasOwnTicks())
             return false;
     }
     p.editor().replace(std::move(window));

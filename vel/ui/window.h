@@ -61,6 +61,26 @@ public:
     bool isRealized() const { return realized; }
     platform::NativeView& nativeView() { return *view; }
 
+    void ownTimerReady(int fd) override
+    {
+        if (ownTicks)
+            ownTicks->onFd(fd);
+    }
+    // The editor's own ticks, where the host gives no timer (gui_extension.cpp).
+    void setOwnTicks(std::unique_ptr<OwnTicks> ticks) { ownTicks = std::move(ticks); }
+    bool hasOwnTicks() const { return ownTicks != nullptr; }
+
+    // What the tests of the window look at.
+    EditorView& editorView() { return editor; }
+    bool hasGlContext() const { return context != nullptr; }
+    bool isDirty() const { return dirty; }
+    void markDirty() { dirty = true; }
+    void markClean() { dirty = false; }
+    uint32_t framesDrawn() const { return frameNumber; }
+    uint32_t divider() const { return frameDivider; }
+    double smoothedFrameCost() const { return frameCost; }
+
+private:
     Plugin& plugin;
     EditorView editor;
     std::unique_ptr<platform::NativeView> view;
@@ -89,13 +109,7 @@ public:
     std::vector<double> paramCache;
     std::optional<double> zoomAsked; // while the host is asked to take this zoom
     std::unique_ptr<OwnTicks> ownTicks; // where the host gives no timer
-    void ownTimerReady(int fd) override
-    {
-        if (ownTicks)
-            ownTicks->onFd(fd);
-    }
 
-private:
     bool onEvent(const platform::ViewEvent& event); // true: used (asked of keys)
     bool onKey(const platform::ViewEvent& event);
     void onButtonDown(const platform::ViewEvent& event, Point p, bool fine);
