@@ -85,7 +85,7 @@ const void* CLAP_ABI pluginGetExtension(const clap_plugin* plugin, const char* i
     for (const Table& table : kTables)
         if (name == table.id)
             return table.table();
-    // The editor layer's tables, when the factory installed them.
+    // The editor layer's tables, when the product record names them.
     if (const EditorLink* link = p->editorLink()) {
         if (name == CLAP_EXT_GUI)
             return link->gui;

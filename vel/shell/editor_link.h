@@ -39,7 +39,7 @@ public:
     virtual void retire() {}
 };
 
-// The editor layer's CLAP tables; the product's factory installs them. Without them the
+// The editor layer's CLAP tables; the product record names them. Without them the
 // plug-in answers no "clap.gui" and no "clap.timer-support".
 struct EditorLink {
     const clap_plugin_gui* gui = nullptr;
