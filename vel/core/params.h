@@ -9,7 +9,8 @@
 namespace vel {
 
 // The one store of current parameter values, in each parameter's own unit.
-// Values are written and read whole with relaxed atomics by the audio and the main thread.
+// Values are written and read whole with relaxed atomics by the audio and the main thread, so
+// every operation is [thread-safe] but takeChanged, which has one taker.
 class Params {
 public:
     explicit Params(std::span<const ParamDef> defs);
