@@ -33,7 +33,7 @@ void EditorFrame(benchmark::State& state)
     if (scene == Busy)
         view.feed(vel::ui::press(560, 24)), view.feed(vel::ui::release()), view.feed(vel::ui::move(96, 140));
     if (scene == Empty)
-        view.host.reset(view.host.width, view.host.height);
+        view.host.reset(view.host.width(), view.host.height());
     // The first frames compile the renderer's shaders and fill the glyph atlas.
     for (int i = 0; i < 5; ++i)
         rig.frame(1.0 / 60.0), glFinish();

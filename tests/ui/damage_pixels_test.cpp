@@ -48,7 +48,7 @@ struct Side {
 
 Point centreOf(const Side& side, uint32_t paramId)
 {
-    for (const auto& w : side.editor.view->host.widgets)
+    for (const auto& w : side.editor.view->host.widgets())
         if (dynamic_cast<const Knob*>(w.get()) && w->paramAt() == std::optional<uint32_t>(paramId))
             return {w->bounds.x + w->bounds.w / 2.0f, w->bounds.y + w->bounds.w / 2.0f};
     ADD_FAILURE() << "no knob for " << paramId;

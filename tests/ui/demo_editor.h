@@ -23,7 +23,7 @@ namespace vel::test {
 // The widget of type W in the editor's list, or null.
 template <typename W> W* findWidget(ui::WidgetHost& host)
 {
-    for (auto& widget : host.widgets)
+    for (auto& widget : host.widgets())
         if (auto* w = dynamic_cast<W*>(widget.get()))
             return w;
     return nullptr;

@@ -62,7 +62,7 @@ protected:
     }
     template <typename W, typename Pick> const W& widget(Pick pick) const
     {
-        for (const auto& w : editor.view->host.widgets)
+        for (const auto& w : editor.view->host.widgets())
             if (const auto* typed = dynamic_cast<const W*>(w.get()); typed && pick(*typed))
                 return *typed;
         throw std::runtime_error("no such widget");
@@ -159,7 +159,7 @@ TEST_P(EditorPixels, LampsOfSwitchedOnKeysAreLit)
     editor.ivra->params().set(kMute, 1);
     editor.ivra->params().set(kPhaseRight, 1);
     frame();
-    for (const auto& w : editor.view->host.widgets) {
+    for (const auto& w : editor.view->host.widgets()) {
         const auto* row = dynamic_cast<const Toggles*>(w.get());
         if (!row)
             continue;
@@ -203,7 +203,7 @@ TEST_P(EditorPixels, MeterSegmentsInTheirZoneColoursWithTheReadout)
 TEST_P(EditorPixels, HelpPanelBelowItsTargetFlippedNearTheBottomPinnedNearTheLeft)
 {
     WidgetHost& host = editor.view->host;
-    host.helpMode = true;
+    host.setHelpMode(true);
     // Balance: centred under the knob (238 - 135, 114 + 91 + 10).
     editor.run({move(238, 140)});
     frame();

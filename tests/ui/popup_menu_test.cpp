@@ -239,9 +239,9 @@ TEST_F(Menu, ARightClickOpensTheMenuOfTheControlUnderThePointer)
     canvas.begin(palette::background);
     host.draw(canvas.context(), 0.0);
     canvas.end();
-    EXPECT_EQ(host.menu->panelRect(0).x, 322.0f);
-    EXPECT_EQ(host.menu->panelRect(0).y, 159.0f);
-    const Rect reset = host.menu->itemRect(0, 0);
+    EXPECT_EQ(host.menu()->panelRect(0).x, 322.0f);
+    EXPECT_EQ(host.menu()->panelRect(0).y, 159.0f);
+    const Rect reset = host.menu()->itemRect(0, 0);
     view.primaryPress({reset.x + 10, reset.y + 10}, false, false);
     view.primaryRelease();
     EXPECT_FALSE(host.menuOpen());
@@ -270,7 +270,7 @@ TEST_F(Menu, AnItemWhoseActionRebuildsTheEditorEndsThePressSafely)
     canvas.begin(palette::background);
     host.draw(canvas.context(), 0.0);
     canvas.end();
-    const Rect item = host.menu->itemRect(0, 0);
+    const Rect item = host.menu()->itemRect(0, 0);
     host.pointerPress({item.x + 10, item.y + 10}, false, false);
     EXPECT_EQ(ran, 1);
     EXPECT_FALSE(host.menuOpen());

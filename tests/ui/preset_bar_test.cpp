@@ -123,7 +123,7 @@ TEST_P(PresetBarSave, ThroughTheTextEntry)
     editor.plugin->params().set(kDemoWidth, 130); // a setting of its own, to find in the file
     editor.clickItem(Item::Save);
     ASSERT_TRUE(editor.view->host.textEntryActive());
-    EXPECT_EQ(editor.view->host.entry.text, c.preset) << "the entry starts with the preset's name";
+    EXPECT_EQ(editor.view->host.entry().text, c.preset) << "the entry starts with the preset's name";
     for (const Input& input : c.typing)
         editor.view->feed(input);
     EXPECT_FALSE(editor.view->host.textEntryActive());
@@ -299,11 +299,11 @@ TEST(IvraEditorPresets, IvraShowsNeitherPresetWidget)
     test::IvraEditor editor;
     WidgetHost bare;
     editor.ivra->buildEditor(bare);
-    ASSERT_EQ(editor.view->host.widgets.size(), 1 + bare.widgets.size()) << "the header and Ivra's own widgets";
+    ASSERT_EQ(editor.view->host.widgets().size(), 1 + bare.widgets().size()) << "the header and Ivra's own widgets";
     EXPECT_EQ(test::findWidget<PresetBar>(editor.view->host), nullptr);
     EXPECT_EQ(test::findWidget<PresetBrowser>(editor.view->host), nullptr);
-    for (size_t i = 0; i < bare.widgets.size(); ++i)
-        EXPECT_EQ(typeid(*editor.view->host.widgets[i + 1]), typeid(*bare.widgets[i]));
+    for (size_t i = 0; i < bare.widgets().size(); ++i)
+        EXPECT_EQ(typeid(*editor.view->host.widgets()[i + 1]), typeid(*bare.widgets()[i]));
 }
 
 } // namespace

@@ -256,7 +256,7 @@ TEST_F(Browser, SearchFiltersWhileTypingAndCommitsWithEnter)
 {
     editor.openBrowser();
     editor.click(centre(browser().geometry().searchBox()));
-    ASSERT_EQ(editor.view->host.textEntryWidget, &browser());
+    ASSERT_EQ(editor.view->host.textEntryWidget(), &browser());
     editor.run({text("WIDE")});
     EXPECT_EQ(rowWords(), (std::vector<std::string>{"#Stereo", "Wide", "Extra Wide", "Wide Quiet"}));
     editor.run({key(KeyKind::Escape)});
@@ -269,7 +269,7 @@ TEST_F(Browser, SearchFiltersWhileTypingAndCommitsWithEnter)
     EXPECT_EQ(state().search, "level");
     EXPECT_EQ(rowWords().size(), 8u) << "the category's heading and its seven presets";
     editor.click(centre(browser().geometry().searchBox()));
-    EXPECT_EQ(editor.view->host.entry.text, "level");
+    EXPECT_EQ(editor.view->host.entry().text, "level");
     editor.run({text("zzz")});
     EXPECT_TRUE(rowWords().empty());
     // A press in the list while typing ends the entry and loads nothing.

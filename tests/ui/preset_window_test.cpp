@@ -66,7 +66,7 @@ protected:
     Window& window() { return *dynamic_cast<Window*>(plugin().editor().window()); }
     Point nameField()
     {
-        for (auto& widget : window().editorView().host.widgets)
+        for (auto& widget : window().editorView().host.widgets())
             if (auto* bar = dynamic_cast<PresetBar*>(widget.get()))
                 return {bar->layout().name.x + 20, bar->layout().name.y + 16};
         ADD_FAILURE() << "no preset bar";

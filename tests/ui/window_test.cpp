@@ -179,7 +179,7 @@ TEST_F(WindowTest, ResizableEditorKeepsItsMinimumAndTheGripAsksTheHost)
     ASSERT_TRUE(gui()->set_size(p, 1000, 600));
     EXPECT_EQ(plugin->session().editorSettings().savedWidth, 500.0f);
     EXPECT_EQ(plugin->session().editorSettings().savedHeight, 300.0f);
-    EXPECT_EQ(window()->editorView().host.width, 500.0f) << "a new size lays the editor out again";
+    EXPECT_EQ(window()->editorView().host.width(), 500.0f) << "a new size lays the editor out again";
     EXPECT_EQ(plugin->session().editorSettings().zoom, 2.0) << "resizing never changes the zoom";
 
     // The grip: the 16 by 16 square at the bottom-right corner, dragged 40 units out.
@@ -543,7 +543,7 @@ TEST_F(WindowTest, CtrlVPastesOnlyIntoAnActiveEntry)
     view().click(kBoxX, kBoxY);
     ASSERT_TRUE(window()->editorView().host.textEntryActive());
     view().key(Key::Character, 'v', kCtrl);
-    EXPECT_EQ(window()->editorView().host.entry.text, "-12") << "only the printable ASCII of the clipboard";
+    EXPECT_EQ(window()->editorView().host.entry().text, "-12") << "only the printable ASCII of the clipboard";
     view().key(Key::KeypadEnter);
     EXPECT_NEAR(plugin->params().value(0), -12.0, 1e-9);
 }
@@ -572,9 +572,9 @@ TEST_F(WindowTest, RightClickMenuResetsAndEscapeClosesMenuAndHelp)
     view().key(Key::Escape);
     EXPECT_FALSE(window()->editorView().host.menuOpen());
     window()->editorView().host.toggleHelp();
-    ASSERT_TRUE(window()->editorView().host.helpMode);
+    ASSERT_TRUE(window()->editorView().host.helpMode());
     view().key(Key::Escape);
-    EXPECT_FALSE(window()->editorView().host.helpMode);
+    EXPECT_FALSE(window()->editorView().host.helpMode());
 }
 
 TEST_F(WindowTest, FocusLossCommitsTheEntry)

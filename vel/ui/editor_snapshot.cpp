@@ -46,9 +46,9 @@ bool sameTitle(std::string_view a, std::string_view b) { return upperCase(a) == 
 // (so a key of a row is met at its centre), or nothing.
 template <typename Matches> std::optional<Point> findSpot(WidgetHost& host, Matches matches)
 {
-    float left = host.width, top = host.height, right = -1.0f, bottom = -1.0f;
-    for (float y = 1.0f; y < host.height; y += 2.0f)
-        for (float x = 1.0f; x < host.width; x += 2.0f) {
+    float left = host.width(), top = host.height(), right = -1.0f, bottom = -1.0f;
+    for (float y = 1.0f; y < host.height(); y += 2.0f)
+        for (float x = 1.0f; x < host.width(); x += 2.0f) {
             host.pointerMove({x, y}, false);
             if (matches(Point{x, y})) {
                 left = std::min(left, x), right = std::max(right, x);
@@ -97,13 +97,13 @@ bool CLAP_ABI showHelp(const clap_plugin* plugin, const char* control)
         return false;
     WidgetHost& host = snapshot->view.host;
     host.closeMenu();
-    host.helpMode = true;
+    host.setHelpMode(true);
     if (!*control) {
         host.pointerMove({-1.0f, -1.0f}, false); // over nothing: the plug-in's own text
         return true;
     }
-    const std::optional<Point> spot =
-        findSpot(host, [&](Point) { return host.helpTarget && sameTitle(host.helpTarget->help()->first, control); });
+    const std::optional<Point> spot = findSpot(
+        host, [&](Point) { return host.helpTarget() && sameTitle(host.helpTarget()->help()->first, control); });
     if (spot)
         host.pointerMove(*spot, false);
     else

@@ -144,8 +144,8 @@ bool Window::setSize(uint32_t width, uint32_t height)
 {
     // Hosts often set the size from inside request_resize (VST3 hosts call onSize from inside
     // resizeView): the size of the zoom being asked for is that zoom taken.
-    if (zoomAsked && width == toPixels(editor.host.width, *zoomAsked) &&
-        height == toPixels(editor.host.height, *zoomAsked)) {
+    if (zoomAsked && width == toPixels(editor.host.width(), *zoomAsked) &&
+        height == toPixels(editor.host.height(), *zoomAsked)) {
         applyZoom(*zoomAsked);
         return true;
     }
@@ -187,7 +187,7 @@ void Window::requestEditorSize(uint32_t width, uint32_t height)
 bool Window::takeZoom(double z)
 {
     zoomAsked = z;
-    const bool accepted = requestHostResize(toPixels(editor.host.width, z), toPixels(editor.host.height, z));
+    const bool accepted = requestHostResize(toPixels(editor.host.width(), z), toPixels(editor.host.height(), z));
     zoomAsked.reset();
     if (accepted && editor.zoom != z)
         applyZoom(z);
@@ -294,7 +294,7 @@ void Window::drawFrame(bool partialPresent)
     // Read back before the view swaps the buffers, so the capture is the frame just drawn.
     FrameScene scene;
     scene.menuOpen = editor.host.menuOpen();
-    scene.helpMode = editor.host.helpMode;
+    scene.helpMode = editor.host.helpMode();
     scene.textEntry = editor.host.textEntryActive();
     scene.browserOpen = editor.browser.open;
     const std::vector<std::string> paths = capture.afterFrame(frameNumber, scene);
@@ -404,7 +404,7 @@ bool Window::onKey(const ViewEvent& event)
             return true;
         }
     }
-    if (event.key == Key::Escape && !typing && (host.menuOpen() || host.helpMode)) {
+    if (event.key == Key::Escape && !typing && (host.menuOpen() || host.helpMode())) {
         host.closeMenu();
         host.closeHelp();
         return true;
@@ -437,10 +437,10 @@ void Window::onButtonDown(const ViewEvent& event, Point p, bool fine)
         return;
     const double now = view->clock();
     WidgetHost& host = editor.host;
-    if (plugin.canResize() && p.x >= host.width - kGripSize && p.x < host.width && p.y >= host.height - kGripSize &&
-        p.y < host.height) {
+    if (plugin.canResize() && p.x >= host.width() - kGripSize && p.x < host.width() &&
+        p.y >= host.height() - kGripSize && p.y < host.height()) {
         resizing = true;
-        resizeOffset = {host.width - p.x, host.height - p.y};
+        resizeOffset = {host.width() - p.x, host.height() - p.y};
         return;
     }
     const bool isDouble = now - lastClickTime < kDoubleClickSeconds &&

@@ -115,7 +115,7 @@ void Header::draw(NVGcontext* context)
 
     const auto raisedAt = [this](const Rect& r) { return hovered && r.contains(hoverPoint.x, hoverPoint.y); };
     const Rect help = helpButton();
-    drawButtonBox(context, help, "?", host && host->helpMode, raisedAt(help));
+    drawButtonBox(context, help, "?", host && host->helpMode(), raisedAt(help));
     const Rect zoom = zoomButton();
     char caption[32];
     std::snprintf(caption, sizeof caption, "%.0f %%", (plugin ? plugin->session().editorSettings().zoom : 1.0) * 100.0);
