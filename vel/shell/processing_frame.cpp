@@ -261,6 +261,21 @@ void ProcessingFrame::runStretch(const Ports& ports, const Transport& transport,
     effect_.process(stretch);
 }
 
+void ProcessingFrame::tellChanges()
+{
+    // A switch that puts a filter in or out of the signal changes the tail.
+    if (const uint32_t now = effect_.tail(); now != tailReported_) {
+        tailReported_ = now;
+        if (auto* hostTail = hostExtension<clap_host_tail>(host_, CLAP_EXT_TAIL); hostTail && hostTail->changed)
+            hostTail->changed(host_);
+    }
+    // A new latency needs a restart, asked for once per activation.
+    if (effect_.latency() != latency_.reported && !latency_.restartRequested && host_ && host_->request_restart) {
+        latency_.restartRequested = true;
+        host_->request_restart(host_);
+    }
+}
+
 clap_process_status ProcessingFrame::process(const clap_process* call)
 {
     ScopedFlushToZero floatMode;
@@ -304,18 +319,7 @@ clap_process_status ProcessingFrame::process(const clap_process* call)
     if (shell::applyParamValues(session_.params(), events.in, events.next))
         notices_.textsMayHaveChanged();
 
-    // A switch that puts a filter in or out of the signal changes the tail.
-    if (const uint32_t now = effect_.tail(); now != tailReported_) {
-        tailReported_ = now;
-        if (auto* hostTail = hostExtension<clap_host_tail>(host_, CLAP_EXT_TAIL); hostTail && hostTail->changed)
-            hostTail->changed(host_);
-    }
-
-    if (effect_.latency() != latency_.reported && !latency_.restartRequested && host_ && host_->request_restart) {
-        latency_.restartRequested = true;
-        host_->request_restart(host_);
-    }
-
+    tellChanges();
     if (!ports.stereo)
         passThrough(call);
     return CLAP_PROCESS_CONTINUE;

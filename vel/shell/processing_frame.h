@@ -85,6 +85,8 @@ private:
     uint32_t gatherStretch(EventCursor& events, Transport& transport, uint32_t pos, uint32_t frames, bool stereo);
     void runStretch(const Ports& ports, const Transport& transport, uint32_t pos, uint32_t end);
     void store(const shell::ParamValue& value); // and tells of a stepped change
+    // After the block: a changed tail to the host, and a restart for a changed latency.
+    void tellChanges();
 
     Plugin& effect_;
     Session& session_;
