@@ -675,4 +675,40 @@ TEST(PluginEdits, WithoutHostParamsNothingIsAskedButEditsStillQueue)
     EXPECT_EQ(frame.outEvents.events.size(), 3u);
 }
 
+// A hidden parameter is the plug-in's own business: the host sees it hidden and never offers it
+// for automation; a visible one is automatable.
+TEST(PluginParams, AHiddenParameterIsNeverAutomatable)
+{
+    const ParamDef defs[] = {
+        {.id = 0, .key = "shown", .name = "Shown", .kind = ParamKind::Plain, .min = 0, .max = 1, .defaultValue = 0},
+        {.id = 1,
+         .key = "inner",
+         .name = "Inner",
+         .kind = ParamKind::Plain,
+         .min = 0,
+         .max = 1,
+         .defaultValue = 0,
+         .hidden = true},
+        {.id = 2,
+         .key = "inner_switch",
+         .name = "Inner Switch",
+         .kind = ParamKind::OnOff,
+         .min = 0,
+         .max = 1,
+         .defaultValue = 0,
+         .hidden = true},
+    };
+    HostRecord host;
+    const clap_plugin* clap = (new RecordingPlugin(&host.host, defs))->clap();
+    auto* params = static_cast<const clap_plugin_params*>(clap->get_extension(clap, CLAP_EXT_PARAMS));
+    const uint32_t want[] = {CLAP_PARAM_IS_AUTOMATABLE, CLAP_PARAM_IS_HIDDEN,
+                             CLAP_PARAM_IS_HIDDEN | CLAP_PARAM_IS_STEPPED};
+    for (uint32_t i = 0; i < 3; ++i) {
+        clap_param_info info{};
+        ASSERT_TRUE(params->get_info(clap, i, &info));
+        EXPECT_EQ(info.flags, want[i]) << info.name;
+    }
+    clap->destroy(clap);
+}
+
 } // namespace

@@ -121,6 +121,8 @@ void FakeView::unrealize()
     gl.reset();
     isRealized = false;
     shown = false;
+    if (onUnrealize)
+        onUnrealize();
 }
 
 void FakeView::setSize(int width, int height)
@@ -133,6 +135,8 @@ void FakeView::setSize(int width, int height)
 void FakeView::redraw()
 {
     ++draws;
+    if (onRedraw)
+        onRedraw();
     platform::ViewEvent e;
     e.type = platform::ViewEventType::Draw;
     e.partialPresent = partialPresent;

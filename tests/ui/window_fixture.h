@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,7 +69,11 @@ public:
     int height() const override { return h; }
     void redraw() override;
     void presentBox(const platform::PixelBox& box) override { presented.push_back(box); }
-    void pumpEvents() override {}
+    void pumpEvents() override
+    {
+        if (onPump)
+            onPump();
+    }
     void grabFocus() override
     {
         focused = true;
@@ -98,6 +103,9 @@ public:
     void click(double x, double y, uint32_t modifiers = 0); // press and release at one point
 
     EventHandler handler;
+    // What the host does inside the window's event pump; what the test hears of the view after
+    // its window may have deleted it.
+    std::function<void()> onPump, onRedraw, onUnrealize;
     // With a headless OpenGL context the window has NanoVG and really draws, at the view's size.
     bool withGl = false;
     std::unique_ptr<platform::HeadlessGl> gl;

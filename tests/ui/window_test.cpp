@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 
 #include "tests/gfx/png_reader.h"
 
@@ -223,6 +224,51 @@ TEST_F(WindowTest, FramesAreDrawnOnlyWhenSomethingChanged)
     plugin->params().set(1, 50.0);
     tick();
     EXPECT_EQ(fake->draws, 3) << "hidden: nothing drawn";
+}
+
+// A host that closes the editor, or opens a new one in its place, from inside the window's event
+// pump (a key it handles itself, a dialog's own event loop): the old window's tick ends there and
+// draws nothing more, and the window still unrealizes its view once the tick has returned.
+TEST_F(WindowTest, AWindowTheHostClosesOrReplacesInsideThePumpEndsItsTickAndUnrealizes)
+{
+    struct Case {
+        const char* name;
+        bool replace;
+    };
+    viewsDraw = true; // a NanoVG context of its own, which the unrealized window deletes
+    for (const Case c : {Case{"closed", false}, Case{"replaced", true}}) {
+        SCOPED_TRACE(c.name);
+        open();
+        tick();
+        FakeView* old = fake;
+        int drawsAfter = 0, unrealized = 0;
+        old->onRedraw = [&] { ++drawsAfter; };
+        old->onUnrealize = [&] { ++unrealized; };
+        bool acted = false;
+        old->onPump = [&] {
+            if (std::exchange(acted, true))
+                return;
+            if (c.replace)
+                EXPECT_TRUE(gui()->create(plugin->clap(), CLAP_WINDOW_API_X11, false));
+            else
+                close();
+        };
+        plugin->params().set(1, c.replace ? 150.0 : 50.0); // a change the tick would draw
+        tick();
+        EXPECT_EQ(drawsAfter, 0) << "the tick went on after the host closed its window";
+        EXPECT_EQ(unrealized, 1);
+        EXPECT_EQ(window() != nullptr, c.replace);
+        if (c.replace) {
+            clap_window parent{CLAP_WINDOW_API_X11, {}};
+            parent.x11 = 42;
+            ASSERT_TRUE(gui()->set_parent(plugin->clap(), &parent));
+            gui()->show(plugin->clap());
+            tick();
+            EXPECT_EQ(view().draws, 1) << "the new window draws";
+            close();
+        }
+        EXPECT_TRUE(guiHost.liveTimers.empty());
+    }
 }
 
 TEST_F(WindowTest, FrameCostSwitchesTheDividerWithHysteresis)
