@@ -33,7 +33,10 @@ public:
     {
         return kind == "lfo" && !(paramId == 1 && number == 2);
     }
-    void connect(uint32_t paramId, std::string_view, int32_t number) override { connected.push_back({paramId, number}); }
+    void connect(uint32_t paramId, std::string_view, int32_t number) override
+    {
+        connected.push_back({paramId, number});
+    }
     std::vector<std::pair<uint32_t, int32_t>> connected;
 };
 

@@ -31,7 +31,10 @@ public:
     virtual void adjustSize(uint32_t& width, uint32_t& height) const { (void)width, (void)height; }
     virtual bool setSize(uint32_t width, uint32_t height) { return (void)width, (void)height, false; }
     // A key a host hands over itself, with the character it types: true when the editor used it.
-    virtual bool hostKey(const platform::ViewEvent& key, std::string_view typed) { return (void)key, (void)typed, false; }
+    virtual bool hostKey(const platform::ViewEvent& key, std::string_view typed)
+    {
+        return (void)key, (void)typed, false;
+    }
     // The editor's own timer descriptor is ready (a host without timer support).
     virtual void ownTimerReady(int fd) { (void)fd; }
     // [main-thread] The host closed the editor while the window was in its tick: it handles no

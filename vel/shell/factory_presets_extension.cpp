@@ -28,7 +28,8 @@ bool CLAP_ABI factoryPresetsGet(const clap_plugin* plugin, uint32_t index, vel_f
     return true;
 }
 
-const vel_plugin_factory_presets kFactoryPresets = {guardOn<ThreadRule::MainThread, factoryPresetsCount, 0u>, guardOn<ThreadRule::MainThread, factoryPresetsGet, false>};
+const vel_plugin_factory_presets kFactoryPresets = {guardOn<ThreadRule::MainThread, factoryPresetsCount, 0u>,
+                                                    guardOn<ThreadRule::MainThread, factoryPresetsGet, false>};
 
 } // namespace
 

@@ -25,8 +25,8 @@
 // at once, and queues a value event, preceded by the gesture-begin event at the first value that
 // changes the store; endEdit queues the gesture end when the begin went out, and closes the
 // change, recording one undo step when the setting differs. A press that changes nothing sends
-// nothing. Every push tells the observer, which asks the host to flush; the next process call (or the params flush callback) hands the queued
-// events to the host's output queue so that it learns of the change and records automation.
+// nothing. Every push tells the observer, which asks the host to flush; the next process call (or the params flush
+// callback) hands the queued events to the host's output queue so that it learns of the change and records automation.
 //
 // A state load. loadState reads the text: the state reader sets every parameter it names (the
 // rest keep their values), the editor settings are applied (the open window learns of a new
