@@ -90,7 +90,7 @@ TEST_P(TargetChanges, MatchStretchesCutAtThem)
         bR.assign(frames, 0.0f);
         {
             vel::ScopedFlushToZero ftz;
-            vel::ProcessBlock b;
+            vel::Stretch b;
             b.inL = inL.data();
             b.inR = inR.data();
             b.outL = aL.data();
@@ -172,7 +172,7 @@ TEST_P(ChangesAtTheEnd, HoldFromTheNextStretchOnAndTheLastOneWins)
     std::vector<float> aL(inL.size()), aR(inL.size()), bL(inL.size()), bR(inL.size());
     vel::ScopedFlushToZero ftz;
     auto block = [&](std::vector<float>& l, std::vector<float>& r, uint32_t from, uint32_t frames) {
-        vel::ProcessBlock b;
+        vel::Stretch b;
         b.inL = inL.data() + from;
         b.inR = inR.data() + from;
         b.outL = l.data() + from;

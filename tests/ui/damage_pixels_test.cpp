@@ -50,7 +50,7 @@ struct Side {
 
 Point centreOf(const Side& side, uint32_t paramId)
 {
-    for (const auto& w : side.editor.view->host.widgets)
+    for (const auto& w : side.editor.view->host.widgets())
         if (dynamic_cast<const Knob*>(w.get()) && w->paramAt() == std::optional<uint32_t>(paramId))
             return {w->bounds.x + w->bounds.w / 2.0f, w->bounds.y + w->bounds.w / 2.0f};
     ADD_FAILURE() << "no knob for " << paramId;
@@ -69,10 +69,10 @@ TEST(DamagePixels, RepaintedFramesMatchFramesPaintedWhole)
     const auto feed = [](std::vector<Input> inputs) { return Step([inputs](Side& s) { s.editor.run(inputs); }); };
     const auto peaks = [](float in, float out) {
         return Step([in, out](Side& s) {
-            s.editor.ivra->peaks.inPeakL = in;
-            s.editor.ivra->peaks.inPeakR = in * 0.5f;
-            s.editor.ivra->peaks.outPeakL = out;
-            s.editor.ivra->peaks.outPeakR = out * 0.7f;
+            s.editor.ivra->peaks().inPeakL = in;
+            s.editor.ivra->peaks().inPeakR = in * 0.5f;
+            s.editor.ivra->peaks().outPeakL = out;
+            s.editor.ivra->peaks().outPeakR = out * 0.7f;
         });
     };
     const Step nothing = [](Side&) {};
@@ -200,9 +200,9 @@ const clap_plugin_descriptor& outlineDescriptor()
 
 class OutlinePlugin : public Plugin {
 public:
-    OutlinePlugin() : Plugin(nullptr, &outlineDescriptor(), kShadeDefs) {}
+    OutlinePlugin() : Plugin(nullptr, {.descriptor = &outlineDescriptor(), .params = kShadeDefs}) {}
     void prepareAudio(double) override {}
-    void process(const ProcessBlock&) override {}
+    void process(const Stretch&) override {}
     std::pair<float, float> editorSize() const override { return {100.0f, 60.0f}; }
     void buildEditor(WidgetHost& host) override
     {

@@ -23,12 +23,15 @@ class WindowTestPlugin : public Plugin {
 public:
     explicit WindowTestPlugin(const clap_host* host);
     void prepareAudio(double) override {}
-    void process(const ProcessBlock&) override {}
+    void process(const Stretch&) override {}
     std::pair<float, float> editorSize() const override { return {656.0f, 360.0f}; }
     void buildEditor(ui::WidgetHost& host) override;
     bool canResize() const override { return resizable; }
     std::pair<float, float> minEditorSize() const override { return {400.0f, 200.0f}; }
+    int editorVariant() const override { return variant; }
     bool resizable = false;
+    int variant = 0; // a plug-in whose editor has another layout for some setting
+    int builds = 0;  // buildEditor calls
     bool withMeter = false;
     std::atomic<float> peakLeft{0.0f}, peakRight{0.0f};
 };

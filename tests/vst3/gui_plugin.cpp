@@ -94,8 +94,8 @@ struct Plugin {
 
 Plugin* self(const clap_plugin* p) { return static_cast<Plugin*>(p->plugin_data); }
 
-// With Mode on its last step the plug-in throws from its value, text, state, size and process
-// calls, as a plug-in with a fault would.
+// With Mode on its last step the plug-in throws from its value, text, state, size, timer and
+// process calls, as a plug-in with a fault would.
 void throwIfAsked(const clap_plugin* p)
 {
     if (self(p)->mode.load() == 2.0)
@@ -266,6 +266,7 @@ const clap_plugin_gui kGui = {guiSupported, guiPreferred,    guiCreate,       gu
 
 void CLAP_ABI onTimer(const clap_plugin* p, clap_id)
 {
+    throwIfAsked(p);
     Plugin* s = self(p);
     if (!s->shown)
         return;

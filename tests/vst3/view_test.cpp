@@ -370,6 +370,21 @@ TEST_F(Vst3View, AnExceptionInThePluginGivesTheCallsFailureAndLeavesItUsable)
     view->release();
 }
 
+// A timer tick in which the plug-in throws ends in the wrapper's guard, not in the host's run
+// loop; the next tick after the fault works as ever.
+TEST_F(Vst3View, ATimerTickThatThrowsStopsAtTheGuard)
+{
+    IPlugView* view = openView();
+    ASSERT_TRUE(view);
+    ASSERT_EQ(plugin->controller()->setParamNormalized(1, 1.0), kResultOk); // the plug-in throws
+    loop.fireTimers();
+    EXPECT_TRUE(handler.calls.empty()) << "the throwing tick made no gesture";
+    ASSERT_EQ(plugin->controller()->setParamNormalized(1, 0.0), kResultOk);
+    loop.fireTimers(); // the gesture
+    EXPECT_FALSE(handler.calls.empty());
+    view->release();
+}
+
 TEST_F(Vst3View, TerminatingWithTheViewOpenClosesIt)
 {
     IPlugView* view = openView();
