@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "vel/clap/clap.h"
+#include "vel/clap/host_face.h"
 #include "vel/clap/host_tables.h"
 #include "vel/platform/main_thread_timer.h"
 #include "vel/vst3/vst3.h"
@@ -184,24 +185,24 @@ private:
 
     // The clap_host and its extensions, answered for the plug-in.
     void fillHostRecord();
-    static Wrapper* self(const clap_host* host) { return static_cast<Wrapper*>(host->host_data); }
-    static const void* CLAP_ABI hostGetExtension(const clap_host* host, const char* id);
-    static void CLAP_ABI hostRequestRestart(const clap_host* host);
-    static void CLAP_ABI hostRequestProcess(const clap_host* host);
-    static void CLAP_ABI hostRequestCallback(const clap_host* host);
-    static void CLAP_ABI hostParamsRescan(const clap_host* host, clap_param_rescan_flags flags);
-    static void CLAP_ABI hostParamsClear(const clap_host* host, clap_id id, clap_param_clear_flags flags);
-    static void CLAP_ABI hostParamsRequestFlush(const clap_host* host);
-    static void CLAP_ABI hostLatencyChanged(const clap_host* host);
-    static void CLAP_ABI hostTailChanged(const clap_host* host);
-    static void CLAP_ABI hostStateMarkDirty(const clap_host* host);
-    static void CLAP_ABI hostGuiResizeHintsChanged(const clap_host* host);
-    static bool CLAP_ABI hostGuiRequestResize(const clap_host* host, uint32_t width, uint32_t height);
-    static bool CLAP_ABI hostGuiRequestShow(const clap_host* host);
-    static bool CLAP_ABI hostGuiRequestHide(const clap_host* host);
-    static void CLAP_ABI hostGuiClosed(const clap_host* host, bool wasDestroyed);
-    static bool CLAP_ABI hostRegisterTimer(const clap_host* host, uint32_t periodMs, clap_id* timerId);
-    static bool CLAP_ABI hostUnregisterTimer(const clap_host* host, clap_id timerId);
+    // What the plug-in asks of its host (vel/clap/host_face.h carries each one's thread).
+    friend struct vel::HostFace<Wrapper>;
+    void hostRequestRestart();
+    void hostRequestProcess();
+    void hostRequestCallback();
+    void hostParamsRescan(clap_param_rescan_flags flags);
+    void hostParamsClear(clap_id id, clap_param_clear_flags flags);
+    void hostParamsRequestFlush();
+    void hostLatencyChanged();
+    void hostTailChanged();
+    void hostStateMarkDirty();
+    void hostGuiResizeHintsChanged();
+    bool hostGuiRequestResize(uint32_t width, uint32_t height);
+    bool hostGuiRequestShow();
+    bool hostGuiRequestHide();
+    void hostGuiClosed(bool wasDestroyed);
+    bool hostRegisterTimer(uint32_t periodMs, clap_id* timerId);
+    bool hostUnregisterTimer(clap_id timerId);
 
     // One timer the plug-in registered, or the wrapper's own service timer (id kServiceTimer).
     class Timer final : public ITimerHandler {
