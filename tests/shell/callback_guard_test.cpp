@@ -159,4 +159,31 @@ TEST(CallbackGuard, ThrowingWrapperGivesPluginFailureValues)
     EXPECT_FALSE(tables.timers.unregister_timer(host, 0));
 }
 
+// A wrapper names only the calls it answers; the rest do nothing and say no.
+class AnsweringHostOwner : private vel::HostCallDefaults {
+public:
+    int callbacks = 0;
+
+private:
+    friend struct vel::HostFace<AnsweringHostOwner>;
+    void hostRequestCallback() { ++callbacks; }
+    bool hostRegisterTimer(uint32_t, clap_id* timerId) { return *timerId = 7, true; }
+};
+
+TEST(CallbackGuard, WrapperAnswersItsOwnCallsAndDefaultsTheRest)
+{
+    AnsweringHostOwner owner;
+    vel::HostTables tables;
+    vel::fillHostTables(tables, &owner, "test wrapper");
+    const clap_host* host = &tables.host;
+    host->request_callback(host);
+    host->request_restart(host);
+    EXPECT_EQ(owner.callbacks, 1);
+    clap_id timer = CLAP_INVALID_ID;
+    EXPECT_TRUE(tables.timers.register_timer(host, 10, &timer));
+    EXPECT_EQ(timer, 7u);
+    EXPECT_FALSE(tables.timers.unregister_timer(host, timer));
+    EXPECT_FALSE(tables.gui.request_show(host));
+}
+
 } // namespace

@@ -5,23 +5,9 @@
 // thrown in the wrapper unwinds into the plug-in: a bool slot fails as false, get_extension as
 // null, a void one drops it.
 //
-// The Owner declares `friend struct vel::HostFace<Owner>;` and these members:
-//   void hostRequestRestart();                                     [thread-safe]
-//   void hostRequestProcess();                                     [thread-safe]
-//   void hostRequestCallback();                                    [thread-safe]
-//   void hostParamsRescan(clap_param_rescan_flags);                [main-thread]
-//   void hostParamsClear(clap_id, clap_param_clear_flags);         [main-thread]
-//   void hostParamsRequestFlush();                                 [thread-safe]
-//   void hostLatencyChanged();                                     [main-thread]
-//   void hostTailChanged();                                        [audio-thread]
-//   void hostStateMarkDirty();                                     [main-thread]
-//   void hostGuiResizeHintsChanged();                              [thread-safe]
-//   bool hostGuiRequestResize(uint32_t width, uint32_t height);    [thread-safe]
-//   bool hostGuiRequestShow();                                     [thread-safe]
-//   bool hostGuiRequestHide();                                     [thread-safe]
-//   void hostGuiClosed(bool wasDestroyed);                         [thread-safe]
-//   bool hostRegisterTimer(uint32_t periodMs, clap_id* timerId);   [main-thread]
-//   bool hostUnregisterTimer(clap_id timerId);                     [main-thread]
+// The Owner declares `friend struct vel::HostFace<Owner>;` and inherits HostCallDefaults
+// privately: it declares only the calls it answers, under the same names, and hides the
+// default with its own.
 #include <cstddef>
 #include <type_traits>
 
@@ -29,6 +15,27 @@
 #include "vel/clap/host_tables.h"
 
 namespace vel {
+
+// What a wrapper does not answer: nothing happens, and the plug-in hears no where it asks.
+class HostCallDefaults {
+protected:
+    void hostRequestRestart() {}                                        // [thread-safe]
+    void hostRequestProcess() {}                                        // [thread-safe]
+    void hostRequestCallback() {}                                       // [thread-safe]
+    void hostParamsRescan(clap_param_rescan_flags) {}                   // [main-thread]
+    void hostParamsClear(clap_id, clap_param_clear_flags) {}            // [main-thread]
+    void hostParamsRequestFlush() {}                                    // [thread-safe]
+    void hostLatencyChanged() {}                                        // [main-thread]
+    void hostTailChanged() {}                                           // [audio-thread]
+    void hostStateMarkDirty() {}                                        // [main-thread]
+    void hostGuiResizeHintsChanged() {}                                 // [thread-safe]
+    bool hostGuiRequestResize(uint32_t, uint32_t) { return false; }     // [thread-safe]
+    bool hostGuiRequestShow() { return false; }                         // [thread-safe]
+    bool hostGuiRequestHide() { return false; }                         // [thread-safe]
+    void hostGuiClosed(bool) {}                                         // [thread-safe]
+    bool hostRegisterTimer(uint32_t, clap_id*) { return false; }        // [main-thread]
+    bool hostUnregisterTimer(clap_id) { return false; }                 // [main-thread]
+};
 
 template <typename Owner> struct HostFace {
     // [thread-safe] The tables the host record sits in: it is their first member.

@@ -176,10 +176,6 @@ void Instance::fireTimers()
 
 void Instance::fillHostRecord() { fillHostTables(host_, this, "vel LV2 wrapper"); }
 
-// LV2 has no restart: a latency change waits for the host's next activation, which reads it.
-void Instance::hostRequestRestart() {}
-// The host runs the plug-in whenever it runs at all.
-void Instance::hostRequestProcess() {}
 void Instance::hostRequestCallback() { callbackWanted_.store(true); }
 
 void Instance::hostParamsRescan(clap_param_rescan_flags flags)
@@ -188,23 +184,10 @@ void Instance::hostParamsRescan(clap_param_rescan_flags flags)
         valuesChanged_.store(true);
 }
 
-void Instance::hostParamsClear(clap_id, clap_param_clear_flags) {}
-// The next run hands the plug-in's edits over.
-void Instance::hostParamsRequestFlush() {}
-void Instance::hostLatencyChanged() {}
-// LV2 has no tail to report: a host runs the plug-in for as long as it runs at all.
-void Instance::hostTailChanged() {}
-void Instance::hostStateMarkDirty() {}
-void Instance::hostGuiResizeHintsChanged() {}
-
 bool Instance::hostGuiRequestResize(uint32_t width, uint32_t height)
 {
     return ui_ && ui_->requestResize(width, height);
 }
-
-bool Instance::hostGuiRequestShow() { return false; }
-bool Instance::hostGuiRequestHide() { return false; }
-void Instance::hostGuiClosed(bool) {}
 
 bool Instance::hostRegisterTimer(uint32_t periodMs, clap_id* timerId)
 {

@@ -45,7 +45,7 @@ protected:
     ~UiLink() = default;
 };
 
-class Instance {
+class Instance : private HostCallDefaults {
 public:
     // [main-thread] Null when the plug-in cannot be made.
     static Instance* create(const PluginEntry& entry, double sampleRate, const LV2_Feature* const* features);
@@ -97,22 +97,14 @@ private:
     std::string controlKey(uint32_t index) const;
     bool loadText(const std::string& text);
 
-    // What the plug-in asks of its host (vel/clap/host_face.h carries each one's thread).
+    // What the plug-in asks of its host that the wrapper answers (vel/clap/host_face.h carries
+    // each one's thread). LV2 has no restart: a latency change waits for the host's next
+    // activation, which reads it. Nor a tail: a host runs the plug-in for as long as it runs at
+    // all. A process or flush request needs nothing: the next run hands the plug-in's edits over.
     friend struct vel::HostFace<Instance>;
-    void hostRequestRestart();
-    void hostRequestProcess();
     void hostRequestCallback();
     void hostParamsRescan(clap_param_rescan_flags flags);
-    void hostParamsClear(clap_id id, clap_param_clear_flags flags);
-    void hostParamsRequestFlush();
-    void hostLatencyChanged();
-    void hostTailChanged();
-    void hostStateMarkDirty();
-    void hostGuiResizeHintsChanged();
     bool hostGuiRequestResize(uint32_t width, uint32_t height);
-    bool hostGuiRequestShow();
-    bool hostGuiRequestHide();
-    void hostGuiClosed(bool wasDestroyed);
     bool hostRegisterTimer(uint32_t periodMs, clap_id* timerId);
     bool hostUnregisterTimer(clap_id timerId);
 

@@ -63,7 +63,6 @@ void Wrapper::serviceMainThread()
 // ---- The host as the plug-in sees it ---------------------------------------------------------
 
 void Wrapper::hostRequestRestart() { restartWanted_.store(true); }
-void Wrapper::hostRequestProcess() {}
 void Wrapper::hostRequestCallback() { callbackWanted_.store(true); }
 
 void Wrapper::hostParamsRescan(clap_param_rescan_flags flags)
@@ -102,27 +101,14 @@ int32 Wrapper::rebuildParams()
     return (wanted & CLAP_PARAM_RESCAN_ALL) ? kReloadComponent : kParamTitlesChanged;
 }
 
-void Wrapper::hostParamsClear(clap_id, clap_param_clear_flags) {}
 void Wrapper::hostParamsRequestFlush() { flushWanted_.store(true); }
-
-void Wrapper::hostLatencyChanged()
-{
-    // Read by setActive, which compares it with what the host was told.
-}
 
 // [audio-thread] Told the host from the main thread.
 void Wrapper::hostTailChanged() { tailChanged_.store(true); }
-
-void Wrapper::hostStateMarkDirty() {}
-void Wrapper::hostGuiResizeHintsChanged() {}
 
 bool Wrapper::hostGuiRequestResize(uint32_t width, uint32_t height)
 {
     return view_ && view_->requestResize(width, height);
 }
-
-bool Wrapper::hostGuiRequestShow() { return false; }
-bool Wrapper::hostGuiRequestHide() { return false; }
-void Wrapper::hostGuiClosed(bool) {}
 
 } // namespace vel::vst3

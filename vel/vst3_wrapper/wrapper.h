@@ -86,7 +86,8 @@ class Wrapper final : public ComponentSide,
                       public ControllerSide,
                       public IEditController2,
                       public IProcessContextRequirements,
-                      private ViewOwner {
+                      private ViewOwner,
+                      private HostCallDefaults {
 public:
     // `factoryContext` is what the host gave the factory (IPluginFactory3::setHostContext), or null.
     Wrapper(const clap_plugin_factory* factory, const clap_plugin_descriptor* descriptor, FUnknown* factoryContext);
@@ -185,22 +186,16 @@ private:
 
     // The clap_host and its extensions, answered for the plug-in.
     void fillHostRecord();
-    // What the plug-in asks of its host (vel/clap/host_face.h carries each one's thread).
+    // What the plug-in asks of its host that the wrapper answers (vel/clap/host_face.h carries
+    // each one's thread). A latency change needs no call: setActive reads the latency and
+    // compares it with what the host was told.
     friend struct vel::HostFace<Wrapper>;
     void hostRequestRestart();
-    void hostRequestProcess();
     void hostRequestCallback();
     void hostParamsRescan(clap_param_rescan_flags flags);
-    void hostParamsClear(clap_id id, clap_param_clear_flags flags);
     void hostParamsRequestFlush();
-    void hostLatencyChanged();
     void hostTailChanged();
-    void hostStateMarkDirty();
-    void hostGuiResizeHintsChanged();
     bool hostGuiRequestResize(uint32_t width, uint32_t height);
-    bool hostGuiRequestShow();
-    bool hostGuiRequestHide();
-    void hostGuiClosed(bool wasDestroyed);
     bool hostRegisterTimer(uint32_t periodMs, clap_id* timerId);
     bool hostUnregisterTimer(clap_id timerId);
 
