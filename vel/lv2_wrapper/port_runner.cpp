@@ -36,7 +36,9 @@ void PortRunner::attach(const clap_plugin* plugin, const clap_plugin_params* par
     infos_ = std::move(infos);
     layout_.controls = static_cast<uint32_t>(infos_.size());
     controls_.assign(infos_.size(), nullptr);
-    lastValues_.assign(infos_.size(), kUnknown);
+    portValues_.assign(infos_.size(), kUnknown);
+    pendingEchoes_.assign(infos_.size(), PendingEchoes{});
+    hostMoved_.assign(infos_.size(), 0);
     events_.assign(infos_.size() + 1, clap_event_param_value{});
     eventCount_ = 0;
 }
@@ -56,7 +58,9 @@ void PortRunner::activate(double sampleRate, uint32_t maxFrames)
     sampleRate_ = sampleRate > 0.0 ? sampleRate : 48000.0;
     maxFrames_ = maxFrames > 0 ? maxFrames : kDefaultMaxFrames;
     silence_.assign(maxFrames_, 0.0f);
-    std::fill(lastValues_.begin(), lastValues_.end(), kUnknown);
+    std::fill(portValues_.begin(), portValues_.end(), kUnknown);
+    for (PendingEchoes& pending : pendingEchoes_)
+        pending.clear();
     std::fill(std::begin(readings_), std::end(readings_), kMeterFloorDb);
     fresh_ = true;
     steadyTime_ = 0;
@@ -84,9 +88,11 @@ bool PortRunner::EditSink::operator()(const clap_event_header& event) const
         return false;
     if (event.type == CLAP_EVENT_PARAM_VALUE && event.size >= sizeof(clap_event_param_value)) {
         const auto* value = reinterpret_cast<const clap_event_param_value*>(&event);
-        // The host's control will come back with this value; it is no change then.
-        if (const int index = runner.indexOf(value->param_id); index >= 0)
-            runner.lastValues_[static_cast<size_t>(index)] = value->value;
+        // The host's control will come back with this value, some runs later; no change then.
+        // An edit told in the same call as the host's change of that control was the plug-in's
+        // before the host's value replaced it: its echo, when it comes, is a change again.
+        if (const int index = runner.indexOf(value->param_id); index >= 0 && !runner.hostMoved_[static_cast<size_t>(index)])
+            runner.pendingEchoes_[static_cast<size_t>(index)].add(static_cast<float>(value->value));
         return runner.edits_.push({EditEvent::Value, value->param_id, value->value});
     }
     if ((event.type == CLAP_EVENT_PARAM_GESTURE_BEGIN || event.type == CLAP_EVENT_PARAM_GESTURE_END) &&
@@ -99,8 +105,9 @@ bool PortRunner::EditSink::operator()(const clap_event_header& event) const
     return false;
 }
 
-// Compared as the host's floats: a value the editor set comes back from the host's control
-// rounded to a float, and is the same value.
+// A change is the port moving since the last run, not the port differing from the plug-in: a
+// host that never echoes an edit leaves the plug-in on it. Compared as the host's floats: a
+// value the editor set comes back from the host's control rounded to a float.
 void PortRunner::gatherChangedControls()
 {
     eventCount_ = 0;
@@ -113,18 +120,31 @@ void PortRunner::gatherChangedControls()
             continue;
         const clap_param_info& info = infos_[i];
         const double value = std::clamp(static_cast<double>(held), info.min_value, info.max_value);
-        if (static_cast<float>(value) == static_cast<float>(lastValues_[i]))
+        const auto read = static_cast<float>(value);
+        if (read == portValues_[i])
             continue;
-        lastValues_[i] = value;
+        portValues_[i] = read;
+        if (pendingEchoes_[i].takeEcho(read))
+            continue;
+        // The host took the control over: echoes still under way are older than its value, and
+        // each that comes now is a move of the host's control like any other.
+        pendingEchoes_[i].clear();
+        hostMoved_[i] = 1;
         events_[eventCount_++] = valueEvent(info, value);
     }
+}
+
+void PortRunner::eventsHandedOver()
+{
+    eventCount_ = 0;
+    std::fill(hostMoved_.begin(), hostMoved_.end(), 0);
 }
 
 void PortRunner::handValuesOver()
 {
     if (pluginParams_)
         pluginParams_->flush(plugin_, inputList_.list(), outputList_.list());
-    eventCount_ = 0;
+    eventsHandedOver();
 }
 
 void PortRunner::flushWhileInactive(clap_id id, double value)
@@ -192,7 +212,7 @@ void PortRunner::run(uint32_t frames)
         call.in_events = inputList_.list();
         call.out_events = outputList_.list();
         plugin_->process(plugin_, &call);
-        eventCount_ = 0; // the changes belong to the first piece only
+        eventsHandedOver(); // the changes belong to the first piece only
         steadyTime_ += length;
         pos += length;
     }
