@@ -47,10 +47,10 @@ void EditorCpu(benchmark::State& state)
         const bool falling = scene == Meters || scene == Menu;
         if ((falling && frame % 24 == 1) || scene == Inside) {
             const float loud = scene == Inside && frame % 2 ? 0.9f : 0.99f;
-            rig.ivra->peaks.inPeakL.store(loud);
-            rig.ivra->peaks.inPeakR.store(loud);
-            rig.ivra->peaks.outPeakL.store(loud);
-            rig.ivra->peaks.outPeakR.store(loud);
+            rig.ivra->peaks().inPeakL.store(loud);
+            rig.ivra->peaks().inPeakR.store(loud);
+            rig.ivra->peaks().outPeakL.store(loud);
+            rig.ivra->peaks().outPeakR.store(loud);
         }
         if (scene == Knob)
             view.feed(vel::ui::move(gain.x, gain.y - static_cast<float>(frame % 40)));

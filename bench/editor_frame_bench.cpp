@@ -33,16 +33,16 @@ void EditorFrame(benchmark::State& state)
     if (scene == Busy)
         view.feed(vel::ui::press(560, 24)), view.feed(vel::ui::release()), view.feed(vel::ui::move(96, 140));
     if (scene == Empty)
-        view.host.reset(view.host.width, view.host.height);
+        view.host.reset(view.host.width(), view.host.height());
     // The first frames compile the renderer's shaders and fill the glyph atlas.
     for (int i = 0; i < 5; ++i)
         rig.frame(1.0 / 60.0), glFinish();
     for (auto _ : state) {
         if (scene == Busy) {
-            rig.ivra->peaks.inPeakL.store(0.9f);
-            rig.ivra->peaks.inPeakR.store(0.7f);
-            rig.ivra->peaks.outPeakL.store(0.5f);
-            rig.ivra->peaks.outPeakR.store(0.4f);
+            rig.ivra->peaks().inPeakL.store(0.9f);
+            rig.ivra->peaks().inPeakR.store(0.7f);
+            rig.ivra->peaks().outPeakL.store(0.5f);
+            rig.ivra->peaks().outPeakR.store(0.4f);
         }
         rig.frame(1.0 / 60.0);
         if (finish) {

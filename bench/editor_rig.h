@@ -1,6 +1,6 @@
 #pragma once
 // Ivra's windowless editor at a zoom on the headless OpenGL context, for the editor benchmarks.
-#include "ivra/factory.h"
+#include "ivra/product.h"
 #include "ivra/utility.h"
 #include "vel/gfx/fonts.h"
 #include "vel/gfx/gl_backend.h"
@@ -18,7 +18,7 @@ struct EditorRig {
         clap = factory.create_plugin(&factory, nullptr, hox::kPluginId);
         clap->init(clap);
         ivra = static_cast<hox::Utility*>(vel::Plugin::from(clap));
-        ivra->editorSettings().zoom = zoom;
+        ivra->session().editorSettings().zoom = zoom;
         view = std::make_unique<vel::ui::EditorView>(*ivra);
         if (gl.create(view->pixelWidth(), view->pixelHeight()))
             context = vel::createNanoVg();

@@ -22,9 +22,9 @@ struct Buffers {
             inR[i] = d(rng);
         }
     }
-    vel::ProcessBlock block()
+    vel::Stretch block()
     {
-        vel::ProcessBlock b;
+        vel::Stretch b;
         b.inL = inL.data();
         b.inR = inR.data();
         b.outL = outL.data();
@@ -86,7 +86,7 @@ void Defaults(benchmark::State& state)
     hox::PeakCells peaks;
     const hox::Targets targets = hox::makeTargets(0, 0, 100, 0, 0, 0, 0, 0);
     path.prepare(48000.0, targets);
-    const vel::ProcessBlock block = buf.block();
+    const vel::Stretch block = buf.block();
     for (auto _ : state) {
         path.process(block, targets, 120.0, false, peaks);
         benchmark::ClobberMemory();
@@ -106,7 +106,7 @@ void EveryStage(benchmark::State& state)
     const hox::Targets a = hox::makeTargets(-3, -30, 150, 1, 0, 1, 2, 0);
     const hox::Targets b = hox::makeTargets(-3, -30, 150, 0, 1, 0, 2, 0);
     path.prepare(48000.0, a);
-    const vel::ProcessBlock block = buf.block();
+    const vel::Stretch block = buf.block();
     bool flip = false;
     for (auto _ : state) {
         path.process(block, flip ? b : a, 120.0, true, peaks);

@@ -4,7 +4,8 @@
 # upwards.
 #
 # Each entry: a folder, then after | the folders its files may include, separated by commas
-# (its own is always allowed).
+# (its own is always allowed). A product's folder is not listed: vel_plugin_product names it to
+# the check, which gives it VEL_PRODUCT_LAYERS.
 set(VEL_LAYERS
   "vel/clap"
   "vel/platform"
@@ -21,13 +22,18 @@ set(VEL_LAYERS
   "vel/vst3|vel/clap"
   "vel/vst3_wrapper|vel/vst3,vel/core,vel/clap,vel/platform"
   "vel/lv2_wrapper|vel/core,vel/clap,vel/platform"
-  "ivra|vel/ui,vel/shell,vel/state,vel/core,vel/clap,vel/gfx,vel/glyph,vel/geom,vel/fonts,vel/platform"
-  "demo|vel/ui,vel/shell,vel/state,vel/core,vel/clap,vel/gfx,vel/glyph,vel/geom,vel/fonts,vel/platform"
   "tools|ivra,vel/hosting,vel/vst3_wrapper,vel/lv2_wrapper,vel/vst3,vel/ui,vel/shell,vel/state,vel/core,vel/clap,vel/gfx,vel/glyph,vel/geom,vel/fonts,vel/platform"
 )
 
+# What every product's folder may include: the framework as a product links it.
+set(VEL_PRODUCT_LAYERS "vel/ui,vel/shell,vel/state,vel/core,vel/clap,vel/gfx,vel/glyph,vel/geom,vel/fonts,vel/platform")
+
 if(CMAKE_SCRIPT_MODE_FILE)
-  # Run as a build step: cmake -DSOURCE_DIR=... -P layer_check.cmake
+  # Run as a build step: cmake -DSOURCE_DIR=... -DPRODUCT_DIRS=a,b -P layer_check.cmake
+  string(REPLACE "," ";" product_dirs "${PRODUCT_DIRS}")
+  foreach(dir IN LISTS product_dirs)
+    list(APPEND VEL_LAYERS "${dir}|${VEL_PRODUCT_LAYERS}")
+  endforeach()
   set(problems "")
   foreach(entry IN LISTS VEL_LAYERS)
     string(REPLACE "|" ";" entry "${entry}")
@@ -64,13 +70,22 @@ if(CMAKE_SCRIPT_MODE_FILE)
   return()
 endif()
 
-# Configure time: one check target that every library of vel and ivra waits for.
+# Configure time: one check target that every library of vel and of the products waits for. The
+# products' folders are known only once their vel_plugin_product calls have run, so the command
+# reads them from the target's property when the build runs.
 if(NOT TARGET vel_layer_check)
   add_custom_target(vel_layer_check
-    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -P ${CMAKE_CURRENT_LIST_FILE}
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
+            "-DPRODUCT_DIRS=$<JOIN:$<TARGET_PROPERTY:vel_layer_check,VEL_PRODUCT_DIRS>,$<COMMA>>"
+            -P ${CMAKE_CURRENT_LIST_FILE}
     COMMENT "Checking the direction of includes"
     VERBATIM)
 endif()
 function(vel_layer_check target)
   add_dependencies(${target} vel_layer_check)
+endfunction()
+# vel_layer_check_product(folder): a product's folder (relative to the source root), checked
+# against VEL_PRODUCT_LAYERS.
+function(vel_layer_check_product folder)
+  set_property(TARGET vel_layer_check APPEND PROPERTY VEL_PRODUCT_DIRS ${folder})
 endfunction()

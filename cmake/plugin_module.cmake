@@ -1,4 +1,4 @@
-# vel_plugin_module_exports(target): a plug-in module exports only what ivra/exports.map names,
+# vel_plugin_module_exports(target): a plug-in module exports only what plugin_exports.map names,
 # and links with no symbol left undefined, so a missing piece fails the build, not the host.
 # In a clang build with sanitizers the runtime is not linked into shared objects: the host
 # program brings it, and the module's references to it stay open on purpose.
@@ -6,14 +6,20 @@ function(vel_plugin_module_exports target)
   if(WIN32)
     return()
   endif()
-  target_link_options(${target} PRIVATE -Wl,--version-script=${PROJECT_SOURCE_DIR}/ivra/exports.map)
+  target_link_options(${target} PRIVATE -Wl,--version-script=${CMAKE_CURRENT_FUNCTION_LIST_DIR}/plugin_exports.map)
   if(NOT (CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND (VEL_FUZZ OR VEL_SANITIZE)))
     target_link_options(${target} PRIVATE -Wl,--no-undefined)
   endif()
 endfunction()
 
-# vel_plugin_product(NAME SOURCES files... LIBS targets... [VST3] [LV2] [INSTALL] [DIRECTORY dir]): a
-# plug-in product of the framework. NAME.clap at the top of the build folder (or in dir), exporting clap_entry (and, with VST3,
+# vel_plugin_product(NAME RECORD record [HEADER header] [LIBRARY lib SOURCES files...]
+#                    [LIBS targets...] [VST3] [LV2] [INSTALL] [DIRECTORY dir]): a plug-in product of the
+# framework, made from its record (a vel::Product object, such as hox::kIvraProduct, declared in
+# header, by default product.h of the calling folder). With LIBRARY, the static library lib of
+# the product's SOURCES on the framework; LIBS are linked into the module besides. The folder
+# joins the layer check as a product. The CLAP entry is written here from the record, so the
+# product has no entry code. Without RECORD, SOURCES go into the module itself, which brings its
+# own clap_entry (the tests' raw CLAP plug-ins). NAME.clap at the top of the build folder (or in dir), exporting clap_entry (and, with VST3,
 # the VST3 entry points of the wrapper, which reaches the plug-in through that same clap_entry);
 # with VST3 also the bundle NAME.vst3 beside it, holding the same binary
 # (Contents/x86_64-linux/NAME.so or Contents/x86_64-win/NAME.vst3) and
@@ -23,15 +29,50 @@ endfunction()
 # presets.ttl, the .ttl written by vel-lv2bundle from the binary), built by the target NAME_lv2;
 # with INSTALL the install rules for all of them.
 function(vel_plugin_product name)
-  cmake_parse_arguments(P "VST3;LV2;INSTALL" "DIRECTORY" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(P "VST3;LV2;INSTALL" "DIRECTORY;RECORD;HEADER;LIBRARY" "SOURCES;LIBS" ${ARGN})
   if(WIN32)
     set(P_LV2 OFF) # LV2 is built for Linux only
   endif()
   if(NOT P_DIRECTORY)
     set(P_DIRECTORY ${PROJECT_BINARY_DIR})
   endif()
-  add_library(${name} MODULE ${P_SOURCES})
-  target_link_libraries(${name} PRIVATE ${P_LIBS})
+  if(NOT P_RECORD)
+    # A module that brings its own clap_entry in SOURCES (the tests' raw CLAP plug-ins).
+    add_library(${name} MODULE ${P_SOURCES})
+    target_link_libraries(${name} PRIVATE ${P_LIBS})
+    vel_plugin_module(${name} "${P_VST3}" "${P_LV2}" "${P_INSTALL}" "${P_DIRECTORY}")
+    return()
+  endif()
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  if(NOT P_HEADER)
+    set(P_HEADER ${folder}/product.h)
+  endif()
+  vel_layer_check_product(${folder})
+  if(P_LIBRARY)
+    add_library(${P_LIBRARY} STATIC ${P_SOURCES})
+    target_include_directories(${P_LIBRARY} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${P_LIBRARY} PUBLIC vel vel_ui)
+    vel_layer_check(${P_LIBRARY})
+    list(APPEND P_LIBS ${P_LIBRARY})
+  elseif(P_SOURCES)
+    message(FATAL_ERROR "vel_plugin_product(${name}): SOURCES go into the product's LIBRARY")
+  endif()
+  set(entry ${CMAKE_CURRENT_BINARY_DIR}/${name}_clap_entry.cpp)
+  file(CONFIGURE OUTPUT ${entry} CONTENT
+"// Written by vel_plugin_product: ${name}'s CLAP entry, made from its product record.
+#include \"${P_HEADER}\"
+#include \"vel/shell/product_entry.h\"
+
+VEL_PRODUCT_ENTRY(${P_RECORD})
+")
+  add_library(${name} MODULE ${entry})
+  target_link_libraries(${name} PRIVATE ${P_LIBS} vel_shell)
+  vel_plugin_module(${name} "${P_VST3}" "${P_LV2}" "${P_INSTALL}" "${P_DIRECTORY}")
+endfunction()
+
+# What every plug-in module gets: its name and place, its exports, the VST3 bundle and the
+# install rules as vel_plugin_product describes them.
+function(vel_plugin_module name P_VST3 P_LV2 P_INSTALL P_DIRECTORY)
   if(P_VST3)
     target_link_libraries(${name} PRIVATE vel_vst3_entry vel_vst3_wrapper)
   endif()
@@ -132,4 +173,20 @@ function(vel_plugin_product name)
       install(DIRECTORY ${bundle} DESTINATION "Common Files/VST3")
     endif()
   endif()
+endfunction()
+
+# vel_add_products(): every folder at the top of the source tree whose CMakeLists.txt makes a
+# product (calls vel_plugin_product), so that a new product is a new folder and no file of the
+# build changes.
+function(vel_add_products)
+  file(GLOB folders LIST_DIRECTORIES true RELATIVE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/*)
+  foreach(folder IN LISTS folders)
+    set(list_file ${PROJECT_SOURCE_DIR}/${folder}/CMakeLists.txt)
+    if(IS_DIRECTORY ${PROJECT_SOURCE_DIR}/${folder} AND EXISTS ${list_file})
+      file(STRINGS ${list_file} makes REGEX "^[ \t]*vel_plugin_product[ \t]*\\(")
+      if(makes)
+        add_subdirectory(${folder})
+      endif()
+    endif()
+  endforeach()
 endfunction()

@@ -2,25 +2,20 @@
 
 #include <cmath>
 
-#include "demo/factory_presets.h"
 #include "demo/param_table.h"
 #include "demo/random_setting.h"
 
 namespace hox {
 
-DemoGain::DemoGain(const clap_host* host, const clap_plugin_descriptor* descriptor)
-    : vel::Plugin(host, descriptor, demoGainParams())
-{
-    now_ = target();
-}
+DemoGain::DemoGain(const clap_host* host, const vel::Product& product) : vel::Plugin(host, product) { now_ = target(); }
 
 DemoGain::Matrix DemoGain::target() const
 {
-    const double db = params().valueAt(kDemoGain);
+    const double db = params().valueAt(at(kDemoGain));
     const double gain = db <= params().defs()[kDemoGain].min ? 0.0 : std::pow(10.0, db / 20.0);
-    const double pan = params().valueAt(kDemoPan) / 100.0;
-    const double width = params().valueAt(kDemoWidth) / 100.0;
-    const double sign = params().valueAt(kDemoPhase) > 0.5 ? -1.0 : 1.0;
+    const double pan = params().valueAt(at(kDemoPan)) / 100.0;
+    const double width = params().valueAt(at(kDemoWidth)) / 100.0;
+    const double sign = params().valueAt(at(kDemoPhase)) > 0.5 ? -1.0 : 1.0;
     // Balance only ever turns the far side down.
     const double left = gain * sign * (pan > 0.0 ? 1.0 - pan : 1.0);
     const double right = gain * sign * (pan < 0.0 ? 1.0 + pan : 1.0);
@@ -37,18 +32,18 @@ void DemoGain::prepareAudio(double rate)
 
 void DemoGain::resetAudio() { now_ = target(); }
 
-void DemoGain::process(const vel::ProcessBlock& block)
+void DemoGain::process(const vel::Stretch& stretch)
 {
     const Matrix to = target();
     Matrix m = now_;
-    for (uint32_t i = 0; i < block.frames; ++i) {
+    for (uint32_t i = 0; i < stretch.frames; ++i) {
         m.ll += glide_ * (to.ll - m.ll);
         m.lr += glide_ * (to.lr - m.lr);
         m.rl += glide_ * (to.rl - m.rl);
         m.rr += glide_ * (to.rr - m.rr);
-        const float l = block.inL[i], r = block.inR[i];
-        block.outL[i] = m.ll * l + m.lr * r;
-        block.outR[i] = m.rl * l + m.rr * r;
+        const float l = stretch.inL[i], r = stretch.inR[i];
+        stretch.outL[i] = m.ll * l + m.lr * r;
+        stretch.outR[i] = m.rl * l + m.rr * r;
     }
     now_ = m;
 }
@@ -58,8 +53,6 @@ std::string_view DemoGain::description() const
     return "A stereo gain with balance, width and phase that ships presets in two categories and can roll "
            "random settings: the framework's preset bar and browser at work.";
 }
-
-std::span<const vel::FactoryPreset> DemoGain::factoryPresets() const { return demoFactoryPresets(); }
 
 void DemoGain::diceParams(uint64_t seed) { diceDemoSetting(params(), seed); }
 

@@ -8,18 +8,17 @@ namespace hox {
 // and the preset browser.
 class DemoGain final : public vel::Plugin {
 public:
-    DemoGain(const clap_host* host, const clap_plugin_descriptor* descriptor);
+    DemoGain(const clap_host* host, const vel::Product& product);
 
-    void prepareAudio(double sampleRate) override;         // [main-thread]
-    void resetAudio() override;                            // [audio-thread]
-    void process(const vel::ProcessBlock& block) override; // [audio-thread]
-    std::pair<float, float> editorSize() const override { return {1040.0f, 400.0f}; }
-    void buildEditor(vel::ui::WidgetHost& host) override; // [main-thread]
-    std::string_view description() const override;
-    std::span<const vel::FactoryPreset> factoryPresets() const override;
-    bool canRandomize() const override { return true; }
-    void diceParams(uint64_t seed) override;   // [main-thread]
-    void mutateParams(uint64_t seed) override; // [main-thread]
+    void prepareAudio(double sampleRate) override;                                    // [main-thread & !active]
+    void resetAudio() override;                                                       // [audio-thread & active]
+    void process(const vel::Stretch& stretch) override;                               // [audio-thread & active]
+    std::pair<float, float> editorSize() const override { return {1040.0f, 400.0f}; } // [main-thread]
+    void buildEditor(vel::ui::WidgetHost& host) override;                             // [main-thread]
+    std::string_view description() const override;                                    // [main-thread]
+    bool canRandomize() const override { return true; }                               // [main-thread]
+    void diceParams(uint64_t seed) override;                                          // [main-thread]
+    void mutateParams(uint64_t seed) override;                                        // [main-thread]
 
 private:
     // The four factors of the stereo matrix the parameters ask for.

@@ -11,4 +11,7 @@ enum DemoParam : uint32_t { kDemoGain = 0, kDemoPan, kDemoWidth, kDemoPhase, kDe
 
 std::span<const vel::ParamDef> demoGainParams();
 
+// Where the store keeps a parameter: its id is its index in the table (checked in param_table.cpp).
+constexpr vel::ParamIndex at(DemoParam id) { return vel::ParamIndex(id); }
+
 } // namespace hox

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "ivra/factory.h"
+#include "ivra/product.h"
 #include "vel/clap/clap.h"
 #include "vel/clap/event_lists.h"
 

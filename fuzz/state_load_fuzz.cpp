@@ -24,9 +24,9 @@ const clap_plugin_descriptor kDescriptor = {CLAP_VERSION_INIT, "com.example.fuzz
 // An effect with a resizable editor and text items of its own, so every state path is reached.
 class FuzzPlugin : public vel::Plugin {
 public:
-    FuzzPlugin() : Plugin(nullptr, &kDescriptor, kDefs) {}
+    FuzzPlugin() : Plugin(nullptr, {.descriptor = &kDescriptor, .params = kDefs}) {}
     void prepareAudio(double) override {}
-    void process(const vel::ProcessBlock&) override {}
+    void process(const vel::Stretch&) override {}
     std::pair<float, float> editorSize() const override { return {300.0f, 200.0f}; }
     void buildEditor(vel::ui::WidgetHost&) override {}
     bool canResize() const override { return true; }
@@ -70,7 +70,8 @@ bool load(FuzzPlugin& plugin, std::string_view text, size_t piece, bool failAtEn
     reader.text = text;
     reader.piece = piece;
     reader.failAtEnd = failAtEnd;
-    return vel::Plugin::stateExtension()->load(plugin.clap(), &reader.stream);
+    return static_cast<const clap_plugin_state*>(plugin.clap()->get_extension(plugin.clap(), CLAP_EXT_STATE))
+        ->load(plugin.clap(), &reader.stream);
 }
 
 void check(bool ok)
@@ -97,37 +98,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
 
     FuzzPlugin plugin;
-    std::string before = plugin.saveState();
+    std::string before = plugin.session().saveState();
     bool loaded = load(plugin, text, piece, failAtEnd);
     if (failAtEnd) {
         check(!loaded);
-        check(plugin.saveState() == before);
+        check(plugin.session().saveState() == before);
         return 0;
     }
     if (!loaded) {
-        check(plugin.saveState() == before);
+        check(plugin.session().saveState() == before);
         return 0;
     }
 
     // A saved state loads into a fresh instance and, without carriage returns in the way
     // (the reader drops one per line), saves the same again.
-    std::string saved = plugin.saveState();
+    std::string saved = plugin.session().saveState();
     FuzzPlugin second;
     check(load(second, saved, 4096, false));
     if (text.find('\r') == std::string_view::npos)
-        check(second.saveState() == saved);
+        check(second.session().saveState() == saved);
 
     // Whatever the other slot holds can be switched to, copied and stepped through.
-    plugin.switchAB();
-    plugin.beginChange();
-    plugin.performEdit(1, 42.0);
-    plugin.endChange();
-    plugin.copyToOther();
-    plugin.switchAB();
-    plugin.undo();
-    plugin.redo();
-    plugin.switchAB();
-    plugin.undo();
-    (void)plugin.saveState();
+    plugin.session().switchAB();
+    plugin.session().beginChange();
+    plugin.session().performEdit(1, 42.0);
+    plugin.session().endChange();
+    plugin.session().copyToOther();
+    plugin.session().switchAB();
+    plugin.session().undo();
+    plugin.session().redo();
+    plugin.session().switchAB();
+    plugin.session().undo();
+    (void)plugin.session().saveState();
     return 0;
 }

@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<vel::TextItem> items;
     if (vel::readStateText(text, params, extras, &items)) {
         for (uint32_t i = 0; i < params.count(); ++i)
-            check(params.valueAt(i) >= kDefs[i].min && params.valueAt(i) <= kDefs[i].max);
+            check(params.valueAt(vel::ParamIndex(i)) >= kDefs[i].min && params.valueAt(vel::ParamIndex(i)) <= kDefs[i].max);
         for (const vel::StateExtra& extra : extras)
             check(!std::isnan(extra.value));
         std::string written = vel::writeStateText(params, extras, {});
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::vector<vel::StateExtra> extrasAgain;
         check(vel::readStateText(written, again, extrasAgain, nullptr));
         for (uint32_t i = 0; i < params.count(); ++i)
-            check(again.valueAt(i) == params.valueAt(i));
+            check(again.valueAt(vel::ParamIndex(i)) == params.valueAt(vel::ParamIndex(i)));
         check(extrasAgain.size() == extras.size());
         for (size_t i = 0; i < extras.size(); ++i)
             check(extrasAgain[i].key == extras[i].key && extrasAgain[i].value == extras[i].value);

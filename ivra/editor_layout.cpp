@@ -67,9 +67,9 @@ void Utility::buildEditor(WidgetHost& host)
     const float inX = meters.x + 4.0f;
     const float outX = meters.x + meters.w - 4.0f - meterWidth;
     host.add<Display>(Rect{meters.x, meters.y, meters.w, meterHeightCompact(style)});
-    host.add<Meter>(Rect{inX, meters.y, meterWidth, meterHeight(style)}, "In", &peaks.inPeakL, &peaks.inPeakR, style);
+    host.add<Meter>(Rect{inX, meters.y, meterWidth, meterHeight(style)}, "In", &peaks_.inPeakL, &peaks_.inPeakR, style);
     host.add<MeterScale>(Rect{inX + meterWidth, meters.y, outX - (inX + meterWidth), meterHeight(style)}, style);
-    host.add<Meter>(Rect{outX, meters.y, meterWidth, meterHeight(style)}, "Out", &peaks.outPeakL, &peaks.outPeakR,
+    host.add<Meter>(Rect{outX, meters.y, meterWidth, meterHeight(style)}, "Out", &peaks_.outPeakL, &peaks_.outPeakR,
                     style);
 }
 

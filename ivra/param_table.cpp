@@ -110,6 +110,7 @@ constexpr ParamDef kParams[] = {
 };
 
 static_assert(std::size(kParams) == kParamCount);
+static_assert(vel::idsAreIndices(kParams), "at() takes an id for its index");
 
 } // namespace
 

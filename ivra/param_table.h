@@ -23,4 +23,7 @@ enum ParamId : uint32_t {
 
 std::span<const vel::ParamDef> utilityParams();
 
+// Where the store keeps a parameter: its id is its index in the table (checked in param_table.cpp).
+constexpr vel::ParamIndex at(ParamId id) { return vel::ParamIndex(id); }
+
 } // namespace hox

@@ -20,7 +20,7 @@ struct PeakCells {
             cell.store(blockPeak, std::memory_order_relaxed);
     }
 
-    // The cell's value, leaving 0 behind. [any-thread]
+    // The cell's value, leaving 0 behind. [thread-safe]
     static float take(std::atomic<float>& cell) { return cell.exchange(0.0f); }
 };
 

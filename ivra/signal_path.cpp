@@ -252,7 +252,7 @@ HOX_INLINE void splatLanes(Float4 c, Float4 (&out)[4])
 // smoothers start at the head of a step, so that their own recursion is done before the
 // stages that need them.
 template <bool Dc, bool FrontMoving, bool BackMoving, bool Wide, bool Scheduled>
-HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, float (&peaks)[4], uint32_t moving,
+HOX_INLINE void runLoop(SignalPath::State& s, const vel::Stretch& blk, float (&peaks)[4], uint32_t moving,
                         const Schedule* sched)
 {
     const float* inL = blk.inL;
@@ -792,7 +792,7 @@ HOX_INLINE void runLoop(SignalPath::State& s, const vel::ProcessBlock& blk, floa
 #endif
 
 template <bool Dc, bool FrontMoving, bool BackMoving, bool Scheduled>
-HOX_COPY void runSse2Copy(SignalPath::State& s, const vel::ProcessBlock& b, float (&peaks)[4], uint32_t moving,
+HOX_COPY void runSse2Copy(SignalPath::State& s, const vel::Stretch& b, float (&peaks)[4], uint32_t moving,
                           const Schedule* sched)
 {
     runLoop<Dc, FrontMoving, BackMoving, false, Scheduled>(s, b, peaks, moving, sched);
@@ -800,7 +800,7 @@ HOX_COPY void runSse2Copy(SignalPath::State& s, const vel::ProcessBlock& b, floa
 
 #ifdef HOX_AVX_COPY
 template <bool Dc, bool FrontMoving, bool BackMoving, bool Scheduled> __attribute__((target("avx"))) HOX_COPY void
-runAvxCopy(SignalPath::State& s, const vel::ProcessBlock& b, float (&peaks)[4], uint32_t moving,
+runAvxCopy(SignalPath::State& s, const vel::Stretch& b, float (&peaks)[4], uint32_t moving,
            const Schedule* sched)
 {
     runLoop<Dc, FrontMoving, BackMoving, true, Scheduled>(s, b, peaks, moving, sched);
@@ -808,7 +808,7 @@ runAvxCopy(SignalPath::State& s, const vel::ProcessBlock& b, float (&peaks)[4], 
 #endif
 
 template <bool Dc, bool FrontMoving, bool BackMoving, bool Scheduled = false>
-void runCopy(bool avx, SignalPath::State& s, const vel::ProcessBlock& b, float (&peaks)[4], uint32_t moving,
+void runCopy(bool avx, SignalPath::State& s, const vel::Stretch& b, float (&peaks)[4], uint32_t moving,
              const Schedule* sched = nullptr)
 {
 #ifdef HOX_AVX_COPY
@@ -825,7 +825,7 @@ void runCopy(bool avx, SignalPath::State& s, const vel::ProcessBlock& b, float (
 // The copies by DC filter and by which smoother groups move (bit g: group g), with a schedule
 // of target changes where Scheduled; a stretch where none moves needs none.
 template <bool Scheduled>
-HOX_INLINE void runCopies(bool avx, SignalPath::State& s, bool dc, const vel::ProcessBlock& b, float (&peaks)[4],
+HOX_INLINE void runCopies(bool avx, SignalPath::State& s, bool dc, const vel::Stretch& b, float (&peaks)[4],
                           uint32_t moving, const Schedule* sched)
 {
     const bool front = (moving & 5) != 0;
@@ -863,7 +863,7 @@ HOX_INLINE void runCopies(bool avx, SignalPath::State& s, bool dc, const vel::Pr
 // glide that lands within the call may go on in the moving copy.
 // Groups in `moving` are taken to move untested (a still group that runs as moving stays where
 // it is). Inlined into each entry: every stretch passes here, settled ones too.
-HOX_INLINE void dispatch(bool avx, SignalPath::State& s, bool dc, const vel::ProcessBlock& b, float (&peaks)[4],
+HOX_INLINE void dispatch(bool avx, SignalPath::State& s, bool dc, const vel::Stretch& b, float (&peaks)[4],
                          uint32_t moving = 0)
 {
     // Once per stretch, and only for the groups not known to be still: a settled setting
@@ -952,7 +952,7 @@ void SignalPath::allowAvx(bool allowed)
 
 void SignalPath::prepare(double rate, const Targets& targets)
 {
-    sampleRate = rate;
+    sampleRate_ = rate;
     // A one-pole glide with a 20 ms time constant.
     const double a = std::exp(-1000.0 / (20.0 * rate));
     for (auto& g : state_.smoothers)
@@ -960,7 +960,7 @@ void SignalPath::prepare(double rate, const Targets& targets)
     state_.still = 0;
     // exp(-2 pi 5 / fs): a 5 Hz DC blocker.
     state_.dc.pole = lanes(static_cast<float>(std::exp(-10.0 * std::numbers::pi / rate)));
-    lastMonoBelow = 0.0;
+    lastMonoBelow_ = 0.0;
     reset(targets);
 }
 
@@ -1010,10 +1010,10 @@ void SignalPath::designCrossover(double f)
     // fourth-order Linkwitz-Riley split.
     // Near half the rate the sections lose their stability; at a rate that low the split is
     // made as high as the rate allows.
-    const double highest = crossoverLimit * sampleRate;
+    const double highest = crossoverLimit * sampleRate_;
     if (f > highest)
         f = highest;
-    const double w0 = 2.0 * std::numbers::pi * f / sampleRate;
+    const double w0 = 2.0 * std::numbers::pi * f / sampleRate_;
     const double alpha = std::sin(w0) / std::sqrt(2.0);
     const double cs = std::cos(w0);
     const double a0 = 1.0 + alpha;
@@ -1051,40 +1051,40 @@ HOX_INLINE void SignalPath::raisePeaks(PeakCells& peaks, const float (&peak)[4])
     PeakCells::raise(peaks.outPeakR, peak[3]);
 }
 
-void SignalPath::process(const vel::ProcessBlock& block, const Targets& targets, double monoBelow, bool dcOn,
+void SignalPath::process(const vel::Stretch& stretch, const Targets& targets, double monoBelow, bool dcOn,
                          PeakCells& peaks)
 {
     setTargets(targets);
-    process(block, monoBelow, dcOn, peaks);
+    process(stretch, monoBelow, dcOn, peaks);
 }
 
-void SignalPath::process(const vel::ProcessBlock& block, double monoBelow, bool dcOn, PeakCells& peaks,
+void SignalPath::process(const vel::Stretch& stretch, double monoBelow, bool dcOn, PeakCells& peaks,
                          std::span<const TargetChange> changes)
 {
     // Changes at or past the end hold from the next stretch on.
     size_t count = changes.size();
-    while (count > 0 && changes[count - 1].frame >= block.frames)
+    while (count > 0 && changes[count - 1].frame >= stretch.frames)
         --count;
     followMonoBelow(monoBelow);
     float peak[4];
     if (count == 0) {
-        dispatch(avx_, state_, dcOn, block, peak);
-    } else if (count == 1 && block.frames >= cutFrom) {
+        dispatch(avx_, state_, dcOn, stretch, peak);
+    } else if (count == 1 && stretch.frames >= cutFrom) {
         // The frames before the change, then those from it on.
         const uint32_t at = changes[0].frame;
-        vel::ProcessBlock piece = block;
+        vel::Stretch part = stretch;
         float rest[4];
         if (at > 0) {
-            piece.frames = at;
-            dispatch(avx_, state_, dcOn, piece, peak);
-            piece.inL += at;
-            piece.inR += at;
-            piece.outL += at;
-            piece.outR += at;
-            piece.frames = block.frames - at;
+            part.frames = at;
+            dispatch(avx_, state_, dcOn, part, peak);
+            part.inL += at;
+            part.inR += at;
+            part.outL += at;
+            part.outR += at;
+            part.frames = stretch.frames - at;
         }
         // A group given new targets glides towards them: no need to test it.
-        dispatch(avx_, state_, dcOn, piece, at > 0 ? rest : peak, retarget(changes[0].targets));
+        dispatch(avx_, state_, dcOn, part, at > 0 ? rest : peak, retarget(changes[0].targets));
         if (at > 0)
             store4(peak, maxKeep4(load4(rest), load4(peak)));
     } else {
@@ -1104,26 +1104,26 @@ void SignalPath::process(const vel::ProcessBlock& block, double monoBelow, bool 
         }
         state_.still &= ~moving;
         const Schedule schedule{changes.data(), count};
-        runCopies<true>(avx_, state_, dcOn, block, peak, moving, &schedule);
+        runCopies<true>(avx_, state_, dcOn, stretch, peak, moving, &schedule);
     }
     if (count < changes.size())
         setTargets(changes.back().targets);
     raisePeaks(peaks, peak);
 }
 
-void SignalPath::process(const vel::ProcessBlock& block, double monoBelow, bool dcOn, PeakCells& peaks)
+void SignalPath::process(const vel::Stretch& stretch, double monoBelow, bool dcOn, PeakCells& peaks)
 {
     followMonoBelow(monoBelow);
     float peak[4];
-    dispatch(avx_, state_, dcOn, block, peak);
+    dispatch(avx_, state_, dcOn, stretch, peak);
     raisePeaks(peaks, peak);
 }
 
 void SignalPath::followMonoBelow(double monoBelow)
 {
     // Any difference, a NaN on either side included.
-    if (!(monoBelow == lastMonoBelow)) {
-        lastMonoBelow = monoBelow;
+    if (!(monoBelow == lastMonoBelow_)) {
+        lastMonoBelow_ = monoBelow;
         designCrossover(monoBelow);
     }
 }

@@ -4,7 +4,7 @@
 #include "ivra/peak_cells.h"
 #include "ivra/smoother.h"
 #include "ivra/targets.h"
-#include "vel/shell/process_block.h"
+#include "vel/shell/stretch.h"
 
 #include <cstdint>
 #include <span>
@@ -40,14 +40,14 @@ public:
     // One stretch of frames with constant parameters, towards the targets last set. Input and
     // output may be the same buffers. Raises the input cells before and the output cells after
     // processing. [audio-thread]
-    void process(const vel::ProcessBlock& block, double monoBelow, bool dcOn, PeakCells& peaks);
+    void process(const vel::Stretch& stretch, double monoBelow, bool dcOn, PeakCells& peaks);
 
     // The same after setting the targets. [audio-thread]
-    void process(const vel::ProcessBlock& block, const Targets& targets, double monoBelow, bool dcOn, PeakCells& peaks);
+    void process(const vel::Stretch& stretch, const Targets& targets, double monoBelow, bool dcOn, PeakCells& peaks);
 
     // The same with new targets taken at frames within the stretch (in frame order), each from
     // its frame on: the samples are those of stretches cut at those frames. [audio-thread]
-    void process(const vel::ProcessBlock& block, double monoBelow, bool dcOn, PeakCells& peaks,
+    void process(const vel::Stretch& stretch, double monoBelow, bool dcOn, PeakCells& peaks,
                  std::span<const TargetChange> changes);
 
     // Input samples are held within +-inputLimit (2^116, about 8e34), so that finite input
@@ -60,9 +60,9 @@ public:
     // still well inside their stability.
     static constexpr double crossoverLimit = 0.45;
 
-    double sampleRate = 48000.0;
+    double sampleRate() const { return sampleRate_; }
     // The crossover frequency the filter coefficients were last made for (0: none yet).
-    double lastMonoBelow = 0.0;
+    double lastMonoBelow() const { return lastMonoBelow_; }
 
     // The loop also exists in an AVX copy (256-bit registers where they save instructions,
     // each lane with the same operations in the same order, hence the same samples), used
@@ -115,6 +115,8 @@ public:
     };
 
 private:
+    double sampleRate_ = 48000.0;
+    double lastMonoBelow_ = 0.0;
     // The four-lane crossover's coefficients (and filter states) into the wide layout.
     void copyToWide(bool withCoefficients);
     void designCrossover(double frequency);

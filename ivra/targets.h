@@ -25,12 +25,12 @@ struct TargetChange {
 
 // In double precision, then stored as floats. gainLevelDb is Gain's display value (the capped
 // level when "0 dB Max" is on); balance -100..100, widthPercent 0..200, the switches 0/1 and
-// mono 0 Off, 1 Full, 2 Bass. [any-thread]
+// mono 0 Off, 1 Full, 2 Bass. [thread-safe]
 Targets makeTargets(double gainLevelDb, double balance, double widthPercent, double phaseLeft, double phaseRight,
                     double swap, double mono, double mute);
 
 // The parts of makeTargets, each from only the parameters it depends on, so that a changed
-// parameter redoes its own part and nothing else. [any-thread]
+// parameter redoes its own part and nothing else. [thread-safe]
 float masterTarget(double gainLevelDb, double mute);
 // The float nearest 10^(gainLevelDb / 20), as static_cast<float>(std::pow(10.0, gainLevelDb / 20.0)).
 float levelFromDb(double gainLevelDb);

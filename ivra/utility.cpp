@@ -4,8 +4,8 @@
 
 namespace hox {
 
-Utility::Utility(const clap_host* host, const clap_plugin_descriptor* descriptor)
-    : vel::Plugin(host, descriptor, utilityParams()), cappedGain_(utilityParams()[kGain])
+Utility::Utility(const clap_host* host, const vel::Product& product)
+    : vel::Plugin(host, product), cappedGain_(utilityParams()[kGain])
 {
     cappedGain_.max = 0.0;
     tails_ = tailsAt(sampleRate(), utilityParams()[kMonoBelow].min);
@@ -14,9 +14,9 @@ Utility::Utility(const clap_host* host, const clap_plugin_descriptor* descriptor
 Targets Utility::currentTargets() const
 {
     // Gain goes through its display value, so "0 dB Max" turns the level down, never up.
-    return makeTargets(displayValue(kGain), params().valueAt(kBalance), params().valueAt(kWidth),
-                       params().valueAt(kPhaseLeft), params().valueAt(kPhaseRight), params().valueAt(kSwap),
-                       params().valueAt(kMono), params().valueAt(kMute));
+    return makeTargets(displayValue(kGain), params().valueAt(at(kBalance)), params().valueAt(at(kWidth)),
+                       params().valueAt(at(kPhaseLeft)), params().valueAt(at(kPhaseRight)), params().valueAt(at(kSwap)),
+                       params().valueAt(at(kMono)), params().valueAt(at(kMute)));
 }
 
 void Utility::prepareAudio(double rate)
@@ -30,12 +30,6 @@ void Utility::resetAudio()
 {
     targets_ = currentTargets();
     signal_.reset(targets_);
-}
-
-void Utility::snapToTargets()
-{
-    updateTargets();
-    signal_.snapToTargets();
 }
 
 void Utility::updateTargets()
@@ -61,22 +55,22 @@ void Utility::redoTargets(uint64_t changed)
     // displayValue's arithmetic without its search and copy of the definition.
     if (moved(bit(kGain) | bit(kGainCap) | bit(kMute))) {
         const vel::ParamDef& gain = params().defs()[kGain];
-        const vel::ParamDef& shown = params().valueAt(kGainCap) > 0.5 ? cappedGain_ : gain;
-        const double level = vel::fromNormalised(shown, vel::toNormalised(gain, params().valueAt(kGain)));
-        targets_.master = masterTarget(level, params().valueAt(kMute));
+        const vel::ParamDef& shown = params().valueAt(at(kGainCap)) > 0.5 ? cappedGain_ : gain;
+        const double level = vel::fromNormalised(shown, vel::toNormalised(gain, params().valueAt(at(kGain))));
+        targets_.master = masterTarget(level, params().valueAt(at(kMute)));
     }
     if (moved(bit(kBalance)))
-        setBalanceTargets(targets_, params().valueAt(kBalance));
+        setBalanceTargets(targets_, params().valueAt(at(kBalance)));
     if (moved(bit(kWidth)))
-        targets_.width = widthTarget(params().valueAt(kWidth));
+        targets_.width = widthTarget(params().valueAt(at(kWidth)));
     if (moved(bit(kPhaseLeft)))
-        targets_.leftPolarity = polarityTarget(params().valueAt(kPhaseLeft));
+        targets_.leftPolarity = polarityTarget(params().valueAt(at(kPhaseLeft)));
     if (moved(bit(kPhaseRight)))
-        targets_.rightPolarity = polarityTarget(params().valueAt(kPhaseRight));
+        targets_.rightPolarity = polarityTarget(params().valueAt(at(kPhaseRight)));
     if (moved(bit(kSwap)))
-        targets_.swap = swapTarget(params().valueAt(kSwap));
+        targets_.swap = swapTarget(params().valueAt(at(kSwap)));
     if (moved(bit(kMono)))
-        setMonoTargets(targets_, params().valueAt(kMono));
+        setMonoTargets(targets_, params().valueAt(at(kMono)));
 }
 
 void Utility::scheduleTaken()
@@ -86,7 +80,7 @@ void Utility::scheduleTaken()
     changes_[changeCount_++] = {takenFrame_, targets_};
 }
 
-bool Utility::takeValueWithinStretch(uint32_t index, uint32_t frame)
+bool Utility::takeValueWithinStretch(vel::ParamIndex where, uint32_t frame)
 {
     // Values that only move what the smoothers glide towards; Mono Below redesigns the
     // crossover and the DC filter switches the loop, so those end the stretch.
@@ -94,6 +88,7 @@ bool Utility::takeValueWithinStretch(uint32_t index, uint32_t frame)
                                     (uint64_t{1} << kPhaseLeft) | (uint64_t{1} << kPhaseRight) |
                                     (uint64_t{1} << kSwap) | (uint64_t{1} << kMono) | (uint64_t{1} << kMute) |
                                     (uint64_t{1} << kGainCap);
+    const uint32_t index = vel::toUint(where);
     if (index >= 64 || ((glidesOnly >> index) & 1) == 0)
         return false;
     // The value before this one: scheduled now, or, for the first, the stretch's start.
@@ -108,26 +103,26 @@ bool Utility::takeValueWithinStretch(uint32_t index, uint32_t frame)
     return true;
 }
 
-void Utility::process(const vel::ProcessBlock& block)
+void Utility::process(const vel::Stretch& stretch)
 {
     if (taken_)
         scheduleTaken();
     else if (changeCount_ == 0)
         updateTargets();
-    const double monoBelow = params().valueAt(kMonoBelow);
-    const bool dcOn = params().valueAt(kDcFilter) > 0.5;
+    const double monoBelow = params().valueAt(at(kMonoBelow));
+    const bool dcOn = params().valueAt(at(kDcFilter)) > 0.5;
     if (changeCount_ == 0) {
-        signal_.process(block, monoBelow, dcOn, peaks);
+        signal_.process(stretch, monoBelow, dcOn, peaks_);
         return;
     }
-    signal_.process(block, monoBelow, dcOn, peaks, {changes_, changeCount_});
+    signal_.process(stretch, monoBelow, dcOn, peaks_, {changes_, changeCount_});
     changeCount_ = 0;
 }
 
 uint32_t Utility::tail() const
 {
-    const bool dcOn = params().valueAt(kDcFilter) > 0.5;
-    const bool bassMono = static_cast<int>(params().valueAt(kMono)) == 2;
+    const bool dcOn = params().valueAt(at(kDcFilter)) > 0.5;
+    const bool bassMono = static_cast<int>(params().valueAt(at(kMono))) == 2;
     if (dcOn && bassMono)
         return tails_.both;
     return dcOn ? tails_.dcFilter : bassMono ? tails_.crossover : 0;

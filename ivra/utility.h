@@ -10,31 +10,28 @@ namespace hox {
 // The stereo utility effect: level, balance, width, polarity, swap, mono, DC filter and mute.
 class Utility : public vel::Plugin {
 public:
-    Utility(const clap_host* host, const clap_plugin_descriptor* descriptor);
+    Utility(const clap_host* host, const vel::Product& product);
 
-    void prepareAudio(double sampleRate) override;         // [main-thread]
-    void resetAudio() override;                            // [audio-thread]
-    void process(const vel::ProcessBlock& block) override; // [audio-thread]
-    bool takeValueWithinStretch(uint32_t index, uint32_t frame) override; // [audio-thread]
-    std::pair<float, float> editorSize() const override { return {656.0f, 360.0f}; }
-    void buildEditor(vel::ui::WidgetHost& host) override;
-    std::string_view description() const override;
-    vel::ParamDef displayDef(const vel::ParamDef& def) const override;
+    void prepareAudio(double sampleRate) override;                                   // [main-thread & !active]
+    void resetAudio() override;                                                      // [audio-thread & active]
+    void process(const vel::Stretch& stretch) override;                           // [audio-thread & active]
+    bool takeValueWithinStretch(vel::ParamIndex index, uint32_t frame) override;            // [audio-thread & active]
+    std::pair<float, float> editorSize() const override { return {656.0f, 360.0f}; } // [main-thread]
+    void buildEditor(vel::ui::WidgetHost& host) override;                            // [main-thread]
+    std::string_view description() const override;                                   // [main-thread]
+    vel::ParamDef displayDef(const vel::ParamDef& def) const override;               // [thread-safe]
     // The DC filter's tail while it is on, and the crossover's while bass mono is; 0 with
-    // both off. [any-thread]
+    // both off. [thread-safe]
     uint32_t tail() const override;
 
-    // What the smoothers glide towards at the current parameter values. [any-thread]
+    // What the smoothers glide towards at the current parameter values. [thread-safe]
     Targets currentTargets() const;
 
-    // Every smoother lands on the target of the current parameter values at once, so that the
-    // next stretch starts there without a glide. [audio-thread]
-    void snapToTargets();
-
-    // Raised by the audio thread, taken by the meters.
-    PeakCells peaks;
+    // Raised by the audio thread, taken by the meters. [thread-safe]
+    PeakCells& peaks() { return peaks_; }
 
 private:
+    PeakCells peaks_;
     // Redoes the targets of the parameters changed since the last look, and only those; false
     // when none changed. [audio-thread]
     bool refreshTargets();

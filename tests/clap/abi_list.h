@@ -44,7 +44,8 @@
     X(clap_plugin_gui_t)                                                                                               \
     X(clap_host_gui_t)                                                                                                 \
     X(clap_plugin_timer_support_t)                                                                                     \
-    X(clap_host_timer_support_t)
+    X(clap_host_timer_support_t)                                                                                       \
+    X(clap_host_thread_check_t)
 
 // Every field of those records.
 #define VEL_CLAP_FIELDS(X)                                                                                             \
@@ -245,7 +246,9 @@
     X(clap_host_gui_t, closed)                                                                                         \
     X(clap_plugin_timer_support_t, on_timer)                                                                           \
     X(clap_host_timer_support_t, register_timer)                                                                       \
-    X(clap_host_timer_support_t, unregister_timer)
+    X(clap_host_timer_support_t, unregister_timer)                                                                     \
+    X(clap_host_thread_check_t, is_main_thread)                                                                        \
+    X(clap_host_thread_check_t, is_audio_thread)
 
 // Integer constants the reference copy also defines. The minor and revision numbers are left
 // out: the reference is an older 1.x release.
@@ -348,6 +351,7 @@
     X(CLAP_WINDOW_API_X11)                                                                                             \
     X(CLAP_WINDOW_API_WAYLAND)                                                                                         \
     X(CLAP_EXT_TIMER_SUPPORT)                                                                                          \
+    X(CLAP_EXT_THREAD_CHECK)                                                                                           \
     X(CLAP_PLUGIN_FEATURE_INSTRUMENT)                                                                                  \
     X(CLAP_PLUGIN_FEATURE_AUDIO_EFFECT)                                                                                \
     X(CLAP_PLUGIN_FEATURE_NOTE_EFFECT)                                                                                 \

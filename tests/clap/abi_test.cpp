@@ -108,9 +108,7 @@ const std::set<std::string>& notCompared()
         "CLAP_ABI", "CLAP_EXPORT", "CLAP_CONSTEXPR", "CLAP_NODISCARD", "CLAP_HAS_CXX11", "CLAP_HAS_CXX17",
         "CLAP_HAS_CXX20",
         // The reference is an older 1.x release; the version is checked on its own.
-        "CLAP_VERSION", "CLAP_VERSION_INIT", "CLAP_VERSION_MINOR", "CLAP_VERSION_REVISION",
-        // An extension vel does not use.
-        "CLAP_EXT_THREAD_CHECK", "clap_host_thread_check_t", "clap_plugin_thread_check_t"};
+        "CLAP_VERSION", "CLAP_VERSION_INIT", "CLAP_VERSION_MINOR", "CLAP_VERSION_REVISION"};
     return names;
 }
 

@@ -7,6 +7,7 @@
 #include <ext/note-ports.h>
 #include <ext/params.h>
 #include <ext/state.h>
+#include <ext/thread-check.h>
 #include <ext/timer-support.h>
 #include <host.h>
 #include <plugin-factory.h>

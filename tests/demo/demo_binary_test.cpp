@@ -54,7 +54,7 @@ TEST_F(DemoBinary, ItsOwnPluginBesideIvra)
 TEST_F(DemoBinary, AFactoryPresetLoadsAndTravelsWithTheState)
 {
     const int rescans = hosted->hostRecord().rescanCount;
-    ASSERT_TRUE(object().loadPreset("Extra Wide"));
+    ASSERT_TRUE(object().session().loadPreset("Extra Wide"));
     EXPECT_EQ(value("width"), 200.0);
     EXPECT_EQ(value("gain"), -3.0);
     hosted->answerCallbacks();
@@ -66,24 +66,24 @@ TEST_F(DemoBinary, AFactoryPresetLoadsAndTravelsWithTheState)
     auto second = vel::hosting::HostedPlugin::load(DEMO_GAIN_CLAP_PATH, error);
     ASSERT_TRUE(second) << error;
     ASSERT_TRUE(second->loadState(state));
-    EXPECT_EQ(vel::Plugin::from(second->plugin())->currentPreset(), "Extra Wide");
+    EXPECT_EQ(vel::Plugin::from(second->plugin())->session().currentPreset(), "Extra Wide");
     EXPECT_EQ(second->value(second->findParam("width")->id), 200.0);
 }
 
 TEST_F(DemoBinary, DiceThenUndoRestoresTheSettingAndItsName)
 {
-    ASSERT_TRUE(object().loadPreset("Narrow"));
+    ASSERT_TRUE(object().session().loadPreset("Narrow"));
     const std::string before = hosted->saveState().value();
-    object().dice();
-    EXPECT_EQ(object().currentPreset(), "");
-    object().mutate(); // never a no-op, so this is a second step
+    object().session().dice();
+    EXPECT_EQ(object().session().currentPreset(), "");
+    object().session().mutate(); // never a no-op, so this is a second step
     EXPECT_NE(hosted->saveState().value(), before);
-    object().undo();
-    object().undo();
+    object().session().undo();
+    object().session().undo();
     EXPECT_EQ(hosted->saveState().value(), before);
-    EXPECT_EQ(object().currentPreset(), "Narrow");
-    object().redo();
-    EXPECT_EQ(object().currentPreset(), "");
+    EXPECT_EQ(object().session().currentPreset(), "Narrow");
+    object().session().redo();
+    EXPECT_EQ(object().session().currentPreset(), "");
 }
 
 // The factory presets as a wrapper reads them through vel's own extension: every one, in the

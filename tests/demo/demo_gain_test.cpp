@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "demo/demo_gain.h"
-#include "demo/factory.h"
+#include "demo/product.h"
 #include "demo/factory_presets.h"
 #include "demo/param_table.h"
 #include "demo/random_setting.h"
@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         ::setenv("VEL_PRESETS", vel::testing::scratchFolder(vel::testing::testFileName(), true).string().c_str(), 1);
-        demo = std::make_unique<DemoGain>(&record.host, &demoGainDescriptor());
+        demo = std::make_unique<DemoGain>(&record.host, kDemoGainProduct);
     }
     void TearDown() override
     {
@@ -36,7 +36,7 @@ protected:
     {
         std::vector<double> out;
         for (uint32_t i = 0; i < demo->params().count(); ++i)
-            out.push_back(demo->params().valueAt(i));
+            out.push_back(demo->params().valueAt(vel::ParamIndex(i)));
         return out;
     }
 
@@ -54,14 +54,14 @@ TEST_F(DemoInProcess, EveryFactoryPresetIsACompleteSettingInOneOfTwoCategories)
         // Start from a setting no preset holds, so a parameter the text leaves out shows up.
         for (uint32_t i = 0; i < demo->params().count(); ++i)
             demo->params().set(i, demo->params().defs()[i].max);
-        ASSERT_TRUE(demo->loadPreset(preset.name));
-        EXPECT_EQ(demo->currentPreset(), preset.name);
+        ASSERT_TRUE(demo->session().loadPreset(preset.name));
+        EXPECT_EQ(demo->session().currentPreset(), preset.name);
         vel::Params fromText(demoGainParams());
         std::vector<vel::StateExtra> extras;
         ASSERT_TRUE(vel::readStateText(preset.text, fromText, extras, nullptr));
         EXPECT_TRUE(extras.empty());
         for (uint32_t i = 0; i < demo->params().count(); ++i)
-            EXPECT_EQ(demo->params().valueAt(i), fromText.valueAt(i)) << demo->params().defs()[i].key;
+            EXPECT_EQ(demo->params().valueAt(vel::ParamIndex(i)), fromText.valueAt(vel::ParamIndex(i))) << demo->params().defs()[i].key;
     }
     EXPECT_EQ(categories, (std::set<std::string>{"Level", "Stereo"}));
     EXPECT_GE(names.size(), 10u);
@@ -76,8 +76,8 @@ TEST(DemoRandom, DiceIsRepeatableOnItsGridAndVaried)
         diceDemoSetting(b, seed);
         std::vector<double> setting;
         for (uint32_t i = 0; i < a.count(); ++i) {
-            ASSERT_EQ(a.valueAt(i), b.valueAt(i)) << "seed " << seed;
-            setting.push_back(a.valueAt(i));
+            ASSERT_EQ(a.valueAt(vel::ParamIndex(i)), b.valueAt(vel::ParamIndex(i))) << "seed " << seed;
+            setting.push_back(a.valueAt(vel::ParamIndex(i)));
         }
         const double gain = a.value(kDemoGain), pan = a.value(kDemoPan), width = a.value(kDemoWidth);
         EXPECT_TRUE(gain >= -18 && gain <= 6 && gain == std::round(gain)) << gain;
@@ -135,7 +135,7 @@ TEST_F(DemoInProcess, SoundFollowsTheSettingOnceTheGlideSettles)
         demo->params().set(kDemoWidth, c.width);
         demo->params().set(kDemoPhase, c.phase);
         std::vector<float> inL(48000, 1.0f), inR(48000, 0.5f), outL(48000), outR(48000);
-        vel::ProcessBlock block;
+        vel::Stretch block;
         block.inL = inL.data();
         block.inR = inR.data();
         block.outL = outL.data();

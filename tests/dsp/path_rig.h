@@ -36,7 +36,7 @@ struct Rig {
     void run(const Settings& s, const float* inL, const float* inR, float* outL, float* outR, uint32_t frames)
     {
         vel::ScopedFlushToZero ftz;
-        vel::ProcessBlock b;
+        vel::Stretch b;
         b.inL = inL;
         b.inR = inR;
         b.outL = outL;

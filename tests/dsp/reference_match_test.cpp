@@ -132,7 +132,7 @@ TEST_P(ReferenceMatch, SamplesPeaksAndStatesAgree)
             const DcFilter d = rig.path.dc(c);
             ASSERT_TRUE(same(d.x1, ref.dc[c].x1) && same(d.y1, ref.dc[c].y1) && same(d.pole, ref.dc[c].pole));
         }
-        ASSERT_EQ(rig.path.lastMonoBelow, ref.lastMonoBelow);
+        ASSERT_EQ(rig.path.lastMonoBelow(), ref.lastMonoBelow);
 
         // Now and then the meters take the cells.
         if (chance(0.1)) {

@@ -290,7 +290,7 @@ TEST(SignalPath, MonoBelowChangeKeepsTheStages)
     kept.run(s, kl2, kr2);
     fresh.run(s, fl2, fr2);
 
-    EXPECT_EQ(kept.path.lastMonoBelow, 500.0);
+    EXPECT_EQ(kept.path.lastMonoBelow(), 500.0);
     for (int i = 0; i < stage::Count; ++i) {
         EXPECT_EQ(kept.path.crossover(i).b0, ref.crossover[i].b0) << i;
         EXPECT_EQ(kept.path.crossover(i).a1, ref.crossover[i].a1) << i;
@@ -346,12 +346,12 @@ TEST_P(Activation, NewRateRecomputesCoefficients)
     Rig rig(48000.0, s);
     std::vector<float> l = noise(300, 7), r = noise(300, 8);
     rig.run(s, l, r);
-    ASSERT_EQ(rig.path.lastMonoBelow, 120.0);
+    ASSERT_EQ(rig.path.lastMonoBelow(), 120.0);
 
     s.width = 150.0;
     rig.path.prepare(fs, s.targets());
-    EXPECT_EQ(rig.path.sampleRate, fs);
-    EXPECT_EQ(rig.path.lastMonoBelow, 0.0);
+    EXPECT_EQ(rig.path.sampleRate(), fs);
+    EXPECT_EQ(rig.path.lastMonoBelow(), 0.0);
     for (int i = 0; i < role::Count; ++i) {
         EXPECT_EQ(rig.path.smoother(i).coef, static_cast<float>(1.0 - std::exp(-1000.0 / (20.0 * fs))));
         EXPECT_EQ(rig.path.smoother(i).current, rig.path.smoother(i).target);

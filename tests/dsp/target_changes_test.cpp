@@ -90,7 +90,7 @@ TEST_P(TargetChanges, MatchStretchesCutAtThem)
         bR.assign(frames, 0.0f);
         {
             vel::ScopedFlushToZero ftz;
-            vel::ProcessBlock b;
+            vel::Stretch b;
             b.inL = inL.data();
             b.inR = inR.data();
             b.outL = aL.data();
@@ -140,6 +140,81 @@ TEST_P(TargetChanges, MatchStretchesCutAtThem)
             ASSERT_TRUE(same(within.path.dc(c).x1, cut.path.dc(c).x1) && same(within.path.dc(c).y1, cut.path.dc(c).y1));
     }
 }
+
+// Changes at or past a stretch's end belong to the next: the stretch sounds with the targets in
+// force before them, and the next glides to the last of them, as when the host's frame hands
+// the new targets to the next stretch. Frames at the end, beyond it, several there, with one
+// inside the stretch or not, for a stretch of the size where one change is cut in two and a
+// shorter one.
+struct EndCase {
+    const char* name;
+    uint32_t frames;
+    std::vector<std::pair<uint32_t, double>> changes; // frame, Gain in dB
+};
+
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+
+class ChangesAtTheEnd : public ::testing::TestWithParam<EndCase> {};
+
+TEST_P(ChangesAtTheEnd, HoldFromTheNextStretchOnAndTheLastOneWins)
+{
+    const EndCase& c = GetParam();
+    Settings s;
+    Rig within(48000.0, s), cut(48000.0, s);
+    std::vector<TargetChange> changes;
+    Settings last = s;
+    for (auto [frame, gain] : c.changes) {
+        last.gainDb = gain;
+        changes.push_back({frame, last.targets()});
+    }
+    const uint32_t next = 128;
+    const std::vector<float> inL = tone(440.0, 48000.0, c.frames + next), inR = tone(660.0, 48000.0, c.frames + next);
+    std::vector<float> aL(inL.size()), aR(inL.size()), bL(inL.size()), bR(inL.size());
+    vel::ScopedFlushToZero ftz;
+    auto block = [&](std::vector<float>& l, std::vector<float>& r, uint32_t from, uint32_t frames) {
+        vel::Stretch b;
+        b.inL = inL.data() + from;
+        b.inR = inR.data() + from;
+        b.outL = l.data() + from;
+        b.outR = r.data() + from;
+        b.frames = frames;
+        return b;
+    };
+    within.path.process(block(aL, aR, 0, c.frames), s.monoBelow, s.dc, within.peaks, changes);
+    within.path.process(block(aL, aR, c.frames, next), s.monoBelow, s.dc, within.peaks);
+
+    // The same frames as stretches cut at the changes inside, the last change given to the next.
+    Targets t = s.targets();
+    uint32_t pos = 0;
+    for (const TargetChange& change : changes) {
+        if (change.frame >= c.frames)
+            break;
+        if (change.frame > pos)
+            cut.path.process(block(bL, bR, pos, change.frame - pos), t, s.monoBelow, s.dc, cut.peaks);
+        pos = change.frame;
+        t = change.targets;
+    }
+    cut.path.process(block(bL, bR, pos, c.frames - pos), t, s.monoBelow, s.dc, cut.peaks);
+    cut.path.process(block(bL, bR, c.frames, next), last.targets(), s.monoBelow, s.dc, cut.peaks);
+
+    for (size_t i = 0; i < aL.size(); ++i) {
+        ASSERT_TRUE(same(aL[i], bL[i])) << "frame " << i << ": " << aL[i] << " vs " << bL[i];
+        ASSERT_TRUE(same(aR[i], bR[i])) << "frame " << i;
+    }
+    EXPECT_TRUE(same(within.path.smoother(role::Master).target, last.targets().master));
+}
+
+const EndCase endCases[] = {
+    {"OneAtTheEnd", 256, {{256, -12.0}}},
+    {"OneAtTheEndOfAShortStretch", 16, {{16, -12.0}}},
+    {"OneBeyondTheEnd", 256, {{300, -12.0}}},
+    {"SeveralAtAndBeyondTheEnd", 256, {{256, -12.0}, {256, 6.0}, {400, -30.0}}},
+    {"OneInsideThenSeveralAtTheEnd", 256, {{100, -6.0}, {256, -12.0}, {260, 3.0}}},
+    {"SeveralInsideThenOneAtTheEnd", 256, {{10, -6.0}, {100, -20.0}, {256, 3.0}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ChangesAtTheEnd, ::testing::ValuesIn(endCases),
+                         [](const auto& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(Seeds, TargetChanges, ::testing::Combine(::testing::Range(1u, 5u), ::testing::Bool()),
                          [](const auto& info) {

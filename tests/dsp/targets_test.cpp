@@ -88,5 +88,21 @@ TEST(LevelFromDb, IsPowsFloat)
     }
 }
 
+// Gain values whose exp result lies near a float rounding midpoint, where exp's float and pow's
+// differ by one unit (found by a search over Gain's travel): the level is pow's float, so the
+// fast path never changes a sample.
+TEST(LevelFromDb, NearARoundingMidpointIsPowsFloat)
+{
+    const double dbs[] = {
+        -0x1.8608eec1ada54p+5, -0x1.619131db6e677p+4, -0x1.d1df289c90e65p+5, -0x1.474f231e6f2cdp+4,
+        -0x1.adfc827f3f792p+5, -0x1.a3e33006c77f2p+5, -0x1.a8fdb9d54a11cp+3, 0x1.952b431f67d69p+2,
+        -0x1.4b0fe9f2bd2c8p+5, -0x1.8d4f3ac6bd7f7p+4, -0x1.3826341562f46p+5, -0x1.42255ad72c2a8p+4,
+    };
+    for (double db : dbs)
+        EXPECT_EQ(std::bit_cast<uint32_t>(levelFromDb(db)),
+                  std::bit_cast<uint32_t>(static_cast<float>(std::pow(10.0, db / 20.0))))
+            << std::hexfloat << db;
+}
+
 } // namespace
 } // namespace hox

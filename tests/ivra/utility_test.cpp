@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ivra/factory.h"
+#include "ivra/product.h"
 #include "ivra/ivra.h"
 #include "ivra/param_table.h"
 #include "vel/core/float_mode.h"
@@ -51,7 +51,7 @@ TEST(Utility, FactorySetsThemeIconAndKind)
     Instance ivra;
     EXPECT_STREQ(ivra.utility->theme()->key, "teal");
     EXPECT_EQ(ivra.utility->icon().size(), 11u);
-    EXPECT_EQ(ivra.utility->kind(), uint32_t(vel::Plugin::Effect));
+    EXPECT_EQ(ivra.utility->kind(), vel::Plugin::Effect);
     EXPECT_EQ(ivra.utility->description().size(), 136u);
     EXPECT_EQ(ivra.utility->editorSize(), (std::pair<float, float>{656.0f, 360.0f}));
 }
@@ -60,13 +60,13 @@ TEST(Utility, MetersSeeStereoBlocksOnly)
 {
     Instance ivra;
     ivra.run(1, 2); // not stereo: the effect is not called
-    EXPECT_EQ(hox::PeakCells::take(ivra.utility->peaks.inPeakL), 0.0f);
-    EXPECT_EQ(hox::PeakCells::take(ivra.utility->peaks.outPeakL), 0.0f);
+    EXPECT_EQ(hox::PeakCells::take(ivra.utility->peaks().inPeakL), 0.0f);
+    EXPECT_EQ(hox::PeakCells::take(ivra.utility->peaks().outPeakL), 0.0f);
     ivra.run(2, 2);
-    EXPECT_FLOAT_EQ(hox::PeakCells::take(ivra.utility->peaks.inPeakL), 0.8f);
-    EXPECT_FLOAT_EQ(hox::PeakCells::take(ivra.utility->peaks.inPeakR), 0.4f);
-    EXPECT_NEAR(hox::PeakCells::take(ivra.utility->peaks.outPeakL), 0.8f, 1e-6f);
-    EXPECT_EQ(hox::PeakCells::take(ivra.utility->peaks.inPeakL), 0.0f); // taken
+    EXPECT_FLOAT_EQ(hox::PeakCells::take(ivra.utility->peaks().inPeakL), 0.8f);
+    EXPECT_FLOAT_EQ(hox::PeakCells::take(ivra.utility->peaks().inPeakR), 0.4f);
+    EXPECT_NEAR(hox::PeakCells::take(ivra.utility->peaks().outPeakL), 0.8f, 1e-6f);
+    EXPECT_EQ(hox::PeakCells::take(ivra.utility->peaks().inPeakL), 0.0f); // taken
 }
 
 TEST(Utility, CapOnWithGainAtTheTopPassesAtUnity)
@@ -92,7 +92,7 @@ TEST(Utility, CapMovesTheLevelButNotTheStoredGain)
     EXPECT_EQ(ivra.utility->params().value(hox::kGain), 0.0);
     EXPECT_NEAR(ivra.utility->displayValue(hox::kGain), -60.0 + 60.0 * 60.0 / 84.0, 1e-9);
     EXPECT_NEAR(ivra.utility->currentTargets().master, std::pow(10.0, (-60.0 + 60.0 * 60.0 / 84.0) / 20.0), 1e-6);
-    EXPECT_TRUE(ivra.utility->editFromText(hox::kGain, "30")); // typed on the -60..0 scale: clamps to 0 dB
+    EXPECT_TRUE(ivra.utility->session().editFromText(hox::kGain, "30")); // typed on the -60..0 scale: clamps to 0 dB
     EXPECT_EQ(ivra.utility->params().value(hox::kGain), 24.0);
 }
 
@@ -129,7 +129,7 @@ TEST_P(IncrementalTargets, MatchWorkingEverythingOut)
         std::vector<float> expectL(256), expectR(256);
         auto stretch = [&](uint32_t from, uint32_t to) {
             vel::ScopedFlushToZero ftz;
-            vel::ProcessBlock b;
+            vel::Stretch b;
             b.inL = ivra.inL.data() + from;
             b.inR = ivra.inR.data() + from;
             b.outL = expectL.data() + from;
@@ -236,8 +236,8 @@ TEST_P(AutomationWithinABlock, MatchesCallsCutAtItsEvents)
         ASSERT_EQ(std::bit_cast<uint32_t>(whole.outL[i]), std::bit_cast<uint32_t>(cut.outL[i])) << "frame " << i;
         ASSERT_EQ(std::bit_cast<uint32_t>(whole.outR[i]), std::bit_cast<uint32_t>(cut.outR[i])) << "frame " << i;
     }
-    hox::PeakCells& a = whole.utility->peaks;
-    hox::PeakCells& b = cut.utility->peaks;
+    hox::PeakCells& a = whole.utility->peaks();
+    hox::PeakCells& b = cut.utility->peaks();
     for (auto cell :
          {&hox::PeakCells::inPeakL, &hox::PeakCells::inPeakR, &hox::PeakCells::outPeakL, &hox::PeakCells::outPeakR})
         EXPECT_EQ(std::bit_cast<uint32_t>((a.*cell).load()), std::bit_cast<uint32_t>((b.*cell).load()));

@@ -331,7 +331,7 @@ TEST(Lv2Bundle, GivesIvrasControlsAndMetersTheirUnits)
     EXPECT_EQ(units, expected);
 }
 
-// The version is the project's one number: 1.x.y gives minor x and micro y.
+// The version is the project's one number: 1.x.y gives minor x and micro y, and the release 1.x.y.
 TEST(Lv2Bundle, CarriesTheProjectsVersion)
 {
     const Output out =
@@ -344,6 +344,9 @@ TEST(Lv2Bundle, CarriesTheProjectsVersion)
     EXPECT_NE(out.text.find(subject + "<http://lv2plug.in/ns/lv2core#minorVersion> \"" + minor), std::string::npos)
         << out.text;
     EXPECT_NE(out.text.find(subject + "<http://lv2plug.in/ns/lv2core#microVersion> \"" + micro), std::string::npos);
+    // The release itself, whole, as the other formats show it.
+    EXPECT_NE(out.text.find("<http://usefulinc.com/ns/doap#revision> \"" + version + "\""), std::string::npos)
+        << out.text;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <lv2/atom/atom.h>
 #include <lv2/instance-access/instance-access.h>
 #include <lv2/state/state.h>
 
@@ -232,6 +233,9 @@ TEST_F(Lv2EditorUnderX, AHostsControlChangeReachesThePluginWhileNothingRuns)
 {
     plugin->d->deactivate(plugin->handle);
     plugin->active = false;
+    // With the port not connected only the editor's path carries the value (a save while
+    // inactive would also hand a connected port's value over).
+    plugin->d->connect_port(plugin->handle, kFirstControl + Gain, nullptr);
     ui = openUi();
     ASSERT_TRUE(ui);
     const float gain = -12.0f;

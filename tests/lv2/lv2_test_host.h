@@ -1,19 +1,19 @@
 #pragma once
-// The smallest LV2 host for the tests: the bundle's binary opened as a host opens it, its first
-// plug-in and editor descriptors, a URID map and the longest block it announces.
+// The smallest LV2 host for the tests: the bundle's binary opened as a host opens it (dlopen,
+// its first plug-in and editor descriptors), with the features vel's own LV2 host gives every
+// instance (URID map, options announcing the longest block).
 #include <dlfcn.h>
-#include <lv2/atom/atom.h>
-#include <lv2/buf-size/buf-size.h>
 #include <lv2/core/lv2.h>
-#include <lv2/options/options.h>
 #include <lv2/ui/ui.h>
-#include <lv2/urid/urid.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "vel/hosting/lv2_host_features.h"
+#include "vel/hosting/lv2_urid_map.h"
 
 namespace vel::testing {
 
@@ -22,7 +22,7 @@ inline constexpr uint32_t kAnnouncedBlock = 64;
 
 class Lv2Host {
 public:
-    explicit Lv2Host(uint32_t maxBlock = kAnnouncedBlock) : maxBlock_(static_cast<int32_t>(maxBlock))
+    explicit Lv2Host(uint32_t maxBlock = kAnnouncedBlock) : maxBlock_(maxBlock)
     {
         library_ = dlopen(IVRA_LV2_BINARY, RTLD_NOW | RTLD_LOCAL);
         if (!library_)
@@ -31,12 +31,6 @@ public:
         descriptor_ = entry ? entry(0) : nullptr;
         auto uiEntry = reinterpret_cast<LV2UI_DescriptorFunction>(dlsym(library_, "lv2ui_descriptor"));
         uiDescriptor_ = uiEntry ? uiEntry(0) : nullptr;
-        map_ = {this, [](LV2_URID_Map_Handle h, const char* uri) { return static_cast<Lv2Host*>(h)->map(uri); }};
-        options_[0] = {LV2_OPTIONS_INSTANCE, 0,         map(LV2_BUF_SIZE__maxBlockLength), sizeof(int32_t),
-                       map(LV2_ATOM__Int),   &maxBlock_};
-        options_[1] = {LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr};
-        mapFeature_ = {LV2_URID__map, &map_};
-        optionsFeature_ = {LV2_OPTIONS__options, options_};
     }
     ~Lv2Host()
     {
@@ -48,30 +42,21 @@ public:
 
     const LV2_Descriptor* descriptor() const { return descriptor_; }
     const LV2UI_Descriptor* uiDescriptor() const { return uiDescriptor_; }
-    LV2_URID map(const char* uri)
-    {
-        for (size_t i = 0; i < uris_.size(); ++i)
-            if (uris_[i] == uri)
-                return static_cast<LV2_URID>(i + 1);
-        uris_.emplace_back(uri);
-        return static_cast<LV2_URID>(uris_.size());
-    }
-    const LV2_Feature* mapFeature() const { return &mapFeature_; }
+    LV2_URID map(const char* uri) { return urids_.map(uri); }
+    const LV2_Feature* mapFeature() const { return features_.mapFeature(); }
     LV2_Handle instantiate(double rate = kRate)
     {
-        const LV2_Feature* features[] = {&mapFeature_, &optionsFeature_, nullptr};
-        return descriptor_->instantiate(descriptor_, rate, IVRA_LV2_BUNDLE, features);
+        features_.announce(rate, maxBlock_);
+        return descriptor_->instantiate(descriptor_, rate, IVRA_LV2_BUNDLE, features_.list());
     }
 
 private:
+    uint32_t maxBlock_;
     void* library_ = nullptr;
     const LV2_Descriptor* descriptor_ = nullptr;
     const LV2UI_Descriptor* uiDescriptor_ = nullptr;
-    std::vector<std::string> uris_;
-    int32_t maxBlock_;
-    LV2_URID_Map map_{};
-    LV2_Options_Option options_[2]{};
-    LV2_Feature mapFeature_{}, optionsFeature_{};
+    vel::hosting::UridMap urids_;
+    vel::hosting::Lv2HostFeatures features_{urids_};
 };
 
 // Ivra's ports: the audio, its eleven controls, then its four meters.

@@ -111,8 +111,8 @@ protected:
 
 TEST_F(Lv2Ports, ASampleRateNoAudioHasMakesNoInstance)
 {
-    for (const double rate : {0.0, -48000.0, std::numeric_limits<double>::quiet_NaN(),
-                              std::numeric_limits<double>::infinity()})
+    for (const double rate :
+         {0.0, -48000.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()})
         EXPECT_EQ(host.instantiate(rate), nullptr) << rate;
 }
 
@@ -376,6 +376,24 @@ struct StateStore {
     }
 };
 
+// Restored into an instance whose controls are not connected, the sound starts at `values`.
+void expectRestoredStartsAt(Lv2Host& host, const Signal& signal, StateStore& saved,
+                            const std::map<uint32_t, double>& values)
+{
+    Lv2Plugin fresh(host);
+    for (uint32_t i = 0; i < kControls; ++i)
+        fresh.d->connect_port(fresh.handle, kFirstControl + i, nullptr);
+    const auto* state = static_cast<const LV2_State_Interface*>(fresh.d->extension_data(LV2_STATE__interface));
+    ASSERT_EQ(state->restore(fresh.handle, StateStore::retrieve, &saved, 0, nullptr), LV2_STATE_SUCCESS);
+    fresh.activate();
+    fresh.run(signal, 0, 512);
+    ClapReference reference;
+    reference.flush(values);
+    reference.process(signal, 0, 512);
+    EXPECT_TRUE(sameSamples({fresh.outL.begin(), fresh.outL.begin() + 512}, reference.outL));
+    EXPECT_TRUE(sameSamples({fresh.outR.begin(), fresh.outR.begin() + 512}, reference.outR));
+}
+
 TEST_F(Lv2Ports, StateCarriesThePluginsOwnStateText)
 {
     plugin->controls[Gain] = -6;
@@ -415,3 +433,110 @@ TEST_F(Lv2Ports, StateCarriesThePluginsOwnStateText)
 }
 
 } // namespace
+
+// A host may save before the plug-in ever ran (Ardour 7 does): the text holds the controls'
+// values, not the defaults, so a host that restores the text without the ports gets them.
+TEST_F(Lv2Ports, AStateSavedBeforeAnyRunHoldsTheControlValues)
+{
+    const auto* state = static_cast<const LV2_State_Interface*>(plugin->d->extension_data(LV2_STATE__interface));
+    ASSERT_TRUE(state);
+    const auto textOf = [](const StateStore& saved) {
+        const std::string& bytes = saved.values.begin()->second.bytes;
+        return bytes.substr(0, bytes.find('\0'));
+    };
+    plugin->controls[Gain] = -6;
+    plugin->controls[Mono] = 1;
+    StateStore saved;
+    ASSERT_EQ(state->save(plugin->handle, StateStore::store, &saved, 0, nullptr), LV2_STATE_SUCCESS);
+    EXPECT_NE(textOf(saved).find("\ngain=-6\n"), std::string::npos) << textOf(saved);
+    EXPECT_NE(textOf(saved).find("\nmono=1\n"), std::string::npos) << textOf(saved);
+
+    // Restored where no control is connected, the sound starts at the saved values.
+    expectRestoredStartsAt(host, signal, saved, {{Gain, -6.0}, {Mono, 1.0}});
+
+    // After a deactivate, a value the host set since the last run goes in too.
+    plugin->activate();
+    plugin->run(signal, 0, 64);
+    plugin->d->deactivate(plugin->handle);
+    plugin->active = false;
+    plugin->controls[Gain] = -3;
+    StateStore later;
+    ASSERT_EQ(state->save(plugin->handle, StateStore::store, &later, 0, nullptr), LV2_STATE_SUCCESS);
+    EXPECT_NE(textOf(later).find("\ngain=-3\n"), std::string::npos) << textOf(later);
+}
+
+// Restore comes after the controls' values it meets: a control the host moved before it is no
+// change then, one it moves after it is.
+TEST_F(Lv2Ports, AStateRestoredWhileActiveIsNewerThanTheControlsItMeets)
+{
+    const auto* state = static_cast<const LV2_State_Interface*>(plugin->d->extension_data(LV2_STATE__interface));
+    ASSERT_TRUE(state);
+    const auto savedText = [&] {
+        StateStore saved;
+        EXPECT_EQ(state->save(plugin->handle, StateStore::store, &saved, 0, nullptr), LV2_STATE_SUCCESS);
+        const std::string& bytes = saved.values.begin()->second.bytes;
+        return bytes.substr(0, bytes.find('\0'));
+    };
+    plugin->controls[Gain] = -6;
+    plugin->activate();
+    plugin->run(signal, 0, 64);
+    plugin->controls[Gain] = -3;
+    StateStore restored;
+    restored.values[host.map("https://kavlo.com/plugins/ivra#state")] = {std::string("vel-state 1\ngain=-12\n") + '\0',
+                                                                         host.map(LV2_ATOM__String)};
+    ASSERT_EQ(state->restore(plugin->handle, StateStore::retrieve, &restored, 0, nullptr), LV2_STATE_SUCCESS);
+    plugin->run(signal, 64, 64);
+    EXPECT_NE(savedText().find("\ngain=-12\n"), std::string::npos) << savedText();
+    plugin->controls[Gain] = -1;
+    plugin->run(signal, 128, 64);
+    EXPECT_NE(savedText().find("\ngain=-1\n"), std::string::npos) << savedText();
+}
+
+// Saved while active but before any run, the values the plug-in has not taken yet are stored
+// beside its text (a run may be under way during a save, so they cannot reach it then), and a
+// restore gives them back: into an instance not yet active, or one running with its controls
+// where they were.
+TEST_F(Lv2Ports, AStateSavedWhileActiveBeforeAnyRunCarriesTheControlValues)
+{
+    const auto* state = static_cast<const LV2_State_Interface*>(plugin->d->extension_data(LV2_STATE__interface));
+    ASSERT_TRUE(state);
+    plugin->controls[Gain] = -6;
+    plugin->controls[Mono] = 1;
+    plugin->activate();
+    StateStore saved;
+    ASSERT_EQ(state->save(plugin->handle, StateStore::store, &saved, 0, nullptr), LV2_STATE_SUCCESS);
+    const uint32_t floatType = host.map(LV2_ATOM__Float);
+    for (const auto& [id, value] : std::map<uint32_t, float>{{Gain, -6.0f}, {Mono, 1.0f}}) {
+        const auto it =
+            saved.values.find(host.map(("https://kavlo.com/plugins/ivra#control-" + std::to_string(id)).c_str()));
+        ASSERT_NE(it, saved.values.end()) << id;
+        EXPECT_EQ(it->second.type, floatType);
+        ASSERT_EQ(it->second.bytes.size(), sizeof(float));
+        float stored = 0;
+        std::memcpy(&stored, it->second.bytes.data(), sizeof stored);
+        EXPECT_EQ(stored, value);
+    }
+    // Every control: the first run after activation takes them all.
+    EXPECT_EQ(saved.values.size(), 1u + kControls);
+
+    {
+        SCOPED_TRACE("restored before activation, the controls unconnected");
+        expectRestoredStartsAt(host, signal, saved, {{Gain, -6.0}, {Mono, 1.0}});
+    }
+    {
+        SCOPED_TRACE("restored while running, the controls left at the defaults");
+        Lv2Plugin fresh(host);
+        fresh.activate();
+        fresh.run(signal, 0, 64);
+        Recording heard;
+        heard.take(fresh, 64);
+        ASSERT_EQ(state->restore(fresh.handle, StateStore::retrieve, &saved, 0, nullptr), LV2_STATE_SUCCESS);
+        fresh.run(signal, 64, 512);
+        heard.take(fresh, 512);
+        ClapReference running;
+        running.process(signal, 0, 64);
+        running.process(signal, 64, 512, {{Gain, -6.0}, {Mono, 1.0}});
+        EXPECT_TRUE(sameSamples(heard.left, running.outL));
+        EXPECT_TRUE(sameSamples(heard.right, running.outR));
+    }
+}

@@ -382,6 +382,7 @@ TEST_F(X11ViewTest, PasteAfterTheHostDestroyedItsWindowIsEmpty)
     XSync(host, False);
     parent = 0;
     EXPECT_EQ(view->clipboardText(), "");
+    EXPECT_FALSE(view->visible()) << "the request the server refused told the view its window is gone";
     EXPECT_TRUE(pumpUntil([&] { return !view->visible(); }));
 }
 
@@ -408,24 +409,48 @@ public:
 
     void sync() { XSync(display_, False); }
 
-    // The source's window goes, as when the dragging program ends mid-drag.
-    void vanish()
+    // The source's window goes, as when the dragging program ends mid-drag; its id.
+    Window vanish()
     {
+        const Window gone = window_;
         XDestroyWindow(display_, window_);
         XSync(display_, False);
         window_ = 0;
+        return gone;
     }
+
+    // A position that names `claimed` as its source, as a message still under way from a source
+    // that has gone.
+    void positionAs(Window claimed, Window target, int rootX, int rootY)
+    {
+        const Window own = window_;
+        window_ = claimed;
+        position(target, rootX, rootY);
+        window_ = own;
+        XSync(display_, False);
+    }
+
+    // The type the data comes back as: the file list, or INCR as a source that sends it in
+    // pieces says (a piece of it then looks like a file list, and must not be taken for one).
+    void answerAs(const char* type) { answerType_ = XInternAtom(display_, type, False); }
 
     // An Enter that says "more than three types: read my type list", with `count` types whose
     // last is the file list.
     void enterWithTypeList(Window target, size_t count)
     {
+        std::vector<long> fillers(64);
+        for (size_t i = 0; i < fillers.size(); ++i)
+            fillers[i] = static_cast<long>(XInternAtom(display_, ("x-vel/filler-" + std::to_string(i)).c_str(), False));
         std::vector<long> types(count);
         for (size_t i = 0; i + 1 < count; ++i)
-            types[i] = static_cast<long>(XInternAtom(display_, ("x-vel/filler-" + std::to_string(i % 64)).c_str(), False));
+            types[i] = fillers[i % fillers.size()];
         types.back() = static_cast<long>(uriType_);
-        XChangeProperty(display_, window_, XInternAtom(display_, "XdndTypeList", False), XA_ATOM, 32, PropModeReplace,
-                        reinterpret_cast<unsigned char*>(types.data()), static_cast<int>(count));
+        // In pieces, each within one request of any server.
+        const Atom list = XInternAtom(display_, "XdndTypeList", False);
+        for (size_t at = 0; at < count; at += 65536)
+            XChangeProperty(display_, window_, list, XA_ATOM, 32, at == 0 ? PropModeReplace : PropModeAppend,
+                            reinterpret_cast<unsigned char*>(types.data() + at),
+                            static_cast<int>(std::min<size_t>(65536, count - at)));
         XSync(display_, False);
         send(target, "XdndEnter", (5L << 24) | 1, 0, 0, 0);
     }
@@ -487,7 +512,7 @@ public:
             XEvent e;
             XNextEvent(display_, &e);
             if (e.type == SelectionRequest) {
-                answerSelection(display_, e.xselectionrequest, uriType_, uris_);
+                answerSelection(display_, e.xselectionrequest, answerType_ ? answerType_ : uriType_, uris_);
             } else if (e.type == ClientMessage) {
                 char* atomName = XGetAtomName(display_, e.xclient.message_type);
                 std::string name = atomName ? atomName : "";
@@ -517,6 +542,7 @@ private:
     Display* display_;
     Window window_;
     Atom selection_, uriType_;
+    Atom answerType_ = None;
 };
 
 TEST_F(X11ViewTest, XdndDragDeliversLocalPathsToOverLeaveAndDrop)
@@ -640,6 +666,16 @@ protected:
         EXPECT_EQ(overs.back(), std::vector<std::string>{"/tmp/after"});
     }
 
+    // The source drops; true once the view has answered that it refused the drop.
+    bool dropsRefused(DragSource& source)
+    {
+        source.send(target, "XdndDrop", 0, CurrentTime, 0, 0);
+        return pumpUntil([&] {
+            source.pump();
+            return source.finished;
+        }) && !source.finishedAccepted;
+    }
+
     DropRoutes routes;
     std::vector<std::vector<std::string>> overs;
     int leaves = 0;
@@ -692,6 +728,49 @@ TEST_F(X11DropAgainstHostile, HostWindowGoneWithADragUnderWayIsSurvived)
     EXPECT_TRUE(pumpUntil([&] { return !view->visible(); }));
     view->unrealize();
     EXPECT_FALSE(view->realized());
+}
+
+// The widgets heard of the drag's files; then its source goes, and a message of it still under
+// way is answered: the refused answer ends the drag for the widgets, and the next one works.
+TEST_F(X11DropAgainstHostile, ASourceGoneMidDragEndsItForTheWidgets)
+{
+    DragSource source("file:///tmp/vanishing\r\n");
+    source.enter(target);
+    source.position(target, kParentX + 5, kParentY + 5);
+    ASSERT_TRUE(pumpUntil([&] {
+        source.pump();
+        return source.statuses >= 2 && !overs.empty();
+    }));
+    ASSERT_EQ(leaves, 0);
+    const Window gone = source.vanish();
+    source.positionAs(gone, target, kParentX + 6, kParentY + 6);
+    EXPECT_TRUE(pumpUntil([&] { return leaves == 1; })) << "the widgets still think a drag is over them";
+    expectAnOrdinaryDragAccepted();
+}
+
+// A type list larger than any real one (past 16 MiB as read) is not read to its end: the file
+// list at its very end is never seen, and the drag is refused.
+TEST_F(X11DropAgainstHostile, AHugeTypeListIsNotReadWhole)
+{
+    DragSource source("file:///tmp/huge\r\n");
+    source.enterWithTypeList(target, 2200000);
+    source.position(target, kParentX + 5, kParentY + 5);
+    EXPECT_TRUE(dropsRefused(source));
+    for (const auto& paths : overs)
+        EXPECT_NE(paths, std::vector<std::string>{"/tmp/huge"});
+    expectAnOrdinaryDragAccepted();
+}
+
+// Data that comes back as INCR (a transfer in pieces) is not a file list, whatever its bytes.
+TEST_F(X11DropAgainstHostile, DataSentInPiecesIsNotTakenForAFileList)
+{
+    DragSource source("file:///tmp/incr\r\n");
+    source.answerAs("INCR");
+    source.enter(target);
+    source.position(target, kParentX + 5, kParentY + 5);
+    EXPECT_TRUE(dropsRefused(source));
+    EXPECT_TRUE(overs.empty());
+    expectAnOrdinaryDragAccepted();
 }
 
 } // namespace

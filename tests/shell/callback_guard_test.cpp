@@ -42,7 +42,7 @@ class ThrowingPlugin : public vel::testing::StatePlugin {
 public:
     void prepareAudio(double) override { throw std::runtime_error("prepare"); }
     void resetAudio() override { throw std::runtime_error("reset"); }
-    void process(const vel::ProcessBlock&) override { throw std::runtime_error("process"); }
+    void process(const vel::Stretch&) override { throw std::runtime_error("process"); }
     bool hasSidechain() const override { throw std::runtime_error("sidechain"); }
     void saveExtras(std::vector<vel::StateExtra>&) override { throw std::bad_alloc(); }
     void loadExtras(const std::vector<vel::StateExtra>&) override { throw std::bad_alloc(); }

@@ -63,13 +63,16 @@ const clap_plugin_timer_support kTimerSupport = {};
 TEST(EditorLinkSeam, GuiAndTimerTablesOnlyOnceInstalled)
 {
     TimerHost host;
-    StatePlugin plugin(&host.host);
-    const clap_plugin* clap = plugin.clap();
-    EXPECT_EQ(clap->get_extension(clap, CLAP_EXT_GUI), nullptr);
-    EXPECT_EQ(clap->get_extension(clap, CLAP_EXT_TIMER_SUPPORT), nullptr);
+    {
+        StatePlugin plugin(&host.host);
+        const clap_plugin* clap = plugin.clap();
+        EXPECT_EQ(clap->get_extension(clap, CLAP_EXT_GUI), nullptr);
+        EXPECT_EQ(clap->get_extension(clap, CLAP_EXT_TIMER_SUPPORT), nullptr);
+    }
 
     const EditorLink link{&kGui, &kTimerSupport};
-    plugin.setEditorLink(&link);
+    StatePlugin plugin(&host.host, &link);
+    const clap_plugin* clap = plugin.clap();
     EXPECT_EQ(plugin.editorLink(), &link);
     EXPECT_EQ(clap->get_extension(clap, CLAP_EXT_GUI), &kGui);
     EXPECT_EQ(clap->get_extension(clap, CLAP_EXT_TIMER_SUPPORT), &kTimerSupport);
@@ -79,27 +82,27 @@ TEST(EditorLinkSeam, GuiAndTimerTablesOnlyOnceInstalled)
 
     // A link without one of the tables answers null for that one.
     const EditorLink guiOnly{&kGui, nullptr};
-    plugin.setEditorLink(&guiOnly);
-    EXPECT_EQ(clap->get_extension(clap, CLAP_EXT_TIMER_SUPPORT), nullptr);
+    StatePlugin guiOnlyPlugin(&host.host, &guiOnly);
+    EXPECT_EQ(guiOnlyPlugin.clap()->get_extension(guiOnlyPlugin.clap(), CLAP_EXT_TIMER_SUPPORT), nullptr);
 }
 
 TEST(EditorLinkSeam, ZoomAndSavedSizeReachTheOpenWindow)
 {
     StatePlugin plugin;
     plugin.resizable = true;
-    plugin.setZoom(2.0); // no window: nothing to tell, nothing breaks
+    plugin.session().setZoom(2.0); // no window: nothing to tell, nothing breaks
     WindowRecord record;
-    plugin.window = std::make_unique<FakeWindow>(record);
+    plugin.editor().replace(std::make_unique<FakeWindow>(record));
 
-    plugin.setZoom(1.5);
+    plugin.session().setZoom(1.5);
     EXPECT_EQ(record.zoomChanges, 1);
     EXPECT_EQ(record.sizeChanges, 0);
     // A state load that brings a zoom and a size tells the window of both, once each.
-    ASSERT_TRUE(plugin.loadState("vel-state 1\nui.zoom=1.25\nui.width=500\nui.height=320\n"));
+    ASSERT_TRUE(plugin.session().loadState("vel-state 1\nui.zoom=1.25\nui.width=500\nui.height=320\n"));
     EXPECT_EQ(record.zoomChanges, 2);
     EXPECT_EQ(record.sizeChanges, 1);
-    EXPECT_EQ(plugin.editorSettings().zoom, 1.25);
-    EXPECT_EQ(plugin.editorSettings().savedWidth, 500.0f);
+    EXPECT_EQ(plugin.session().editorSettings().zoom, 1.25);
+    EXPECT_EQ(plugin.session().editorSettings().savedWidth, 500.0f);
 }
 
 TEST(EditorLinkSeam, ClosingUnregistersTheTimerThenDropsTheWindow)
@@ -119,13 +122,13 @@ TEST(EditorLinkSeam, ClosingUnregistersTheTimerThenDropsTheWindow)
         host.offerTimers = c.offerTimers;
         StatePlugin plugin(&host.host);
         WindowRecord record;
-        plugin.window = std::make_unique<FakeWindow>(record);
-        plugin.setTimerId(c.timerId);
-        plugin.closeEditor();
+        plugin.editor().replace(std::make_unique<FakeWindow>(record));
+        plugin.editor().setTimerId(c.timerId);
+        plugin.editor().close();
         EXPECT_EQ(host.unregistered, c.unregistered) << c.timerId;
         EXPECT_TRUE(record.destroyed);
-        EXPECT_EQ(plugin.window, nullptr);
-        EXPECT_EQ(plugin.timerId(), UINT32_MAX);
+        EXPECT_EQ(plugin.editor().window(), nullptr);
+        EXPECT_EQ(plugin.editor().timerId(), UINT32_MAX);
     }
 }
 
@@ -135,8 +138,8 @@ TEST(EditorLinkSeam, DestroyingThePluginClosesItsEditor)
     WindowRecord record;
     {
         auto plugin = std::make_unique<StatePlugin>(&host.host);
-        plugin->window = std::make_unique<FakeWindow>(record);
-        plugin->setTimerId(3);
+        plugin->editor().replace(std::make_unique<FakeWindow>(record));
+        plugin->editor().setTimerId(3);
         const clap_plugin* clap = plugin.release()->clap();
         clap->destroy(clap); // as the host destroys it
     }

@@ -22,7 +22,7 @@ const ParamDef kDefs[] = {
 
 // Drives a plug-in through its clap_plugin record with one stereo port each way.
 struct Frame {
-    explicit Frame(uint32_t kind = vel::Plugin::Effect, uint32_t frames = 256)
+    explicit Frame(vel::Plugin::Kind kind = vel::Plugin::Effect, uint32_t frames = 256)
         : plugin(new RecordingPlugin(&host.host, kDefs, kind)),
           inL(frames, 0.25f),
           inR(frames, -0.5f),
@@ -548,25 +548,25 @@ TEST(PluginTexts, StateLoadsRescanTextsWhenASwitchChanged)
     Frame frame;
     const uint32_t both = CLAP_PARAM_RESCAN_TEXT | CLAP_PARAM_RESCAN_VALUES;
     int before = frame.host.rescanCount;
-    ASSERT_TRUE(frame.plugin->loadState("vel-state 1\nlevel=3\n"));
+    ASSERT_TRUE(frame.plugin->session().loadState("vel-state 1\nlevel=3\n"));
     EXPECT_EQ(frame.host.rescanCount, before) << "nothing from inside the load";
     frame.clap->on_main_thread(frame.clap);
     EXPECT_EQ(frame.host.rescanCount, before + 1);
     EXPECT_EQ(frame.host.lastRescanFlags, uint32_t(CLAP_PARAM_RESCAN_VALUES)) << "values only";
-    ASSERT_TRUE(frame.plugin->loadState("vel-state 1\nswitch=1\n"));
+    ASSERT_TRUE(frame.plugin->session().loadState("vel-state 1\nswitch=1\n"));
     frame.clap->on_main_thread(frame.clap);
     EXPECT_EQ(frame.host.rescanCount, before + 2);
     EXPECT_EQ(frame.host.lastRescanFlags, both);
 
     // The editor turns it off (texts rescanned then); a state that turns it on again still
     // tells the host.
-    frame.plugin->beginEdit(1);
-    frame.plugin->performEdit(1, 0.0);
-    frame.plugin->endEdit(1);
+    frame.plugin->session().beginEdit(1);
+    frame.plugin->session().performEdit(1, 0.0);
+    frame.plugin->session().endEdit(1);
     frame.clap->on_main_thread(frame.clap);
     EXPECT_EQ(frame.host.rescanCount, before + 3);
     EXPECT_EQ(frame.host.lastRescanFlags, both);
-    ASSERT_TRUE(frame.plugin->loadState("vel-state 1\nswitch=1\n"));
+    ASSERT_TRUE(frame.plugin->session().loadState("vel-state 1\nswitch=1\n"));
     frame.clap->on_main_thread(frame.clap);
     EXPECT_EQ(frame.host.rescanCount, before + 4);
     EXPECT_EQ(frame.host.lastRescanFlags, both);
@@ -577,19 +577,19 @@ TEST(PluginTexts, StateLoadsRescanTextsWhenASwitchChanged)
 TEST(PluginEdits, GesturesWrapEveryChangeAndReachTheHostInOrder)
 {
     Frame frame;
-    frame.plugin->beginEdit(0);
-    frame.plugin->performEdit(0, 4.0);
-    frame.plugin->performEdit(0, 42.0);
-    frame.plugin->endEdit(0);
+    frame.plugin->session().beginEdit(0);
+    frame.plugin->session().performEdit(0, 4.0);
+    frame.plugin->session().performEdit(0, 42.0);
+    frame.plugin->session().endEdit(0);
     EXPECT_EQ(frame.host.requestFlushCount, 4);
     EXPECT_EQ(frame.host.rescanCount, 0); // not a stepped parameter
-    EXPECT_TRUE(frame.plugin->editFromText(1, "On"));
+    EXPECT_TRUE(frame.plugin->session().editFromText(1, "On"));
     EXPECT_EQ(frame.host.rescanCount, 0) << "not from inside the editor's call";
     frame.clap->on_main_thread(frame.clap);
     EXPECT_EQ(frame.host.rescanCount, 1);
     EXPECT_EQ(frame.host.lastRescanFlags, uint32_t(CLAP_PARAM_RESCAN_TEXT | CLAP_PARAM_RESCAN_VALUES));
-    EXPECT_FALSE(frame.plugin->editFromText(1, "maybe"));
-    EXPECT_FALSE(frame.plugin->editFromText(9, "1"));
+    EXPECT_FALSE(frame.plugin->session().editFromText(1, "maybe"));
+    EXPECT_FALSE(frame.plugin->session().editFromText(9, "1"));
 
     frame.run(InputEvents{});
     const auto& out = frame.outEvents.events;
@@ -607,8 +607,8 @@ TEST(PluginEdits, GesturesWrapEveryChangeAndReachTheHostInOrder)
 TEST(PluginEdits, FlushAppliesHostValuesAndDeliversQueuedEdits)
 {
     Frame frame;
-    frame.plugin->beginEdit(0);
-    frame.plugin->performEdit(0, 3.0);
+    frame.plugin->session().beginEdit(0);
+    frame.plugin->session().performEdit(0, 3.0);
     InputEvents events;
     events.addParamValue(0, 77, 1.0); // no such parameter
     events.addParamValue(0, 0, 6.0);
@@ -627,17 +627,17 @@ TEST(PluginEdits, AGestureOpensWithItsFirstChange)
 {
     Frame frame;
     const double start = frame.plugin->params().value(0);
-    frame.plugin->beginEdit(0);
-    frame.plugin->performEdit(0, start);
-    frame.plugin->endEdit(0);
+    frame.plugin->session().beginEdit(0);
+    frame.plugin->session().performEdit(0, start);
+    frame.plugin->session().endEdit(0);
     EXPECT_EQ(frame.host.requestFlushCount, 0);
-    frame.plugin->beginEdit(0);
-    frame.plugin->beginEdit(0);
-    frame.plugin->performEdit(0, start);
-    frame.plugin->performEdit(0, start + 1.0);
-    frame.plugin->endEdit(0);
-    frame.plugin->performEdit(0, start + 2.0);
-    frame.plugin->endEdit(0);
+    frame.plugin->session().beginEdit(0);
+    frame.plugin->session().beginEdit(0);
+    frame.plugin->session().performEdit(0, start);
+    frame.plugin->session().performEdit(0, start + 1.0);
+    frame.plugin->session().endEdit(0);
+    frame.plugin->session().performEdit(0, start + 2.0);
+    frame.plugin->session().endEdit(0);
     frame.run(InputEvents{});
     const auto& out = frame.outEvents.events;
     ASSERT_EQ(out.size(), 4u);
@@ -645,16 +645,16 @@ TEST(PluginEdits, AGestureOpensWithItsFirstChange)
     EXPECT_EQ(out[1].value, start + 1.0);
     EXPECT_EQ(out[2].value, start + 2.0);
     EXPECT_EQ(out[3].type, CLAP_EVENT_PARAM_GESTURE_END);
-    EXPECT_EQ(frame.plugin->history().undo.size(), 1u);
+    EXPECT_EQ(frame.plugin->session().history().undo.size(), 1u);
 }
 
 TEST(PluginEdits, ABurstBeyondTheQueueDropsTheNewest)
 {
     Frame frame;
-    frame.plugin->beginEdit(0);
+    frame.plugin->session().beginEdit(0);
     for (int i = 0; i < 600; ++i)
-        frame.plugin->performEdit(0, i % 10);
-    frame.plugin->endEdit(0);
+        frame.plugin->session().performEdit(0, i % 10);
+    frame.plugin->session().endEdit(0);
     frame.run(InputEvents{});
     const auto& out = frame.outEvents.events;
     ASSERT_EQ(out.size(), 511u);
@@ -667,12 +667,48 @@ TEST(PluginEdits, WithoutHostParamsNothingIsAskedButEditsStillQueue)
 {
     Frame frame;
     frame.host.offerParams = false;
-    frame.plugin->beginEdit(0);
-    frame.plugin->performEdit(0, 5.0);
-    frame.plugin->endEdit(0);
+    frame.plugin->session().beginEdit(0);
+    frame.plugin->session().performEdit(0, 5.0);
+    frame.plugin->session().endEdit(0);
     EXPECT_EQ(frame.host.requestFlushCount, 0);
     frame.run(InputEvents{});
     EXPECT_EQ(frame.outEvents.events.size(), 3u);
+}
+
+// A hidden parameter is the plug-in's own business: the host sees it hidden and never offers it
+// for automation; a visible one is automatable.
+TEST(PluginParams, AHiddenParameterIsNeverAutomatable)
+{
+    const ParamDef defs[] = {
+        {.id = 0, .key = "shown", .name = "Shown", .kind = ParamKind::Plain, .min = 0, .max = 1, .defaultValue = 0},
+        {.id = 1,
+         .key = "inner",
+         .name = "Inner",
+         .kind = ParamKind::Plain,
+         .min = 0,
+         .max = 1,
+         .defaultValue = 0,
+         .hidden = true},
+        {.id = 2,
+         .key = "inner_switch",
+         .name = "Inner Switch",
+         .kind = ParamKind::OnOff,
+         .min = 0,
+         .max = 1,
+         .defaultValue = 0,
+         .hidden = true},
+    };
+    HostRecord host;
+    const clap_plugin* clap = (new RecordingPlugin(&host.host, defs))->clap();
+    auto* params = static_cast<const clap_plugin_params*>(clap->get_extension(clap, CLAP_EXT_PARAMS));
+    const uint32_t want[] = {CLAP_PARAM_IS_AUTOMATABLE, CLAP_PARAM_IS_HIDDEN,
+                             CLAP_PARAM_IS_HIDDEN | CLAP_PARAM_IS_STEPPED};
+    for (uint32_t i = 0; i < 3; ++i) {
+        clap_param_info info{};
+        ASSERT_TRUE(params->get_info(clap, i, &info));
+        EXPECT_EQ(info.flags, want[i]) << info.name;
+    }
+    clap->destroy(clap);
 }
 
 } // namespace

@@ -11,11 +11,9 @@ const clap_plugin_descriptor& recordingDescriptor()
     return descriptor;
 }
 
-RecordingPlugin::RecordingPlugin(const clap_host* host, std::span<const ParamDef> defs, uint32_t pluginKind)
-    : Plugin(host, &recordingDescriptor(), defs)
-{
-    setKind(pluginKind);
-}
+RecordingPlugin::RecordingPlugin(const clap_host* host, std::span<const ParamDef> defs, Kind pluginKind)
+    : Plugin(host, {.descriptor = &recordingDescriptor(), .params = defs, .kind = pluginKind})
+{}
 
 ParamDef RecordingPlugin::displayDef(const ParamDef& def) const
 {
@@ -27,19 +25,19 @@ ParamDef RecordingPlugin::displayDef(const ParamDef& def) const
     return half;
 }
 
-bool RecordingPlugin::takeValueWithinStretch(uint32_t index, uint32_t frame)
+bool RecordingPlugin::takeValueWithinStretch(ParamIndex index, uint32_t frame)
 {
     if (takesWithin)
         taken.emplace_back(frame, params().valueAt(index));
     return takesWithin;
 }
 
-void RecordingPlugin::process(const ProcessBlock& block)
+void RecordingPlugin::process(const vel::Stretch& block)
 {
     Stretch stretch;
     stretch.offset = static_cast<uint32_t>(block.outL - const_cast<float*>(blockStart));
     stretch.frames = block.frames;
-    stretch.value = params().valueAt(0);
+    stretch.value = params().valueAt(ParamIndex(0));
     stretch.notes.assign(block.notes, block.notes + block.noteCount);
     stretch.playing = block.playing;
     stretch.beat = block.beat;

@@ -20,10 +20,10 @@ public:
         const float* sideR;
     };
 
-    RecordingPlugin(const clap_host* host, std::span<const ParamDef> defs, uint32_t pluginKind = Effect);
+    RecordingPlugin(const clap_host* host, std::span<const ParamDef> defs, Kind pluginKind = Effect);
 
     void prepareAudio(double rate) override { prepared.push_back(rate); }
-    void process(const ProcessBlock& block) override;
+    void process(const vel::Stretch& block) override;
     std::pair<float, float> editorSize() const override { return {100.0f, 50.0f}; }
     void buildEditor(ui::WidgetHost&) override {}
 
@@ -34,7 +34,7 @@ public:
     ParamDef displayDef(const ParamDef& def) const override;
     // With takesWithin, every value is taken within its stretch; each is recorded as its frame
     // and the stored value it comes after.
-    bool takeValueWithinStretch(uint32_t index, uint32_t frame) override;
+    bool takeValueWithinStretch(ParamIndex index, uint32_t frame) override;
 
     uint32_t latencyNow = 0;
     bool sidechain = false;

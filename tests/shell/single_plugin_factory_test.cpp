@@ -12,12 +12,19 @@ namespace {
 using vel::SinglePluginFactory;
 using vel::testing::StatePlugin;
 
-vel::Plugin* makeStatePlugin(const clap_host* host, const clap_plugin_descriptor*) { return new StatePlugin(host); }
-vel::Plugin* outOfMemory(const clap_host*, const clap_plugin_descriptor*) { throw std::bad_alloc(); }
+vel::Plugin* makeStatePlugin(const clap_host* host, const vel::Product&) { return new StatePlugin(host); }
+vel::Plugin* outOfMemory(const clap_host*, const vel::Product&) { throw std::bad_alloc(); }
+
+vel::Product productMadeBy(vel::Product::MakeEffect make)
+{
+    return {
+        .descriptor = &vel::testing::stateTestDescriptor(), .params = vel::testing::testParams(), .makeEffect = make};
+}
 
 TEST(SinglePluginFactory, AnswersOnlyItsOwnIds)
 {
-    const SinglePluginFactory factory{vel::testing::stateTestDescriptor(), makeStatePlugin};
+    const vel::Product product = productMadeBy(makeStatePlugin);
+    const SinglePluginFactory factory{product};
     const clap_plugin_factory* clap = &factory.clap;
     EXPECT_EQ(factory.forId(CLAP_PLUGIN_FACTORY_ID), clap);
     EXPECT_EQ(factory.forId("clap.plugin-factory-info-as-vst3/0"), nullptr);
@@ -41,7 +48,8 @@ TEST(SinglePluginFactory, AnswersOnlyItsOwnIds)
 
 TEST(SinglePluginFactory, AFailedConstructionGivesNoPlugin)
 {
-    const SinglePluginFactory failing{vel::testing::stateTestDescriptor(), outOfMemory};
+    const vel::Product product = productMadeBy(outOfMemory);
+    const SinglePluginFactory failing{product};
     vel::hosting::HostRecord record;
     EXPECT_EQ(failing.clap.create_plugin(&failing.clap, &record.host, vel::testing::stateTestDescriptor().id), nullptr);
 }

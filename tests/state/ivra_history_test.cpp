@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ivra/factory.h"
+#include "ivra/product.h"
+#include "tests/support/flush_edits.h"
 #include "ivra/ivra.h"
 #include "ivra/param_table.h"
 #include "tests/support/scratch.h"
@@ -21,7 +22,7 @@ protected:
     {
         folder = vel::testing::scratchFolder(vel::testing::testFileName(), true).string();
         ::setenv("VEL_PRESETS", folder.c_str(), 1);
-        ivra = std::make_unique<hox::Ivra>(&record.host, &hox::ivraDescriptor());
+        ivra = std::make_unique<hox::Ivra>(&record.host, hox::kIvraProduct);
     }
     void TearDown() override
     {
@@ -36,45 +37,45 @@ protected:
 
 TEST_F(IvraInProcess, GainDragIsOneStep)
 {
-    ivra->beginEdit(0);
+    ivra->session().beginEdit(0);
     for (int i = 1; i <= 100; ++i)
-        ivra->performEdit(0, 0.06 * i);
-    ivra->endEdit(0);
-    ASSERT_EQ(ivra->history().undo.size(), 1u);
-    ivra->undo();
+        ivra->session().performEdit(0, 0.06 * i);
+    ivra->session().endEdit(0);
+    ASSERT_EQ(ivra->session().history().undo.size(), 1u);
+    ivra->session().undo();
     EXPECT_EQ(ivra->params().value(0), 0.0);
-    ivra->redo();
+    ivra->session().redo();
     EXPECT_DOUBLE_EQ(ivra->params().value(0), 6.0);
 }
 
 TEST_F(IvraInProcess, DiceAndMutateOnlyClearTheName)
 {
     EXPECT_FALSE(ivra->canRandomize());
-    const std::string before = ivra->saveState();
-    ivra->setCurrentPreset("Warm");
-    ivra->dice();
-    EXPECT_EQ(ivra->currentPreset(), "");
-    ivra->setCurrentPreset("Warm");
-    ivra->mutate();
-    EXPECT_EQ(ivra->currentPreset(), "");
-    EXPECT_TRUE(ivra->history().undo.empty());
-    EXPECT_EQ(ivra->saveState(), before);
+    const std::string before = ivra->session().saveState();
+    ivra->session().setCurrentPreset("Warm");
+    ivra->session().dice();
+    EXPECT_EQ(ivra->session().currentPreset(), "");
+    ivra->session().setCurrentPreset("Warm");
+    ivra->session().mutate();
+    EXPECT_EQ(ivra->session().currentPreset(), "");
+    EXPECT_TRUE(ivra->session().history().undo.empty());
+    EXPECT_EQ(ivra->session().saveState(), before);
 }
 
 TEST_F(IvraInProcess, UserPresetsWithoutFactoryTable)
 {
     EXPECT_TRUE(ivra->factoryPresets().empty());
-    EXPECT_EQ(ivra->presets().folder(), folder + "/com.kavlo.ivra");
-    ivra->editFromText(2, "50");
-    ASSERT_TRUE(ivra->savePreset("Narrow"));
-    ivra->editFromText(2, "150");
-    EXPECT_EQ(ivra->presetNames(), std::vector<std::string>{"Narrow"});
-    ASSERT_EQ(ivra->browserEntries().size(), 1u);
-    EXPECT_EQ(ivra->browserEntries()[0].category, "User");
-    ASSERT_TRUE(ivra->loadPreset("Narrow"));
+    EXPECT_EQ(ivra->session().presets().folder(), folder + "/com.kavlo.ivra");
+    ivra->session().editFromText(2, "50");
+    ASSERT_TRUE(ivra->session().savePreset("Narrow"));
+    ivra->session().editFromText(2, "150");
+    EXPECT_EQ(ivra->session().presetNames(), std::vector<std::string>{"Narrow"});
+    ASSERT_EQ(ivra->session().browserEntries().size(), 1u);
+    EXPECT_EQ(ivra->session().browserEntries()[0].category, "User");
+    ASSERT_TRUE(ivra->session().loadPreset("Narrow"));
     EXPECT_EQ(ivra->params().value(2), 50.0);
-    EXPECT_EQ(ivra->currentPreset(), "Narrow");
-    EXPECT_EQ(ivra->history().undo.size(), 3u) << "two typed values and one preset load";
+    EXPECT_EQ(ivra->session().currentPreset(), "Narrow");
+    EXPECT_EQ(ivra->session().history().undo.size(), 3u) << "two typed values and one preset load";
 }
 
 } // namespace
@@ -92,27 +93,27 @@ TEST_F(IvraInProcess, ASettingStepReplacesTheEditsStillQueuedForItsParameters)
     };
     std::string saved;
     const Step steps[] = {
-        {"undo", [](hox::Ivra&) {}, [](hox::Ivra& p) { p.undo(); }, 100.0},
-        {"redo", [](hox::Ivra&) {}, [](hox::Ivra& p) { p.undo(), p.redo(); }, 180.0},
-        {"A/B", [](hox::Ivra& p) { p.switchAB(), p.switchAB(); }, [](hox::Ivra& p) { p.switchAB(); }, 100.0},
-        {"preset", [](hox::Ivra& p) { ASSERT_TRUE(p.savePreset("Plain")); },
-         [](hox::Ivra& p) { ASSERT_TRUE(p.loadPreset("Plain")); }, 100.0},
-        {"state load", [&](hox::Ivra& p) { saved = p.saveState(); },
-         [&](hox::Ivra& p) { ASSERT_TRUE(p.loadState(saved)); }, 100.0},
+        {"undo", [](hox::Ivra&) {}, [](hox::Ivra& p) { p.session().undo(); }, 100.0},
+        {"redo", [](hox::Ivra&) {}, [](hox::Ivra& p) { p.session().undo(), p.session().redo(); }, 180.0},
+        {"A/B", [](hox::Ivra& p) { p.session().switchAB(), p.session().switchAB(); }, [](hox::Ivra& p) { p.session().switchAB(); }, 100.0},
+        {"preset", [](hox::Ivra& p) { ASSERT_TRUE(p.session().savePreset("Plain")); },
+         [](hox::Ivra& p) { ASSERT_TRUE(p.session().loadPreset("Plain")); }, 100.0},
+        {"state load", [&](hox::Ivra& p) { saved = p.session().saveState(); },
+         [&](hox::Ivra& p) { ASSERT_TRUE(p.session().loadState(saved)); }, 100.0},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
-        ivra = std::make_unique<hox::Ivra>(&record.host, &hox::ivraDescriptor());
+        ivra = std::make_unique<hox::Ivra>(&record.host, hox::kIvraProduct);
         s.prepare(*ivra);
         vel::hosting::OutputEvents ignored;
-        ivra->flushEdits(ignored.list());
+        vel::testing::flushEdits(*ivra, ignored.list());
         ASSERT_EQ(ivra->params().value(hox::kWidth), 100.0);
 
-        ASSERT_TRUE(ivra->editFromText(hox::kWidth, "180"));
+        ASSERT_TRUE(ivra->session().editFromText(hox::kWidth, "180"));
         s.step(*ivra);
         ASSERT_EQ(ivra->params().value(hox::kWidth), s.width);
         vel::hosting::OutputEvents heard;
-        ivra->flushEdits(heard.list());
+        vel::testing::flushEdits(*ivra, heard.list());
         std::vector<double> widths;
         int open = 0;
         for (const auto& e : heard.events) {
@@ -129,10 +130,10 @@ TEST_F(IvraInProcess, ASettingStepReplacesTheEditsStillQueuedForItsParameters)
         EXPECT_EQ(widths, std::vector<double>{s.width});
         // With nothing queued, a step queues nothing: the host reads the values anew.
         s.prepare(*ivra);
-        ivra->flushEdits(ignored.list());
+        vel::testing::flushEdits(*ivra, ignored.list());
         s.step(*ivra);
         vel::hosting::OutputEvents none;
-        ivra->flushEdits(none.list());
+        vel::testing::flushEdits(*ivra, none.list());
         EXPECT_TRUE(none.events.empty());
     }
 }

@@ -59,11 +59,11 @@ using PluginState = StatePluginTest;
 
 TEST_F(PluginState, FreshSaveAndOwnEntries)
 {
-    EXPECT_EQ(plugin->saveState(), kFresh);
+    EXPECT_EQ(plugin->session().saveState(), kFresh);
     plugin->ownExtras = {{"fx.depth", 0.25}};
     plugin->notes["x"] = "y";
-    plugin->setCurrentPreset("Warm");
-    EXPECT_EQ(plugin->saveState(),
+    plugin->session().setCurrentPreset("Warm");
+    EXPECT_EQ(plugin->session().saveState(),
               "vel-state "
               "1\ngain=0\nwidth=100\non=0\nmode=0\nui.zoom=1\nfx.depth=0.25\ntext.note.x=y\ntext.vel.preset=Warm\n");
 }
@@ -72,36 +72,36 @@ TEST_F(PluginState, LoadRestoresParametersAndHandsOverEntries)
 {
     plugin->params().set(0, -3.0);
     plugin->params().set(3, 2.0);
-    plugin->setCurrentPreset("Kept");
-    ASSERT_TRUE(plugin->loadState(std::string(kFresh) + "fx.depth=0.5\ntext.note.a=b\n"));
+    plugin->session().setCurrentPreset("Kept");
+    ASSERT_TRUE(plugin->session().loadState(std::string(kFresh) + "fx.depth=0.5\ntext.note.a=b\n"));
     EXPECT_EQ(plugin->params().value(0), 0.0);
     EXPECT_EQ(plugin->params().value(3), 0.0);
-    EXPECT_EQ(plugin->currentPreset(), "Kept") << "a state without a name leaves the name";
+    EXPECT_EQ(plugin->session().currentPreset(), "Kept") << "a state without a name leaves the name";
     ASSERT_EQ(plugin->loadedExtras.size(), 2u);
     EXPECT_EQ(plugin->loadedExtras[0].key, "ui.zoom");
     EXPECT_EQ(plugin->loadedExtras[1].key, "fx.depth");
     EXPECT_EQ(plugin->notes.at("a"), "b");
-    plugin->onMainThread();
+    plugin->notices().onMainThread();
     EXPECT_EQ(record->lastRescanFlags, uint32_t(CLAP_PARAM_RESCAN_VALUES));
 
-    ASSERT_TRUE(plugin->loadState("vel-state 1\ntext.vel.preset=Named\nwidth=7\n"));
-    EXPECT_EQ(plugin->currentPreset(), "Named");
+    ASSERT_TRUE(plugin->session().loadState("vel-state 1\ntext.vel.preset=Named\nwidth=7\n"));
+    EXPECT_EQ(plugin->session().currentPreset(), "Named");
     EXPECT_EQ(plugin->params().value(1), 7.0);
 }
 
 TEST_F(PluginState, WrongHeaderChangesNothing)
 {
     gesture(0, 2.0);
-    plugin->switchAB();
-    plugin->setCurrentPreset("Kept");
-    plugin->setZoom(2.0);
-    std::string before = plugin->saveState();
+    plugin->session().switchAB();
+    plugin->session().setCurrentPreset("Kept");
+    plugin->session().setZoom(2.0);
+    std::string before = plugin->session().saveState();
     int rescans = record->rescanCount;
-    EXPECT_FALSE(plugin->loadState("vel-state 2\ngain=5\nui.zoom=1\n"));
-    EXPECT_FALSE(plugin->loadState(""));
-    EXPECT_EQ(plugin->saveState(), before);
-    EXPECT_TRUE(plugin->onB());
-    EXPECT_EQ(plugin->otherHistory().undo.size(), 1u);
+    EXPECT_FALSE(plugin->session().loadState("vel-state 2\ngain=5\nui.zoom=1\n"));
+    EXPECT_FALSE(plugin->session().loadState(""));
+    EXPECT_EQ(plugin->session().saveState(), before);
+    EXPECT_TRUE(plugin->session().onB());
+    EXPECT_EQ(plugin->session().otherHistory().undo.size(), 1u);
     EXPECT_EQ(record->rescanCount, rescans);
 }
 
@@ -110,14 +110,14 @@ TEST_F(PluginState, ZoomIsClamped)
     const std::pair<const char*, double> cases[] = {{"7", 3.0},    {"0.1", 0.5},  {"2", 2.0}, {"inf", 3.0},
                                                     {"-inf", 0.5}, {"nan", 1.25}, {"x", 1.25}};
     for (auto [text, zoom] : cases) {
-        plugin->editorSettings().zoom = 1.25;
-        ASSERT_TRUE(plugin->loadState(std::string("vel-state 1\nui.zoom=") + text + "\n"));
-        EXPECT_EQ(plugin->editorSettings().zoom, zoom) << text;
+        plugin->session().editorSettings().zoom = 1.25;
+        ASSERT_TRUE(plugin->session().loadState(std::string("vel-state 1\nui.zoom=") + text + "\n"));
+        EXPECT_EQ(plugin->session().editorSettings().zoom, zoom) << text;
     }
-    plugin->setZoom(std::numeric_limits<double>::quiet_NaN());
-    EXPECT_EQ(plugin->editorSettings().zoom, 1.25);
-    plugin->setZoom(0.75);
-    EXPECT_EQ(plugin->editorSettings().zoom, 0.75);
+    plugin->session().setZoom(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(plugin->session().editorSettings().zoom, 1.25);
+    plugin->session().setZoom(0.75);
+    EXPECT_EQ(plugin->session().editorSettings().zoom, 0.75);
 }
 
 TEST_F(PluginState, GlowAndTrailsSnapAndAreWrittenWhenNotDefault)
@@ -125,32 +125,33 @@ TEST_F(PluginState, GlowAndTrailsSnapAndAreWrittenWhenNotDefault)
     const std::pair<const char*, float> glow[] = {{"0.25", 0.0f}, {"0.3", 0.5f}, {"0.8", 1.0f}, {"0.75", 0.5f},
                                                   {"-5", 0.0f},   {"inf", 1.0f}, {"0.5", 0.5f}};
     for (auto [text, value] : glow) {
-        ASSERT_TRUE(plugin->loadState(std::string("vel-state 1\nui.glow=") + text + "\n"));
-        EXPECT_EQ(plugin->editorSettings().glow, value) << text;
+        ASSERT_TRUE(plugin->session().loadState(std::string("vel-state 1\nui.glow=") + text + "\n"));
+        EXPECT_EQ(plugin->session().editorSettings().glow, value) << text;
     }
     const std::pair<const char*, float> trails[] = {{"0.1", 0.0f},  {"0.11", 0.2f}, {"0.45", 0.2f},
                                                     {"0.46", 0.7f}, {"0.2", 0.2f},  {"9", 0.7f}};
     for (auto [text, value] : trails) {
-        ASSERT_TRUE(plugin->loadState(std::string("vel-state 1\nui.trails=") + text + "\n"));
-        EXPECT_EQ(plugin->editorSettings().trails, value) << text;
+        ASSERT_TRUE(plugin->session().loadState(std::string("vel-state 1\nui.trails=") + text + "\n"));
+        EXPECT_EQ(plugin->session().editorSettings().trails, value) << text;
     }
-    plugin->editorSettings().glow = 0.5f;
-    plugin->editorSettings().trails = 0.2f;
-    EXPECT_EQ(plugin->saveState(), kFresh);
-    plugin->editorSettings().glow = 1.0f;
-    std::string saved = plugin->saveState();
+    plugin->session().editorSettings().glow = 0.5f;
+    plugin->session().editorSettings().trails = 0.2f;
+    EXPECT_EQ(plugin->session().saveState(), kFresh);
+    plugin->session().editorSettings().glow = 1.0f;
+    std::string saved = plugin->session().saveState();
     EXPECT_NE(saved.find("\nui.glow=1\nui.trails=0.20000000298023224\n"), std::string::npos) << saved;
     remake();
-    ASSERT_TRUE(plugin->loadState(saved));
-    EXPECT_EQ(plugin->editorSettings().glow, 1.0f);
-    EXPECT_EQ(plugin->editorSettings().trails, 0.2f);
+    ASSERT_TRUE(plugin->session().loadState(saved));
+    EXPECT_EQ(plugin->session().editorSettings().glow, 1.0f);
+    EXPECT_EQ(plugin->session().editorSettings().trails, 0.2f);
 }
 
 // NaN is no value for any entry: each keeps what it had, and the effect never sees one.
 TEST_F(PluginState, NaNEntriesChangeNothing)
 {
     plugin->resizable = true;
-    ASSERT_TRUE(plugin->loadState("vel-state 1\nui.zoom=2\nui.width=500\nui.height=350\nui.glow=0\nui.trails=0.7\n"));
+    ASSERT_TRUE(
+        plugin->session().loadState("vel-state 1\nui.zoom=2\nui.width=500\nui.height=350\nui.glow=0\nui.trails=0.7\n"));
     struct Case {
         const char* line;
         const char* key;
@@ -163,115 +164,115 @@ TEST_F(PluginState, NaNEntriesChangeNothing)
                           {"own=nan", "own"},
                           {"vel.ab=nan\ntext.vel.other=gain=3", "vel.ab"}};
     for (const Case& c : cases) {
-        ASSERT_TRUE(plugin->loadState(std::string("vel-state 1\n") + c.line + "\n")) << c.line;
-        EXPECT_EQ(plugin->editorSettings().zoom, 2.0) << c.line;
-        EXPECT_EQ(plugin->editorLogicalSize(), (std::pair<float, float>{500.0f, 350.0f})) << c.line;
-        EXPECT_EQ(plugin->editorSettings().glow, 0.0f) << c.line;
-        EXPECT_EQ(plugin->editorSettings().trails, 0.7f) << c.line;
-        EXPECT_FALSE(plugin->onB()) << c.line << ": slot A stays current";
+        ASSERT_TRUE(plugin->session().loadState(std::string("vel-state 1\n") + c.line + "\n")) << c.line;
+        EXPECT_EQ(plugin->session().editorSettings().zoom, 2.0) << c.line;
+        EXPECT_EQ(plugin->session().editorLogicalSize(), (std::pair<float, float>{500.0f, 350.0f})) << c.line;
+        EXPECT_EQ(plugin->session().editorSettings().glow, 0.0f) << c.line;
+        EXPECT_EQ(plugin->session().editorSettings().trails, 0.7f) << c.line;
+        EXPECT_FALSE(plugin->session().onB()) << c.line << ": slot A stays current";
         for (const StateExtra& extra : plugin->loadedExtras)
             EXPECT_NE(extra.key, c.key) << c.line;
     }
-    ASSERT_TRUE(plugin->other().has_value()) << "the other slot itself still arrives";
+    ASSERT_TRUE(plugin->session().other().has_value()) << "the other slot itself still arrives";
 }
 
 TEST_F(PluginState, SizeOnlyForResizableEditors)
 {
-    ASSERT_TRUE(plugin->loadState("vel-state 1\nui.width=500\nui.height=350\n"));
-    EXPECT_EQ(plugin->editorSettings().savedWidth, 0.0f);
-    EXPECT_EQ(plugin->saveState(), kFresh);
+    ASSERT_TRUE(plugin->session().loadState("vel-state 1\nui.width=500\nui.height=350\n"));
+    EXPECT_EQ(plugin->session().editorSettings().savedWidth, 0.0f);
+    EXPECT_EQ(plugin->session().saveState(), kFresh);
 
     plugin->resizable = true;
-    EXPECT_EQ(plugin->saveState(),
+    EXPECT_EQ(plugin->session().saveState(),
               "vel-state 1\ngain=0\nwidth=100\non=0\nmode=0\nui.zoom=1\nui.width=400\nui.height=300\n");
-    ASSERT_TRUE(plugin->loadState("vel-state 1\nui.width=500\nui.height=350\n"));
-    EXPECT_EQ(plugin->editorLogicalSize(), (std::pair<float, float>{500.0f, 350.0f}));
+    ASSERT_TRUE(plugin->session().loadState("vel-state 1\nui.width=500\nui.height=350\n"));
+    EXPECT_EQ(plugin->session().editorLogicalSize(), (std::pair<float, float>{500.0f, 350.0f}));
     // A width alone is a supplied size; the height stays the current one.
-    ASSERT_TRUE(plugin->loadState("vel-state 1\nui.width=640\n"));
-    EXPECT_EQ(plugin->editorLogicalSize(), (std::pair<float, float>{640.0f, 350.0f}));
-    ASSERT_TRUE(plugin->loadState("vel-state 1\nui.width=1e300\nui.height=-inf\n"));
-    EXPECT_TRUE(std::isfinite(plugin->editorSettings().savedWidth));
-    EXPECT_EQ(plugin->editorSettings().savedHeight, 0.0f);
+    ASSERT_TRUE(plugin->session().loadState("vel-state 1\nui.width=640\n"));
+    EXPECT_EQ(plugin->session().editorLogicalSize(), (std::pair<float, float>{640.0f, 350.0f}));
+    ASSERT_TRUE(plugin->session().loadState("vel-state 1\nui.width=1e300\nui.height=-inf\n"));
+    EXPECT_TRUE(std::isfinite(plugin->session().editorSettings().savedWidth));
+    EXPECT_EQ(plugin->session().editorSettings().savedHeight, 0.0f);
 }
 
 TEST_F(PluginState, SlotsTravelWithTheState)
 {
     plugin->notes["long"] = "line one\nline two \\ end";
     gesture(1, 40.0);
-    plugin->switchAB();
+    plugin->session().switchAB();
     gesture(1, 160.0);
     plugin->notes["long"] = "B's own";
-    plugin->setCurrentPreset("On B");
-    std::string saved = plugin->saveState();
+    plugin->session().setCurrentPreset("On B");
+    std::string saved = plugin->session().saveState();
     EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), 10) << saved;
 
     remake();
-    ASSERT_TRUE(plugin->loadState(saved));
-    EXPECT_TRUE(plugin->onB());
+    ASSERT_TRUE(plugin->session().loadState(saved));
+    EXPECT_TRUE(plugin->session().onB());
     EXPECT_EQ(plugin->params().value(1), 160.0);
-    EXPECT_EQ(plugin->currentPreset(), "On B");
-    EXPECT_TRUE(plugin->history().undo.empty());
-    EXPECT_TRUE(plugin->history().redo.empty());
-    EXPECT_TRUE(plugin->otherHistory().undo.empty());
-    ASSERT_TRUE(plugin->other());
-    EXPECT_EQ(plugin->other()->presetName, "");
-    plugin->switchAB();
-    EXPECT_FALSE(plugin->onB());
+    EXPECT_EQ(plugin->session().currentPreset(), "On B");
+    EXPECT_TRUE(plugin->session().history().undo.empty());
+    EXPECT_TRUE(plugin->session().history().redo.empty());
+    EXPECT_TRUE(plugin->session().otherHistory().undo.empty());
+    ASSERT_TRUE(plugin->session().other());
+    EXPECT_EQ(plugin->session().other()->presetName, "");
+    plugin->session().switchAB();
+    EXPECT_FALSE(plugin->session().onB());
     EXPECT_EQ(plugin->params().value(1), 40.0);
     EXPECT_EQ(plugin->notes.at("long"), "line one\nline two \\ end");
 
     // A state without the other slot ends the A/B comparison.
-    ASSERT_TRUE(plugin->loadState(kFresh));
-    EXPECT_FALSE(plugin->other());
-    EXPECT_FALSE(plugin->onB());
+    ASSERT_TRUE(plugin->session().loadState(kFresh));
+    EXPECT_FALSE(plugin->session().other());
+    EXPECT_FALSE(plugin->session().onB());
 }
 
 TEST_F(PluginState, OtherSlotSharesUnchangedValuesWithTheLoadedSetting)
 {
     plugin->notes["big"] = std::string(1000, 'z');
-    plugin->switchAB();
-    std::string saved = plugin->saveState();
+    plugin->session().switchAB();
+    std::string saved = plugin->session().saveState();
     remake();
-    ASSERT_TRUE(plugin->loadState(saved));
-    ASSERT_TRUE(plugin->other());
-    ASSERT_EQ(plugin->other()->items.size(), 1u);
-    EXPECT_EQ(*plugin->other()->items[0].value, std::string(1000, 'z'));
-    plugin->switchAB();
+    ASSERT_TRUE(plugin->session().loadState(saved));
+    ASSERT_TRUE(plugin->session().other());
+    ASSERT_EQ(plugin->session().other()->items.size(), 1u);
+    EXPECT_EQ(*plugin->session().other()->items[0].value, std::string(1000, 'z'));
+    plugin->session().switchAB();
     // The slot that came from the state now is the current setting's base: same object.
-    vel::Snapshot now = plugin->takeSnapshot(&*plugin->other());
-    EXPECT_EQ(now.items[0].value.get(), plugin->other()->items[0].value.get());
+    vel::Snapshot now = plugin->session().takeSnapshot(&*plugin->session().other());
+    EXPECT_EQ(now.items[0].value.get(), plugin->session().other()->items[0].value.get());
 }
 
 TEST_F(PluginState, LoadEndsOpenChangesAndHistories)
 {
     gesture(0, 1.0);
-    plugin->beginEdit(0);
-    plugin->performEdit(0, 2.0);
-    ASSERT_TRUE(plugin->loadState(kFresh));
-    EXPECT_EQ(plugin->changeDepth(), 0u);
-    EXPECT_FALSE(plugin->pending());
-    EXPECT_TRUE(plugin->history().undo.empty());
-    plugin->endEdit(0); // the late release of the drag records nothing
-    EXPECT_TRUE(plugin->history().undo.empty());
+    plugin->session().beginEdit(0);
+    plugin->session().performEdit(0, 2.0);
+    ASSERT_TRUE(plugin->session().loadState(kFresh));
+    EXPECT_EQ(plugin->session().changeDepth(), 0u);
+    EXPECT_FALSE(plugin->session().pending());
+    EXPECT_TRUE(plugin->session().history().undo.empty());
+    plugin->session().endEdit(0); // the late release of the drag records nothing
+    EXPECT_TRUE(plugin->session().history().undo.empty());
 }
 
 TEST_F(PluginState, PresetNameWithALineBreakIsNeverWritten)
 {
-    plugin->setCurrentPreset("x\ngain=24");
-    std::string saved = plugin->saveState();
+    plugin->session().setCurrentPreset("x\ngain=24");
+    std::string saved = plugin->session().saveState();
     EXPECT_EQ(saved, kFresh);
 }
 
 TEST_F(PluginState, StreamInPiecesLoadsTheSame)
 {
-    auto* state = static_cast<const clap_plugin_state*>(vel::Plugin::stateExtension());
+    auto* state = static_cast<const clap_plugin_state*>(plugin->clap()->get_extension(plugin->clap(), CLAP_EXT_STATE));
     gesture(0, -7.5);
-    plugin->setCurrentPreset("Piece");
-    plugin->switchAB();
+    plugin->session().setCurrentPreset("Piece");
+    plugin->session().switchAB();
     gesture(3, 1.0);
     Writer whole;
     ASSERT_TRUE(state->save(plugin->clap(), &whole.stream));
-    EXPECT_EQ(whole.text, plugin->saveState());
+    EXPECT_EQ(whole.text, plugin->session().saveState());
     Writer bytes;
     bytes.piece = 1;
     ASSERT_TRUE(state->save(plugin->clap(), &bytes.stream));
@@ -283,14 +284,14 @@ TEST_F(PluginState, StreamInPiecesLoadsTheSame)
         reader.text = whole.text;
         reader.piece = piece;
         ASSERT_TRUE(state->load(plugin->clap(), &reader.stream)) << piece;
-        EXPECT_EQ(plugin->saveState(), whole.text) << piece;
+        EXPECT_EQ(plugin->session().saveState(), whole.text) << piece;
     }
 }
 
 TEST_F(PluginState, StreamFailuresChangeNothing)
 {
-    auto* state = static_cast<const clap_plugin_state*>(vel::Plugin::stateExtension());
-    std::string before = plugin->saveState();
+    auto* state = static_cast<const clap_plugin_state*>(plugin->clap()->get_extension(plugin->clap(), CLAP_EXT_STATE));
+    std::string before = plugin->session().saveState();
     Reader failing;
     failing.text = "vel-state 1\ngain=5\n";
     failing.piece = 4;
@@ -303,7 +304,7 @@ TEST_F(PluginState, StreamFailuresChangeNothing)
     Reader wrongHeader;
     wrongHeader.text = "vel-state 0\ngain=5\n";
     EXPECT_FALSE(state->load(plugin->clap(), &wrongHeader.stream));
-    EXPECT_EQ(plugin->saveState(), before);
+    EXPECT_EQ(plugin->session().saveState(), before);
 
     for (int64_t report : {int64_t(0), int64_t(-1)}) {
         Writer shortWrite;

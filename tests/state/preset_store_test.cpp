@@ -147,17 +147,17 @@ TEST_F(Presets, SaveWritesTheSanitisedFileOrNothing)
         {"../up", "up.txt"},          {"/etc/passwd", "etcpasswd.txt"}, {"a\\..\\b", "a..b.txt"},
     };
     for (auto [name, file] : cases) {
-        ASSERT_TRUE(plugin->savePreset(name)) << name;
+        ASSERT_TRUE(plugin->session().savePreset(name)) << name;
         EXPECT_TRUE(fs::is_regular_file(presetFolder() + "/" + file)) << name;
-        EXPECT_EQ(plugin->currentPreset(), std::string(file, std::strlen(file) - 4));
+        EXPECT_EQ(plugin->session().currentPreset(), std::string(file, std::strlen(file) - 4));
     }
     EXPECT_EQ(filesIn(presetFolder()).size(), std::size(cases)) << "nothing outside the folder, no leftovers";
     EXPECT_EQ(filesIn(base), std::vector<std::string>{"com.example.statetest"});
 
-    plugin->setCurrentPreset("Before");
+    plugin->session().setCurrentPreset("Before");
     for (const char* name : {"...", "???", "\xC3\x9C\xC3\xA4", "", "..", " . "}) {
-        EXPECT_FALSE(plugin->savePreset(name)) << name;
-        EXPECT_EQ(plugin->currentPreset(), "Before");
+        EXPECT_FALSE(plugin->session().savePreset(name)) << name;
+        EXPECT_EQ(plugin->session().currentPreset(), "Before");
     }
     EXPECT_EQ(filesIn(presetFolder()).size(), std::size(cases));
 }
@@ -165,14 +165,14 @@ TEST_F(Presets, SaveWritesTheSanitisedFileOrNothing)
 TEST_F(Presets, FileHoldsThePresetTextOnly)
 {
     plugin->notes["n"] = "v";
-    plugin->setZoom(2.0);
-    plugin->switchAB();
-    plugin->setCurrentPreset("Old");
+    plugin->session().setZoom(2.0);
+    plugin->session().switchAB();
+    plugin->session().setCurrentPreset("Old");
     gesture(0, -6.0);
-    ASSERT_TRUE(plugin->savePreset("Mine"));
+    ASSERT_TRUE(plugin->session().savePreset("Mine"));
     EXPECT_EQ(readFile(presetFolder() + "/Mine.txt"), "vel-state 1\ngain=-6\nwidth=100\non=0\nmode=0\ntext.note.n=v\n");
-    EXPECT_EQ(plugin->currentPreset(), "Mine");
-    EXPECT_EQ(plugin->history().undo.size(), 1u) << "saving makes no step";
+    EXPECT_EQ(plugin->session().currentPreset(), "Mine");
+    EXPECT_EQ(plugin->session().history().undo.size(), 1u) << "saving makes no step";
 }
 
 TEST_F(Presets, ListingFiltersAndByteOrder)
@@ -189,17 +189,18 @@ TEST_F(Presets, ListingFiltersAndByteOrder)
     ASSERT_EQ(::mkfifo((f + "pipe.txt").c_str(), 0600), 0);
 
     std::vector<std::string> expected{"10", "9", "B", "C", "CON", "a", "b", "c", "d.e"};
-    EXPECT_EQ(plugin->presets().listUserPresets(), expected);
-    EXPECT_EQ(plugin->presetNames(), expected);
+    EXPECT_EQ(plugin->session().presets().listUserPresets(), expected);
+    EXPECT_EQ(plugin->session().presetNames(), expected);
 
     // What is not listed cannot be loaded either, and nothing blocks or escapes the folder.
     for (const char* name : {"bad\nname", "ret\r", "caf\xC3\xA9", "folder", "link", "pipe", "x:y"}) {
-        EXPECT_FALSE(plugin->loadPreset(name)) << name;
+        EXPECT_FALSE(plugin->session().loadPreset(name)) << name;
     }
-    EXPECT_EQ(plugin->currentPreset(), "");
-    EXPECT_TRUE(plugin->loadPreset("d.e"));
-    EXPECT_TRUE(plugin->loadPreset("  d.e ")) << "a name finds its file whether or not it was typed sanitised";
-    EXPECT_EQ(plugin->currentPreset(), "d.e");
+    EXPECT_EQ(plugin->session().currentPreset(), "");
+    EXPECT_TRUE(plugin->session().loadPreset("d.e"));
+    EXPECT_TRUE(plugin->session().loadPreset("  d.e "))
+        << "a name finds its file whether or not it was typed sanitised";
+    EXPECT_EQ(plugin->session().currentPreset(), "d.e");
 }
 
 // A preset is a few kilobytes; a huge file in the folder is not one, and is never read.
@@ -211,12 +212,12 @@ TEST_F(Presets, FilesPastTheSizeLimitAreNeitherListedNorLoaded)
         writeFile(f + name + ".txt", "vel-state 1\ngain=1\n");
     fs::resize_file(f + "Huge.txt", 100u << 20); // sparse: no disk is filled
     fs::resize_file(f + "JustPast.txt", (size_t(1) << 20) + 1); // one byte past the limit of 1 MiB
-    EXPECT_EQ(plugin->presets().listUserPresets(), std::vector<std::string>{"Small"});
-    for (const auto& entry : plugin->browserEntries())
+    EXPECT_EQ(plugin->session().presets().listUserPresets(), std::vector<std::string>{"Small"});
+    for (const auto& entry : plugin->session().browserEntries())
         EXPECT_EQ(entry.name.find("Huge"), std::string::npos);
-    EXPECT_FALSE(plugin->loadPreset("Huge"));
-    EXPECT_FALSE(plugin->loadPreset("JustPast"));
-    EXPECT_TRUE(plugin->loadPreset("Small"));
+    EXPECT_FALSE(plugin->session().loadPreset("Huge"));
+    EXPECT_FALSE(plugin->session().loadPreset("JustPast"));
+    EXPECT_TRUE(plugin->session().loadPreset("Small"));
 }
 
 // A file the user may not read would be listed and then fail to load: it is hidden.
@@ -240,8 +241,8 @@ TEST_F(Presets, UnreadableFilesAreNotListed)
         {
             if (::geteuid() == 0 && ::setuid(65534) != 0)
                 std::_Exit(2);
-            const bool ok = plugin->presets().listUserPresets() == std::vector<std::string>{"Open"} &&
-                            !plugin->loadPreset("Closed") && plugin->loadPreset("Open");
+            const bool ok = plugin->session().presets().listUserPresets() == std::vector<std::string>{"Open"} &&
+                            !plugin->session().loadPreset("Closed") && plugin->session().loadPreset("Open");
             std::_Exit(ok ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
@@ -263,13 +264,13 @@ TEST_F(Presets, TypedNamesLoadTheFileTheyWereSavedAs)
     double gain = 1.0;
     for (auto [typed, stem] : cases) {
         gesture(0, gain);
-        ASSERT_TRUE(plugin->savePreset(typed)) << typed;
+        ASSERT_TRUE(plugin->session().savePreset(typed)) << typed;
         gesture(0, -20.0);
-        plugin->setCurrentPreset("");
-        ASSERT_TRUE(plugin->loadPreset(typed)) << typed;
+        plugin->session().setCurrentPreset("");
+        ASSERT_TRUE(plugin->session().loadPreset(typed)) << typed;
         EXPECT_EQ(plugin->params().value(0), gain) << typed;
-        EXPECT_EQ(plugin->currentPreset(), stem) << typed;
-        std::string state = plugin->saveState();
+        EXPECT_EQ(plugin->session().currentPreset(), stem) << typed;
+        std::string state = plugin->session().saveState();
         EXPECT_NE(state.find(std::string("text.vel.preset=") + stem + "\n"), std::string::npos) << typed;
         gain += 1.0;
     }
@@ -282,12 +283,12 @@ TEST_F(Presets, NamesUpToTheFileNameLimitSave)
     for (size_t length : {200u, 240u, 251u}) {
         const std::string name(length, 'n');
         gesture(0, static_cast<double>(length) / 100.0);
-        ASSERT_TRUE(plugin->savePreset(name)) << length;
-        EXPECT_EQ(plugin->currentPreset(), name);
-        ASSERT_TRUE(plugin->loadPreset(name)) << length;
+        ASSERT_TRUE(plugin->session().savePreset(name)) << length;
+        EXPECT_EQ(plugin->session().currentPreset(), name);
+        ASSERT_TRUE(plugin->session().loadPreset(name)) << length;
         EXPECT_EQ(plugin->params().value(0), static_cast<double>(length) / 100.0);
     }
-    EXPECT_FALSE(plugin->savePreset(std::string(252, 'n'))) << "the file name would pass 255 bytes";
+    EXPECT_FALSE(plugin->session().savePreset(std::string(252, 'n'))) << "the file name would pass 255 bytes";
     EXPECT_EQ(filesIn(presetFolder()).size(), 3u) << "no temporary file left behind";
 }
 
@@ -308,20 +309,20 @@ TEST_F(Presets, FavouritesAreReadUpToALimit)
     writeFile(path, text);
     remake();
     const size_t whole = kFavouritesLimit / 11; // each line is 11 bytes
-    EXPECT_EQ(plugin->presets().favourites().size(), whole);
-    EXPECT_TRUE(plugin->presets().isFavourite("fav0000000"));
+    EXPECT_EQ(plugin->session().presets().favourites().size(), whole);
+    EXPECT_TRUE(plugin->session().presets().isFavourite("fav0000000"));
     char last[16];
     std::snprintf(last, sizeof last, "fav%07d", static_cast<int>(whole) - 1);
-    EXPECT_TRUE(plugin->presets().isFavourite(last));
+    EXPECT_TRUE(plugin->session().presets().isFavourite(last));
     std::snprintf(last, sizeof last, "fav%07d", static_cast<int>(whole));
-    EXPECT_FALSE(plugin->presets().isFavourite(last)) << "the line cut by the limit is no name";
+    EXPECT_FALSE(plugin->session().presets().isFavourite(last)) << "the line cut by the limit is no name";
     std::snprintf(last, sizeof last, "fav%07d", lines - 1);
-    EXPECT_FALSE(plugin->presets().isFavourite(last));
+    EXPECT_FALSE(plugin->session().presets().isFavourite(last));
     EXPECT_EQ(readFile(path), text) << "reading never changes the file";
-    plugin->presets().setFavourite("fav0000000", false);
-    plugin->presets().setFavourite("new", true);
-    EXPECT_TRUE(plugin->presets().isFavourite("new"));
-    EXPECT_FALSE(plugin->presets().isFavourite("fav0000000"));
+    plugin->session().presets().setFavourite("fav0000000", false);
+    plugin->session().presets().setFavourite("new", true);
+    EXPECT_TRUE(plugin->session().presets().isFavourite("new"));
+    EXPECT_FALSE(plugin->session().presets().isFavourite("fav0000000"));
     EXPECT_EQ(readFile(path), text) << "the names past the limit are never lost by a rewrite";
 }
 
@@ -336,10 +337,10 @@ TEST_F(Presets, FactoryComesFirstAndWinsOverUser)
     fs::create_directories(presetFolder());
     writeFile(presetFolder() + "/Warm.txt", "vel-state 1\ngain=5\n");
     writeFile(presetFolder() + "/Mine.txt", "vel-state 1\ngain=7\n");
-    plugin->presets().setFavourite("Warm", true);
+    plugin->session().presets().setFavourite("Warm", true);
 
-    EXPECT_EQ(plugin->presetNames(), (std::vector<std::string>{"Warm", "Dup", "Dup", "Mine", "Warm"}));
-    auto entries = plugin->browserEntries();
+    EXPECT_EQ(plugin->session().presetNames(), (std::vector<std::string>{"Warm", "Dup", "Dup", "Mine", "Warm"}));
+    auto entries = plugin->session().browserEntries();
     ASSERT_EQ(entries.size(), 5u);
     EXPECT_EQ(entries[0].category, "Pads");
     EXPECT_TRUE(entries[0].favourite);
@@ -349,18 +350,18 @@ TEST_F(Presets, FactoryComesFirstAndWinsOverUser)
     EXPECT_EQ(entries[3].category, "User");
     EXPECT_TRUE(entries[4].favourite) << "one star for both presets of a name";
 
-    ASSERT_TRUE(plugin->loadPreset("Warm"));
+    ASSERT_TRUE(plugin->session().loadPreset("Warm"));
     EXPECT_EQ(plugin->params().value(0), -3.0);
-    ASSERT_TRUE(plugin->loadPreset("Dup"));
+    ASSERT_TRUE(plugin->session().loadPreset("Dup"));
     EXPECT_EQ(plugin->params().value(0), 2.0);
     EXPECT_EQ(plugin->notes.at("k"), "from B");
-    ASSERT_TRUE(plugin->loadPreset("Mine"));
+    ASSERT_TRUE(plugin->session().loadPreset("Mine"));
     EXPECT_EQ(plugin->params().value(0), 7.0);
-    EXPECT_EQ(plugin->currentPreset(), "Mine");
-    EXPECT_EQ(plugin->history().undo.size(), 3u);
-    plugin->undo();
+    EXPECT_EQ(plugin->session().currentPreset(), "Mine");
+    EXPECT_EQ(plugin->session().history().undo.size(), 3u);
+    plugin->session().undo();
     EXPECT_EQ(plugin->params().value(0), 2.0);
-    EXPECT_EQ(plugin->currentPreset(), "Dup");
+    EXPECT_EQ(plugin->session().currentPreset(), "Dup");
 }
 
 TEST_F(Presets, LoadOfTheSameSettingOrOfNothingRecordsNoStep)
@@ -370,31 +371,31 @@ TEST_F(Presets, LoadOfTheSameSettingOrOfNothingRecordsNoStep)
         {"Broken", "X", "vel-stat 1\ngain=9\n"},
     };
     plugin->factory = table;
-    plugin->setCurrentPreset("Start");
+    plugin->session().setCurrentPreset("Start");
     int rescans = record->rescanCount;
-    EXPECT_TRUE(plugin->loadPreset("Same"));
-    EXPECT_EQ(plugin->currentPreset(), "Same");
-    EXPECT_TRUE(plugin->history().undo.empty());
-    plugin->onMainThread();
+    EXPECT_TRUE(plugin->session().loadPreset("Same"));
+    EXPECT_EQ(plugin->session().currentPreset(), "Same");
+    EXPECT_TRUE(plugin->session().history().undo.empty());
+    plugin->notices().onMainThread();
     EXPECT_EQ(record->rescanCount, rescans + 1);
 
-    EXPECT_FALSE(plugin->loadPreset("Nowhere"));
-    EXPECT_FALSE(plugin->loadPreset("Broken"));
-    EXPECT_EQ(plugin->currentPreset(), "Same");
+    EXPECT_FALSE(plugin->session().loadPreset("Nowhere"));
+    EXPECT_FALSE(plugin->session().loadPreset("Broken"));
+    EXPECT_EQ(plugin->session().currentPreset(), "Same");
     EXPECT_EQ(plugin->params().value(0), 0.0);
-    EXPECT_TRUE(plugin->history().undo.empty());
-    EXPECT_EQ(plugin->changeDepth(), 0u);
+    EXPECT_TRUE(plugin->session().history().undo.empty());
+    EXPECT_EQ(plugin->session().changeDepth(), 0u);
 }
 
 TEST_F(Presets, OverwriteKeepsOneEntry)
 {
     gesture(0, 1.0);
-    ASSERT_TRUE(plugin->savePreset("Again"));
+    ASSERT_TRUE(plugin->session().savePreset("Again"));
     gesture(0, 2.0);
-    ASSERT_TRUE(plugin->savePreset("Again "));
-    EXPECT_EQ(plugin->presets().listUserPresets(), std::vector<std::string>{"Again"});
+    ASSERT_TRUE(plugin->session().savePreset("Again "));
+    EXPECT_EQ(plugin->session().presets().listUserPresets(), std::vector<std::string>{"Again"});
     gesture(0, 3.0);
-    ASSERT_TRUE(plugin->loadPreset("Again"));
+    ASSERT_TRUE(plugin->session().loadPreset("Again"));
     EXPECT_EQ(plugin->params().value(0), 2.0);
     EXPECT_EQ(filesIn(presetFolder()), std::vector<std::string>{"Again.txt"});
 }
@@ -405,19 +406,19 @@ TEST_F(Presets, FavouritesFileRules)
     const std::string path = presetFolder() + "/favourites.list";
     writeFile(path, "b\n\na\na\nd\r\n");
     remake();
-    EXPECT_EQ(plugin->presets().favourites(), (std::set<std::string, std::less<>>{"a", "b", "d"}));
-    EXPECT_TRUE(plugin->presets().isFavourite("d"));
-    EXPECT_FALSE(plugin->presets().isFavourite("d\r"));
+    EXPECT_EQ(plugin->session().presets().favourites(), (std::set<std::string, std::less<>>{"a", "b", "d"}));
+    EXPECT_TRUE(plugin->session().presets().isFavourite("d"));
+    EXPECT_FALSE(plugin->session().presets().isFavourite("d\r"));
 
-    plugin->presets().setFavourite("C", true);
+    plugin->session().presets().setFavourite("C", true);
     EXPECT_EQ(readFile(path), "C\na\nb\nd\n");
-    plugin->presets().setFavourite("a", false);
+    plugin->session().presets().setFavourite("a", false);
     EXPECT_EQ(readFile(path), "C\nb\nd\n");
     fs::remove(path);
-    plugin->presets().setFavourite("zz", false); // no change, still written
+    plugin->session().presets().setFavourite("zz", false); // no change, still written
     EXPECT_EQ(readFile(path), "C\nb\nd\n");
-    plugin->presets().setFavourite("two\nlines", true);
-    plugin->presets().setFavourite("", true);
+    plugin->session().presets().setFavourite("two\nlines", true);
+    plugin->session().presets().setFavourite("", true);
     EXPECT_EQ(readFile(path), "C\nb\nd\n");
     EXPECT_EQ(filesIn(presetFolder()), std::vector<std::string>{"favourites.list"});
 }
@@ -425,27 +426,27 @@ TEST_F(Presets, FavouritesFileRules)
 TEST_F(Presets, MissingOrStrangeFoldersNeverFail)
 {
     // No folder yet: nothing listed, nothing loaded; saving and starring create it with parents.
-    EXPECT_TRUE(plugin->presetNames().empty());
-    EXPECT_FALSE(plugin->loadPreset("x"));
-    plugin->presets().setFavourite("s", true);
+    EXPECT_TRUE(plugin->session().presetNames().empty());
+    EXPECT_FALSE(plugin->session().loadPreset("x"));
+    plugin->session().presets().setFavourite("s", true);
     EXPECT_TRUE(fs::is_regular_file(presetFolder() + "/favourites.list"));
 
     // favourites.list as a folder: read as empty, writes fail quietly.
     fs::remove(presetFolder() + "/favourites.list");
     fs::create_directory(presetFolder() + "/favourites.list");
     remake();
-    EXPECT_TRUE(plugin->presets().favourites().empty());
-    plugin->presets().setFavourite("s", true);
+    EXPECT_TRUE(plugin->session().presets().favourites().empty());
+    plugin->session().presets().setFavourite("s", true);
     EXPECT_TRUE(fs::is_directory(presetFolder() + "/favourites.list"));
-    EXPECT_TRUE(plugin->presets().isFavourite("s"));
+    EXPECT_TRUE(plugin->session().presets().isFavourite("s"));
 
     // A preset folder below a plain file cannot exist: everything fails, nothing ends.
     writeFile(base + "/file", "x");
     ::setenv("VEL_PRESETS", (base + "/file").c_str(), 1);
     remake();
-    EXPECT_TRUE(plugin->presetNames().empty());
-    EXPECT_FALSE(plugin->savePreset("x"));
-    plugin->presets().setFavourite("x", true);
+    EXPECT_TRUE(plugin->session().presetNames().empty());
+    EXPECT_FALSE(plugin->session().savePreset("x"));
+    plugin->session().presets().setFavourite("x", true);
     EXPECT_EQ(readFile(base + "/file"), "x");
 }
 
@@ -453,8 +454,8 @@ TEST_F(Presets, MissingOrStrangeFoldersNeverFail)
 TEST_F(Presets, FailedWriteKeepsTheEarlierFile)
 {
     gesture(0, 1.0);
-    ASSERT_TRUE(plugin->savePreset("Keep"));
-    plugin->presets().setFavourite("Keep", true);
+    ASSERT_TRUE(plugin->session().savePreset("Keep"));
+    plugin->session().presets().setFavourite("Keep", true);
     const std::string preset = readFile(presetFolder() + "/Keep.txt");
     const std::string favourites = readFile(presetFolder() + "/favourites.list");
 
@@ -465,8 +466,8 @@ TEST_F(Presets, FailedWriteKeepsTheEarlierFile)
     small.rlim_cur = 8;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     gesture(0, 2.0);
-    bool saved = plugin->savePreset("Keep");
-    plugin->presets().setFavourite("Another long favourite name", true);
+    bool saved = plugin->session().savePreset("Keep");
+    plugin->session().presets().setFavourite("Another long favourite name", true);
     ::setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, previous);
 
@@ -479,11 +480,11 @@ TEST_F(Presets, FailedWriteKeepsTheEarlierFile)
 TEST_F(Presets, ReplaceRefusesWhatIsNoPlainFile)
 {
     fs::create_directories(presetFolder() + "/Dir.txt");
-    EXPECT_FALSE(plugin->savePreset("Dir"));
+    EXPECT_FALSE(plugin->session().savePreset("Dir"));
     EXPECT_TRUE(fs::is_directory(presetFolder() + "/Dir.txt"));
     writeFile(base + "/outside", "untouched");
     fs::create_symlink(base + "/outside", presetFolder() + "/Link.txt");
-    EXPECT_FALSE(plugin->savePreset("Link"));
+    EXPECT_FALSE(plugin->session().savePreset("Link"));
     EXPECT_EQ(readFile(base + "/outside"), "untouched");
 }
 

@@ -167,6 +167,21 @@ TEST_F(IvraState, HostLoadTellsTheRescanAtTheNextMainThreadCallback)
     EXPECT_EQ(record.rescanCount, rescans + 1) << "told once";
 }
 
+// The host's own load is no change of the musician's: the values rescan it brings never comes
+// with mark_dirty, so the host's session is not shown modified by opening it.
+TEST_F(IvraState, HostLoadDoesNotMarkTheSessionModified)
+{
+    auto& record = hosted->hostRecord();
+    const int dirty = record.markDirtyCount;
+    const int rescans = record.rescanCount;
+    PieceReader reader;
+    reader.text = kOtherSetting;
+    ASSERT_TRUE(state->load(hosted->plugin(), &reader.stream));
+    hosted->plugin()->on_main_thread(hosted->plugin());
+    ASSERT_EQ(record.rescanCount, rescans + 1);
+    EXPECT_EQ(record.markDirtyCount, dirty);
+}
+
 TEST_F(IvraState, ReadErrorAndWrongHeaderChangeNothing)
 {
     ASSERT_TRUE(load(std::string(kOtherSetting) + "text.vel.preset=Before\n"));

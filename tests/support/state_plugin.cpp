@@ -16,7 +16,9 @@ const clap_plugin_descriptor& stateTestDescriptor()
     return descriptor;
 }
 
-StatePlugin::StatePlugin(const clap_host* host) : Plugin(host, &stateTestDescriptor(), testParams()) {}
+StatePlugin::StatePlugin(const clap_host* host, const EditorLink* editor)
+    : Plugin(host, {.descriptor = &stateTestDescriptor(), .params = testParams(), .editor = editor})
+{}
 
 void StatePlugin::saveExtras(std::vector<StateExtra>& extras)
 {
@@ -76,9 +78,9 @@ void StatePluginTest::TearDown()
 
 void StatePluginTest::gesture(uint32_t id, double value)
 {
-    plugin->beginEdit(id);
-    plugin->performEdit(id, value);
-    plugin->endEdit(id);
+    plugin->session().beginEdit(id);
+    plugin->session().performEdit(id, value);
+    plugin->session().endEdit(id);
 }
 
 void StatePluginTest::remake()

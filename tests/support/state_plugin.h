@@ -21,10 +21,11 @@ const clap_plugin_descriptor& stateTestDescriptor(); // vendor "hox", so the ven
 // table, resizing and randomising.
 class StatePlugin : public Plugin {
 public:
-    explicit StatePlugin(const clap_host* host = nullptr);
+    // editor: the editor layer's tables the record names (none by default).
+    explicit StatePlugin(const clap_host* host = nullptr, const EditorLink* editor = nullptr);
 
     void prepareAudio(double) override {}
-    void process(const ProcessBlock&) override {}
+    void process(const Stretch&) override {}
     std::pair<float, float> editorSize() const override { return {400.0f, 300.0f}; }
     void buildEditor(ui::WidgetHost&) override {}
     bool canResize() const override { return resizable; }

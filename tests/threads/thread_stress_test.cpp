@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "ivra/factory.h"
+#include "ivra/product.h"
 #include "ivra/param_table.h"
 #include "ivra/utility.h"
 #include "tests/support/wait_until.h"
@@ -26,7 +26,9 @@ using vel::hosting::InputEvents;
 constexpr uint32_t kBlock = 64;
 constexpr int kGestures = 3000;
 
-// What the host receives from the plug-in's output queue, counted as it arrives.
+// What the host receives from the plug-in's output queue, counted as it arrives. How many edits
+// reach it depends on how the two threads interleave (a history step replaces the edits still
+// queued), so only the shape of what arrives is checked, never its number.
 struct Received {
     struct Count {
         Received& self;
@@ -44,13 +46,11 @@ struct Received {
                 ++self.ends;
                 --self.open;
             }
-            self.count.fetch_add(1, std::memory_order_release);
             return true;
         }
     };
     std::vector<double> widths; // touched by the audio thread only until it is joined
     int begins = 0, ends = 0, open = 0, outsideGestures = 0;
-    std::atomic<int> count{0};
     vel::OutputList<Count> list{Count{*this}};
 };
 
@@ -92,7 +92,7 @@ TEST(ThreadStress, EditsHistoryStateAndPresetsWhileAudioRuns)
             vel::hosting::ProcessCall call(in, 2, out, 2, kBlock, events.list(), received.list.list());
             clap->process(clap, &call.process);
             // Until the editor is done and everything it queued has been taken.
-            if (editorDone.load(std::memory_order_acquire) && plugin->editQueue().empty())
+            if (editorDone.load(std::memory_order_acquire) && plugin->session().editQueue().empty())
                 break;
             if (deadline.passed())
                 break; // never hang the test run: the counts below then fail
@@ -102,60 +102,60 @@ TEST(ThreadStress, EditsHistoryStateAndPresetsWhileAudioRuns)
     for (int i = 0; i < kGestures; ++i) {
         // The queue holds 511 events: stay well inside it, so that none may be dropped. A round
         // queues at most six (a gesture, and one a history step or a load queues for Width).
-        while (i % 50 == 0 && !plugin->editQueue().empty() && !deadline.passed())
+        while (i % 50 == 0 && !plugin->session().editQueue().empty() && !deadline.passed())
             std::this_thread::yield();
         double width = double(i % 200);
-        plugin->beginEdit(hox::kWidth);
-        plugin->performEdit(hox::kWidth, width);
-        plugin->endEdit(hox::kWidth);
+        plugin->session().beginEdit(hox::kWidth);
+        plugin->session().performEdit(hox::kWidth, width);
+        plugin->session().endEdit(hox::kWidth);
 
         switch (i % 10) {
         case 0:
-            plugin->undo();
+            plugin->session().undo();
             break;
         case 1:
-            plugin->redo();
+            plugin->session().redo();
             break;
         case 2:
-            plugin->switchAB();
+            plugin->session().switchAB();
             break;
         case 3: {
-            std::string state = plugin->saveState();
-            EXPECT_TRUE(plugin->loadState(state));
+            std::string state = plugin->session().saveState();
+            EXPECT_TRUE(plugin->session().loadState(state));
             break;
         }
         case 4:
-            (void)hox::PeakCells::take(plugin->peaks.outPeakL);
+            (void)hox::PeakCells::take(plugin->peaks().outPeakL);
             break;
         case 5:
             if (i % 50 == 5) {
-                EXPECT_TRUE(plugin->savePreset("Stress"));
+                EXPECT_TRUE(plugin->session().savePreset("Stress"));
             }
             break;
         case 6:
             if (i % 50 == 6)
-                plugin->loadPreset("Stress");
+                plugin->session().loadPreset("Stress");
             break;
         case 7:
-            plugin->copyToOther();
+            plugin->session().copyToOther();
             break;
         default:
-            (void)hox::PeakCells::take(plugin->peaks.inPeakR);
-            (void)plugin->valueText(plugin->params().defs()[hox::kGain], plugin->params().value(hox::kGain));
+            (void)hox::PeakCells::take(plugin->peaks().inPeakR);
+            (void)plugin->session().valueText(plugin->params().defs()[hox::kGain], plugin->params().value(hox::kGain));
             break;
         }
     }
     editorDone.store(true, std::memory_order_release);
     audio.join();
 
-    EXPECT_TRUE(plugin->editQueue().empty());
-    EXPECT_GE(received.count.load(), kGestures * 3 / 2) << "most edits were taken before anything replaced them";
+    EXPECT_TRUE(plugin->session().editQueue().empty());
     EXPECT_EQ(received.begins, received.ends) << "every gesture the host saw begin has ended";
     EXPECT_EQ(received.open, 0);
     EXPECT_EQ(received.outsideGestures, 0);
     ASSERT_FALSE(received.widths.empty());
     EXPECT_EQ(received.widths.back(), plugin->params().value(hox::kWidth)) << "the host hears the last value last";
 
+    host.markAudioThread(); // the audio thread is back on the main thread once joined
     clap->stop_processing(clap);
     clap->deactivate(clap);
     clap->destroy(clap);

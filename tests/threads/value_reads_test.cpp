@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "ivra/factory.h"
+#include "ivra/product.h"
 #include "ivra/param_table.h"
 #include "tests/support/wait_until.h"
 #include "vel/hosting/hosted_plugin.h"
@@ -106,6 +106,7 @@ TEST(ThreadStress, ValueReadsAndStateLoadsWhileAudioRuns)
     audio.join();
     EXPECT_EQ(reads, kRounds * static_cast<int>(infos.size()));
 
+    host.markAudioThread(); // the audio thread is back on the main thread once joined
     clap->stop_processing(clap);
     clap->deactivate(clap);
     clap->destroy(clap);

@@ -539,7 +539,7 @@ TEST(Lv2Bundle, RendersTheSamplesOfTheClapFileAndKeepsItsState)
         return velHost(dir, args);
     };
     // A generic LV2 host reads numbers, labels and switch words; the balance is a plain number.
-    const std::vector<std::string> shared = {"--set", "Width=150 %", "--set", "Mono=bass", "--set", "Gain=-3 dB",
+    const std::vector<std::string> shared = {"--set", "Width=150 %",        "--set", "Mono=bass", "--set", "Gain=-3 dB",
                                              "--set", "Mono Below=0.2 kHz", "--set", "Swap=On"};
     std::vector<std::string> clapSettings = shared, lv2Settings = shared;
     clapSettings.insert(clapSettings.end(), {"--set", "Balance=L30"});
@@ -551,6 +551,14 @@ TEST(Lv2Bundle, RendersTheSamplesOfTheClapFileAndKeepsItsState)
     for (const char* line : {"set Width to 150 %\n", "set Mono to Bass\n", "set Gain to -3 dB\n",
                              "set Mono Below to 200 Hz\n", "set Swap to On\n", "set Balance to -30\n"})
         EXPECT_NE(lv2.out.find(line), std::string::npos) << line << lv2.out;
+    // A text only the plug-in's own parser reads is refused in one line that says what is read.
+    HostRun unread = render(IVRA_LV2_PATH, "never.wav", {"--set", "Balance=L30"});
+    EXPECT_EQ(WEXITSTATUS(unread.status), 1);
+    EXPECT_TRUE(oneLineError(unread.err)) << unread.err;
+    EXPECT_NE(unread.err.find("Balance: \"L30\" is none of what the host reads for it: a number in the port's unit"),
+              std::string::npos)
+        << unread.err;
+    EXPECT_FALSE(fs::exists(dir / "never.wav"));
     const Audio a = readWav(dir / "clap.wav");
     EXPECT_EQ(readWav(dir / "lv2.wav").samples, a.samples);
     EXPECT_NE(a.samples, readWav(dir / "in.wav").samples);
@@ -585,9 +593,10 @@ TEST(Lv2Bundle, InfoListsThePortsTheUiAndTheParameters)
     HostRun info = velHost(dir, {"info", IVRA_LV2_PATH});
     ASSERT_EQ(info.status, 0) << info.err;
     for (const char* expected :
-         {"Ivra by Kavlo (LV2)\n", "  uri           https://kavlo.com/plugins/ivra\n", "lv2:UtilityPlugin",
-          "extension data state:interface\n", "control in   mono              \"Mono\"  0 to 2, default 0  integer  "
-                                               "enumeration  0=Off  1=Full  2=Bass\n",
+         {"Ivra " IVRA_PROJECT_VERSION " by Kavlo (LV2)\n", "  uri           https://kavlo.com/plugins/ivra\n",
+          "lv2:UtilityPlugin", "extension data state:interface\n",
+          "control in   mono              \"Mono\"  0 to 2, default 0  integer  "
+          "enumeration  0=Off  1=Full  2=Bass\n",
           "control out  meter_out_right", "https://kavlo.com/plugins/ivra#ui  ui:X11UI  ", "Parameters: 11\n",
           "Mono Below     20  500      120  120 Hz        automatable\n"})
         EXPECT_NE(info.out.find(expected), std::string::npos) << expected << "\n" << info.out;

@@ -314,6 +314,44 @@ TEST_F(CarelessHost, LearnsOfAnEditMadeWhileStopped)
     EXPECT_NE(savedState().find("\ngain=-3\n"), std::string::npos);
 }
 
+// Once the host plays again and takes the backlog of edits, it is told to read the values once
+// more: the old events it took may end before the newest value.
+TEST_F(CarelessHost, IsToldTheValuesAgainOnceItTakesTheEditsMadeWhileStopped)
+{
+    type(kGainBox, {XK_minus, XK_3}, kGain, -3.0);
+    EXPECT_TRUE(tickUntil([&] { return hostValue(kGain) == -3.0; })) << "the host's control follows";
+    const int rescans = hosted->hostRecord().rescanCount;
+    playing = true;
+    settle();
+    EXPECT_EQ(hosted->hostRecord().rescanCount, rescans + 1);
+    EXPECT_EQ(hosted->hostRecord().lastRescanFlags, uint32_t(CLAP_PARAM_RESCAN_VALUES));
+}
+
+// A host that processes takes the edits with its blocks, here one block to three ticks of the
+// editor's timer (blocks longer than a tick): a drag much longer than the stopped host's wait,
+// begun after a long pause, asks it for no rescan.
+TEST_F(CarelessHost, AProcessingHostIsNeverToldToCatchUp)
+{
+    settle(); // a pause longer than the wait
+    play(1);
+    const int rescans = hosted->hostRecord().rescanCount;
+    const double before = hosted->value(kGain).value_or(0.0);
+    hands->moveTo(96, 138);
+    hands->button(1, true);
+    for (int step = 1; step <= 60; ++step) {
+        hands->moveTo(96, 138 - step);
+        tick();
+        if (step % 3 == 0)
+            play(1);
+    }
+    hands->button(1, false);
+    tick();
+    play(1);
+    EXPECT_GT(hosted->value(kGain).value_or(0.0), before) << "the drag moved Gain";
+    EXPECT_EQ(hostValue(kGain), hosted->value(kGain));
+    EXPECT_EQ(hosted->hostRecord().rescanCount, rescans);
+}
+
 TEST_F(CarelessHost, EachTypedValueIsOneUndoStep)
 {
     type(kGainBox, {XK_minus, XK_3}, kGain, -3.0);

@@ -7,6 +7,8 @@
 #include "tests/ui/ivra_editor.h"
 #include "vel/ui/widgets/knob.h"
 
+#include <nanovg.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -48,7 +50,7 @@ struct Side {
 
 Point centreOf(const Side& side, uint32_t paramId)
 {
-    for (const auto& w : side.editor.view->host.widgets)
+    for (const auto& w : side.editor.view->host.widgets())
         if (dynamic_cast<const Knob*>(w.get()) && w->paramAt() == std::optional<uint32_t>(paramId))
             return {w->bounds.x + w->bounds.w / 2.0f, w->bounds.y + w->bounds.w / 2.0f};
     ADD_FAILURE() << "no knob for " << paramId;
@@ -67,10 +69,10 @@ TEST(DamagePixels, RepaintedFramesMatchFramesPaintedWhole)
     const auto feed = [](std::vector<Input> inputs) { return Step([inputs](Side& s) { s.editor.run(inputs); }); };
     const auto peaks = [](float in, float out) {
         return Step([in, out](Side& s) {
-            s.editor.ivra->peaks.inPeakL = in;
-            s.editor.ivra->peaks.inPeakR = in * 0.5f;
-            s.editor.ivra->peaks.outPeakL = out;
-            s.editor.ivra->peaks.outPeakR = out * 0.7f;
+            s.editor.ivra->peaks().inPeakL = in;
+            s.editor.ivra->peaks().inPeakR = in * 0.5f;
+            s.editor.ivra->peaks().outPeakL = out;
+            s.editor.ivra->peaks().outPeakR = out * 0.7f;
         });
     };
     const Step nothing = [](Side&) {};
@@ -155,6 +157,97 @@ TEST(DamagePixels, RepaintedFramesMatchFramesPaintedWhole)
             EXPECT_FALSE(shown == before) << "frame " << i << " (" << s.name << ") shows nothing new";
         }
         before = shown;
+    }
+}
+
+// A widget whose stroke reaches past its bounds by up to the damage margin, as antialiased
+// edges and strokes may, at bounds that fall between pixels at the zooms below; each shows a
+// parameter of its own, so that its change alone is repainted.
+class Outline : public Control {
+public:
+    Outline(Plugin* plugin, uint32_t id, Rect bounds) : Control(plugin, id, bounds) {}
+    bool showsParam(uint32_t id) const override { return id == def->id; }
+    void draw(NVGcontext* context) override
+    {
+        const auto shade = static_cast<unsigned char>(255.0 * plugin->params().value(def->id));
+        nvgBeginPath(context);
+        nvgRect(context, bounds.x, bounds.y, bounds.w, bounds.h);
+        nvgStrokeWidth(context, 2.0f * Damage::margin);
+        nvgStrokeColor(context, nvgRGB(shade, 255 - shade, 128));
+        nvgStroke(context);
+    }
+};
+
+constexpr Rect kOutlines[] = {
+    {10.8f, 7.7f, 30.35f, 20.45f}, {42.4f, 33.1f, 11.7f, 7.3f},  {62.1f, 4.45f, 13.3f, 9.9f},
+    {81.7f, 40.6f, 9.45f, 11.15f}, {6.35f, 38.9f, 17.05f, 9.6f}, {27.6f, 45.3f, 8.85f, 6.65f},
+};
+constexpr uint32_t kOutlineCount = sizeof kOutlines / sizeof kOutlines[0];
+
+const ParamDef kShadeDefs[kOutlineCount] = {
+    {.id = 0, .key = "shade0", .name = "Shade 0"}, {.id = 1, .key = "shade1", .name = "Shade 1"},
+    {.id = 2, .key = "shade2", .name = "Shade 2"}, {.id = 3, .key = "shade3", .name = "Shade 3"},
+    {.id = 4, .key = "shade4", .name = "Shade 4"}, {.id = 5, .key = "shade5", .name = "Shade 5"},
+};
+
+const clap_plugin_descriptor& outlineDescriptor()
+{
+    static const char* const features[] = {"audio-effect", nullptr};
+    static const clap_plugin_descriptor descriptor = {
+        CLAP_VERSION_INIT, "com.example.outline", "Outline", "Example", "", "", "", "0.1", "", features};
+    return descriptor;
+}
+
+class OutlinePlugin : public Plugin {
+public:
+    OutlinePlugin() : Plugin(nullptr, {.descriptor = &outlineDescriptor(), .params = kShadeDefs}) {}
+    void prepareAudio(double) override {}
+    void process(const Stretch&) override {}
+    std::pair<float, float> editorSize() const override { return {100.0f, 60.0f}; }
+    void buildEditor(WidgetHost& host) override
+    {
+        for (uint32_t i = 0; i < kOutlineCount; ++i)
+            host.add<Outline>(this, i, kOutlines[i]);
+    }
+};
+
+struct OutlineSide {
+    explicit OutlineSide(bool damage) : view(plugin) { view.damageDrawing = damage; }
+    OutlinePlugin plugin;
+    EditorView view;
+    HeadlessCanvas canvas;
+    std::vector<uint8_t> frame()
+    {
+        canvas.bind();
+        view.drawFrame(canvas.context(), 1.0 / 60.0);
+        canvas.readBack();
+        const int w = view.pixelWidth(), h = view.pixelHeight();
+        std::vector<uint8_t> out;
+        for (int y = canvas.height() - h; y < canvas.height(); ++y) {
+            const auto row = canvas.pixels().begin() + static_cast<long>(y) * canvas.width() * 4;
+            out.insert(out.end(), row, row + static_cast<long>(w) * 4);
+        }
+        return out;
+    }
+};
+
+// At fractional zooms the damage box covers every pixel a change touches: its left and top
+// edges rounded down, its right and bottom ones up, all grown by the margin; each repainted
+// frame is the frame painted whole.
+TEST(DamagePixels, AtFractionalZoomsAStrokeToTheMarginRepaintsAsAWholeFrame)
+{
+    OutlineSide damaged(true), whole(false);
+    if (!damaged.canvas.create(150, 90) || !whole.canvas.create(150, 90))
+        GTEST_SKIP() << "no headless OpenGL context here";
+    for (double zoom : {0.75, 1.25, 1.5}) {
+        damaged.view.zoom = whole.view.zoom = zoom;
+        ASSERT_TRUE(damaged.frame() == whole.frame()) << "zoom " << zoom;
+        for (uint32_t id = 0; id < kOutlineCount; ++id)
+            for (double shade : {0.8, 0.3}) {
+                damaged.plugin.params().set(id, shade);
+                whole.plugin.params().set(id, shade);
+                ASSERT_TRUE(damaged.frame() == whole.frame()) << "zoom " << zoom << ", outline " << id;
+            }
     }
 }
 

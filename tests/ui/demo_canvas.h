@@ -12,7 +12,7 @@ struct DemoCanvas : DemoEditor {
     // False without a headless OpenGL context.
     bool create(double zoom = 1.0)
     {
-        plugin->editorSettings().zoom = zoom; // the header's zoom button shows it
+        plugin->session().editorSettings().zoom = zoom; // the header's zoom button shows it
         view->zoom = zoom;
         return canvas.create(view->pixelWidth(), view->pixelHeight());
     }

@@ -2,7 +2,8 @@
 // The demo gain made by its factory in-process, with its own preset folder and its editor laid
 // out without a window, as the window would drive it: input records in, the plug-in's
 // presets, history and folder out.
-#include "demo/factory.h"
+#include "demo/product.h"
+#include "vel/shell/single_plugin_factory.h"
 #include "tests/support/scratch.h"
 #include "tests/support/state_plugin.h"
 #include "vel/hosting/hosted_plugin.h"
@@ -22,7 +23,7 @@ namespace vel::test {
 // The widget of type W in the editor's list, or null.
 template <typename W> W* findWidget(ui::WidgetHost& host)
 {
-    for (auto& widget : host.widgets)
+    for (auto& widget : host.widgets())
         if (auto* w = dynamic_cast<W*>(widget.get()))
             return w;
     return nullptr;
@@ -35,8 +36,8 @@ struct DemoEditor {
     {
         base = testing::scratchFolder(testing::testFileName(), true).string();
         ::setenv("VEL_PRESETS", base.c_str(), 1);
-        const auto* factory = static_cast<const clap_plugin_factory*>(hox::demoGainGetFactory(CLAP_PLUGIN_FACTORY_ID));
-        clap = factory->create_plugin(factory, &record.host, hox::kDemoGainId);
+        const clap_plugin_factory* factory = &vel::factoryOf<hox::kDemoGainProduct>.clap;
+        clap = factory->create_plugin(factory, &record.host, hox::kDemoGainProduct.descriptor->id);
         clap->init(clap);
         plugin = Plugin::from(clap);
         view = std::make_unique<ui::EditorView>(*plugin);
@@ -61,7 +62,7 @@ struct DemoEditor {
     ui::PresetBar* bar() { return findWidget<ui::PresetBar>(view->host); }
     ui::PresetBrowser* browser() { return findWidget<ui::PresetBrowser>(view->host); }
 
-    std::string folder() const { return base + "/" + hox::kDemoGainId; }
+    std::string folder() const { return base + "/" + hox::kDemoGainProduct.descriptor->id; }
     bool hasFile(const std::string& name) const { return std::filesystem::exists(folder() + "/" + name); }
     double value(uint32_t id) const { return plugin->params().value(id); }
 

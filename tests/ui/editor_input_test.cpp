@@ -113,9 +113,9 @@ TEST(TextEntryInput, DoubleClickOnTheValueBoxOpensTheValueSelected)
     editor.run({press(gainBox.x, gainBox.y), release(), doublePress(gainBox.x, gainBox.y), release()});
     const WidgetHost& host = editor.view->host;
     ASSERT_TRUE(host.textEntryActive());
-    EXPECT_EQ(host.entry.text, editor.ivra->valueText(*editor.ivra->params().find(kGain), -12));
-    EXPECT_TRUE(host.entry.replaceOnType);
-    EXPECT_EQ(host.textEntryWidget->textEntry, &host.entry);
+    EXPECT_EQ(host.entry().text, editor.ivra->session().valueText(*editor.ivra->params().find(kGain), -12));
+    EXPECT_TRUE(host.entry().replaceOnType);
+    EXPECT_EQ(host.textEntryWidget()->textEntry, &host.entry());
     EXPECT_EQ(editor.value(kGain), -12.0); // the first press of the pair changed nothing either
 }
 
@@ -167,7 +167,7 @@ TEST_P(EntryText, KeepsWhatTheRulesAllow)
     IvraEditor editor;
     editor.run({doublePress(gainBox.x, gainBox.y), release()});
     editor.run(c.typing);
-    EXPECT_EQ(editor.view->host.entry.text, c.expectText);
+    EXPECT_EQ(editor.view->host.entry().text, c.expectText);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -219,8 +219,8 @@ TEST(KeyRowInput, EachKeyShowsItsOwnParameterAChoiceOneForAll)
     for (const auto& [p, id] : cases) {
         editor.run({move(p.x, p.y)});
         EXPECT_EQ(host.paramAt(p), std::optional<uint32_t>(id)) << p.x << ", " << p.y;
-        ASSERT_NE(host.hovered, nullptr);
-        EXPECT_EQ(host.hovered->help()->first, editor.ivra->params().find(id)->name);
+        ASSERT_NE(host.hovered(), nullptr);
+        EXPECT_EQ(host.hovered()->help()->first, editor.ivra->params().find(id)->name);
     }
 }
 
@@ -229,7 +229,7 @@ TEST(KnobInput, ValueBoxLiesUnderTheDial)
     IvraEditor editor;
     WidgetHost& host = editor.view->host;
     // Small knobs: dial 48, gap 4; the large Gain knob: dial 80, gap 4. Boxes are 20 high.
-    const std::pair<const Widget*, float> knobs[] = {{host.widgets[2].get(), 84}, {host.widgets[7].get(), 52}};
+    const std::pair<const Widget*, float> knobs[] = {{host.widgets()[2].get(), 84}, {host.widgets()[7].get(), 52}};
     for (const auto& [knob, offset] : knobs) {
         const float cx = knob->bounds.x + knob->bounds.w / 2;
         const float top = knob->bounds.y + offset;
@@ -245,19 +245,19 @@ TEST(HelpModeInput, KnobPressKeepsItAndEmptySpaceLeavesIt)
     IvraEditor editor;
     WidgetHost& host = editor.view->host;
     editor.run({press(helpButton.x, helpButton.y), release()});
-    ASSERT_TRUE(host.helpMode);
+    ASSERT_TRUE(host.helpMode());
     editor.run({press(gainDial.x, gainDial.y), move(gainDial.x, gainDial.y - 100), release(),
                 wheel(gainDial.x, gainDial.y, 3), move(gainDial.x, gainDial.y)});
-    EXPECT_TRUE(host.helpMode);
+    EXPECT_TRUE(host.helpMode());
     EXPECT_EQ(editor.value(kGain), 0.0); // neither the press nor the wheel reached the knob
-    ASSERT_NE(host.helpTarget, nullptr);
-    EXPECT_EQ(host.helpTarget->paramAt(), std::optional<uint32_t>(kGain));
+    ASSERT_NE(host.helpTarget(), nullptr);
+    EXPECT_EQ(host.helpTarget()->paramAt(), std::optional<uint32_t>(kGain));
     editor.run({move(570, 200)}); // a meter takes no clicks but has help
-    ASSERT_NE(host.helpTarget, nullptr);
-    EXPECT_EQ(host.helpTarget->help()->first, "In");
+    ASSERT_NE(host.helpTarget(), nullptr);
+    EXPECT_EQ(host.helpTarget()->help()->first, "In");
     editor.run({press(emptySpace.x, emptySpace.y), release()});
-    EXPECT_FALSE(host.helpMode);
-    EXPECT_EQ(host.helpTarget, nullptr);
+    EXPECT_FALSE(host.helpMode());
+    EXPECT_EQ(host.helpTarget(), nullptr);
 }
 
 TEST(MenuInput, WheelDoesNothingWhileAMenuIsOpen)
@@ -314,7 +314,7 @@ TEST_P(OneGesture, IsOneUndoStepAndOneHostGesture)
     }
     EXPECT_DOUBLE_EQ(events[events.size() - 2].value, editor.value(c.id));
 
-    editor.ivra->undo();
+    editor.ivra->session().undo();
     EXPECT_EQ(editor.value(c.id), before);
 }
 

@@ -35,7 +35,7 @@ protected:
     void SetUp() override
     {
         zoom = GetParam();
-        editor.ivra->editorSettings().zoom = zoom;
+        editor.ivra->session().editorSettings().zoom = zoom;
         editor.view->zoom = zoom;
         if (!canvas.create(editor.view->pixelWidth(), editor.view->pixelHeight()))
             GTEST_SKIP() << "no headless OpenGL context here";
@@ -62,7 +62,7 @@ protected:
     }
     template <typename W, typename Pick> const W& widget(Pick pick) const
     {
-        for (const auto& w : editor.view->host.widgets)
+        for (const auto& w : editor.view->host.widgets())
             if (const auto* typed = dynamic_cast<const W*>(w.get()); typed && pick(*typed))
                 return *typed;
         throw std::runtime_error("no such widget");
@@ -159,7 +159,7 @@ TEST_P(EditorPixels, LampsOfSwitchedOnKeysAreLit)
     editor.ivra->params().set(kMute, 1);
     editor.ivra->params().set(kPhaseRight, 1);
     frame();
-    for (const auto& w : editor.view->host.widgets) {
+    for (const auto& w : editor.view->host.widgets()) {
         const auto* row = dynamic_cast<const Toggles*>(w.get());
         if (!row)
             continue;
@@ -177,8 +177,8 @@ TEST_P(EditorPixels, LampsOfSwitchedOnKeysAreLit)
 
 TEST_P(EditorPixels, MeterSegmentsInTheirZoneColoursWithTheReadout)
 {
-    editor.ivra->peaks.inPeakL.store(1.0f); // 0 dB: every segment of the left column
-    editor.ivra->peaks.inPeakR.store(0.1f); // -20 dB: the lower 16 of 24
+    editor.ivra->peaks().inPeakL.store(1.0f); // 0 dB: every segment of the left column
+    editor.ivra->peaks().inPeakR.store(0.1f); // -20 dB: the lower 16 of 24
     frame();
     // The "In" meter at x 556, 30 wide: columns at 563 and 572, 7 wide; segment j's top at
     // 318 - 9 j - 7, its middle 3.5 lower.
@@ -203,7 +203,7 @@ TEST_P(EditorPixels, MeterSegmentsInTheirZoneColoursWithTheReadout)
 TEST_P(EditorPixels, HelpPanelBelowItsTargetFlippedNearTheBottomPinnedNearTheLeft)
 {
     WidgetHost& host = editor.view->host;
-    host.helpMode = true;
+    host.setHelpMode(true);
     // Balance: centred under the knob (238 - 135, 114 + 91 + 10).
     editor.run({move(238, 140)});
     frame();
@@ -252,7 +252,7 @@ TEST_P(EditorGolden, MatchesTheKeptPicture)
 {
     const GoldenCase& c = GetParam();
     test::IvraEditor editor;
-    editor.ivra->editorSettings().zoom = c.zoom;
+    editor.ivra->session().editorSettings().zoom = c.zoom;
     editor.view->zoom = c.zoom;
     HeadlessCanvas canvas;
     if (!canvas.create(editor.view->pixelWidth(), editor.view->pixelHeight()))
@@ -284,10 +284,10 @@ void working(test::IvraEditor& editor)
     ivra.params().set(hox::kMonoBelow, 120);
     ivra.params().set(hox::kDcFilter, 1);
     ivra.params().set(hox::kPhaseLeft, 1);
-    ivra.peaks.inPeakL.store(0.9f);
-    ivra.peaks.inPeakR.store(0.5f);
-    ivra.peaks.outPeakL.store(0.55f);
-    ivra.peaks.outPeakR.store(0.4f);
+    ivra.peaks().inPeakL.store(0.9f);
+    ivra.peaks().inPeakR.store(0.5f);
+    ivra.peaks().outPeakL.store(0.55f);
+    ivra.peaks().outPeakR.store(0.4f);
     editor.run({move(322, 138)}); // hovering Width lights its arc
 }
 

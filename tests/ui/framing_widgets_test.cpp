@@ -37,14 +37,14 @@ TEST(Header, ButtonsSwitchHelpAndStepTheZoom)
     test::IvraEditor editor;
     WidgetHost& host = editor.view->host;
     editor.run({press(560, 24), release()}); // "?" at 544..576
-    EXPECT_TRUE(host.helpMode);
+    EXPECT_TRUE(host.helpMode());
     editor.run({press(600, 24), release()}); // the zoom button at 584..640, in help mode too
-    EXPECT_EQ(editor.ivra->editorSettings().zoom, 1.5);
+    EXPECT_EQ(editor.ivra->session().editorSettings().zoom, 1.5);
     editor.run({press(580, 24), release(), press(560, 6), release()}); // between the buttons; above them
-    EXPECT_TRUE(host.helpMode);
-    EXPECT_EQ(editor.ivra->editorSettings().zoom, 1.5);
+    EXPECT_TRUE(host.helpMode());
+    EXPECT_EQ(editor.ivra->session().editorSettings().zoom, 1.5);
     editor.run({press(560, 24), release()});
-    EXPECT_FALSE(host.helpMode);
+    EXPECT_FALSE(host.helpMode());
     EXPECT_EQ(editor.undoSteps(), 0u); // neither button is a change of the setting
 }
 

@@ -82,14 +82,13 @@ protected:
         ASSERT_TRUE(canvas.create(656, 360)) << "no headless OpenGL context";
         setCurrentTheme(&tealTheme());
         host.reset(W, H);
-        host.defaultTitle = "Ivra";
-        host.defaultText = "The channel strip's helpers in one place: level, balance, stereo width, phase and mono, "
-                           "with meters for what comes in and what goes out.";
-        host.version = "1.0.0";
-        host.credit = "Made by hox";
+        host.setDefaultHelp("Ivra",
+                            "The channel strip's helpers in one place: level, balance, stereo width, phase and "
+                            "mono, with meters for what comes in and what goes out.",
+                            "1.0.0", "Made by hox");
         host.add<Spot>(Rect{0, 0, 656, 48}, std::nullopt); // a header without help
         meter = host.add<Meter>(Rect{556, 90, 30, 246}, "In", nullptr, nullptr, MeterStyle{24, 7, false});
-        host.helpMode = true;
+        host.setHelpMode(true);
     }
     void TearDown() override { setCurrentTheme(nullptr); }
 
@@ -131,7 +130,7 @@ TEST_P(HelpTarget, PanelOfTheWidgetUnderThePointer)
     const TargetCase c = GetParam();
     Spot* spot = host.add<Spot>(c.spot, Help{"Width", c.text});
     host.pointerMove({c.spot.x + c.spot.w / 2, c.spot.y + c.spot.h / 2}, false);
-    ASSERT_EQ(host.helpTarget, spot);
+    ASSERT_EQ(host.helpTarget(), spot);
     draw();
     const Rect box = helpPanelBox(canvas.context(), host);
     const Rect placed = helpPanelRect(W, H, box.h, c.spot); // the rules above, with the measured height
@@ -203,9 +202,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(HelpDrawing, AMeterBecomesTheTargetAlthoughItTakesNoClicks)
 {
     host.pointerMove({570, 200}, false);
-    EXPECT_EQ(host.helpTarget, meter);
+    EXPECT_EQ(host.helpTarget(), meter);
     host.pointerMove({300, 20}, false);
-    EXPECT_EQ(host.helpTarget, nullptr) << "the header has no help";
+    EXPECT_EQ(host.helpTarget(), nullptr) << "the header has no help";
 }
 
 // Without a target: name, version and credit, the description and the hint; and with the meter

@@ -42,7 +42,7 @@ TEST_P(CutDrag, EndsTheGestureAndItsUndoStep)
     EXPECT_EQ(events.front().type, CLAP_EVENT_PARAM_GESTURE_BEGIN);
     EXPECT_EQ(events.back().type, CLAP_EVENT_PARAM_GESTURE_END);
     EXPECT_EQ(events.back().paramId, kGain);
-    EXPECT_EQ(editor.ivra->changeDepth(), 0u);
+    EXPECT_EQ(editor.ivra->session().changeDepth(), 0u);
     EXPECT_EQ(editor.undoSteps(), 1u);
 
     // The musician's next drag is a step of its own: undo returns to where the cut drag ended.
@@ -50,9 +50,9 @@ TEST_P(CutDrag, EndsTheGestureAndItsUndoStep)
         editor.view = std::make_unique<EditorView>(*editor.ivra);
     editor.run({press(gainDial.x, gainDial.y), move(gainDial.x, gainDial.y - 60), release()});
     ASSERT_NE(editor.value(kGain), cutAt);
-    editor.ivra->undo();
+    editor.ivra->session().undo();
     EXPECT_EQ(editor.value(kGain), cutAt);
-    editor.ivra->undo();
+    editor.ivra->session().undo();
     EXPECT_EQ(editor.value(kGain), before);
 }
 

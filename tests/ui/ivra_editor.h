@@ -1,7 +1,7 @@
 #pragma once
 // Ivra created by its factory in-process, with its editor laid out and no window: input goes in
 // as records, edits come out through the plug-in's edit queue and history.
-#include "ivra/factory.h"
+#include "ivra/product.h"
 #include "ivra/param_table.h"
 #include "ivra/utility.h"
 #include "vel/core/param_def.h"
@@ -41,13 +41,15 @@ struct IvraEditor {
     double value(uint32_t id) const { return ivra->params().value(id); }
     double normalised(uint32_t id) const { return toNormalised(*ivra->params().find(id), value(id)); }
     void setNormalised(uint32_t id, double n) { ivra->params().set(id, fromNormalised(*ivra->params().find(id), n)); }
-    size_t undoSteps() const { return ivra->history().undo.size(); }
+    size_t undoSteps() const { return ivra->session().history().undo.size(); }
 
     // What the host would receive at its next flush.
     std::vector<hosting::OutputEvents::Event> flushed()
     {
         hosting::OutputEvents out;
-        ivra->flushEdits(out.list());
+        const clap_plugin* clap = ivra->clap();
+        static_cast<const clap_plugin_params*>(clap->get_extension(clap, CLAP_EXT_PARAMS))
+            ->flush(clap, nullptr, out.list());
         return out.events;
     }
 

@@ -64,7 +64,7 @@ TEST(IvraLayout, HeaderAndSixteenWidgetsAtTheirBounds)
         {typeid(MeterScale), {586, 90, 12, 246}, ""},
         {typeid(Meter), {598, 90, 30, 246}, "Out"},
     };
-    const auto& widgets = editor.view->host.widgets;
+    const auto& widgets = editor.view->host.widgets();
     // The header, then the sixteen widgets of the four sections.
     ASSERT_EQ(widgets.size(), expected.size());
     for (size_t i = 0; i < widgets.size(); ++i) {
@@ -85,12 +85,12 @@ TEST(IvraLayout, HeaderAndSixteenWidgetsAtTheirBounds)
 TEST(IvraLayout, RebuildAtAnotherZoomKeepsTheLogicalLayout)
 {
     test::IvraEditor editor;
-    editor.ivra->setZoom(2.0);
-    editor.view->zoom = editor.ivra->editorSettings().zoom;
+    editor.ivra->session().setZoom(2.0);
+    editor.view->zoom = editor.ivra->session().editorSettings().zoom;
     editor.view->rebuild();
     EXPECT_EQ(editor.view->pixelWidth(), 1312);
     EXPECT_EQ(editor.view->pixelHeight(), 720);
-    EXPECT_EQ(editor.view->host.widgets[2]->bounds.y, 98.0f);
+    EXPECT_EQ(editor.view->host.widgets()[2]->bounds.y, 98.0f);
     const Point p = editor.view->toLogical(192, 276); // the Gain dial's centre in pixels
     EXPECT_EQ(editor.view->host.paramAt(p), std::optional<uint32_t>(hox::kGain));
 }

@@ -1,5 +1,5 @@
 // A parameter's context menu over Ivra's parameters, with a host that adds its own items.
-#include "ivra/factory.h"
+#include "ivra/product.h"
 #include "ivra/param_table.h"
 #include "tests/ui/fake_menu_host.h"
 #include "vel/hosting/hosted_plugin.h"
@@ -89,14 +89,15 @@ TEST_F(ParamMenu, ResetIsOneGestureAndOneUndoStep)
     ASSERT_FALSE(items.empty());
 
     // The window wraps the press that chooses an item in one change.
-    plugin->beginChange();
+    plugin->session().beginChange();
     items[0].action();
-    plugin->endChange();
+    plugin->session().endChange();
     EXPECT_EQ(plugin->params().value(hox::kWidth), 100.0);
-    EXPECT_EQ(plugin->history().undo.size(), 1u);
+    EXPECT_EQ(plugin->session().history().undo.size(), 1u);
 
     hosting::OutputEvents out;
-    plugin->flushEdits(out.list());
+    static_cast<const clap_plugin_params*>(plugin->clap()->get_extension(plugin->clap(), CLAP_EXT_PARAMS))
+        ->flush(plugin->clap(), nullptr, out.list());
     ASSERT_EQ(out.events.size(), 3u);
     EXPECT_EQ(out.events[0].type, CLAP_EVENT_PARAM_GESTURE_BEGIN);
     EXPECT_EQ(out.events[1].type, CLAP_EVENT_PARAM_VALUE);
@@ -105,7 +106,7 @@ TEST_F(ParamMenu, ResetIsOneGestureAndOneUndoStep)
     for (const auto& e : out.events)
         EXPECT_EQ(e.paramId, hox::kWidth);
 
-    plugin->undo();
+    plugin->session().undo();
     EXPECT_EQ(plugin->params().value(hox::kWidth), 150.0);
 }
 

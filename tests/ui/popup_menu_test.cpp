@@ -1,6 +1,6 @@
 // The popup menu drawn on the headless canvas: panel placement, submenus, highlight and what a
 // press runs, with the items a host adds to a parameter's menu.
-#include "ivra/factory.h"
+#include "ivra/product.h"
 #include "ivra/param_table.h"
 #include "tests/gfx/golden.h"
 #include "tests/gfx/headless_canvas.h"
@@ -239,14 +239,14 @@ TEST_F(Menu, ARightClickOpensTheMenuOfTheControlUnderThePointer)
     canvas.begin(palette::background);
     host.draw(canvas.context(), 0.0);
     canvas.end();
-    EXPECT_EQ(host.menu->panelRect(0).x, 322.0f);
-    EXPECT_EQ(host.menu->panelRect(0).y, 159.0f);
-    const Rect reset = host.menu->itemRect(0, 0);
+    EXPECT_EQ(host.menu()->panelRect(0).x, 322.0f);
+    EXPECT_EQ(host.menu()->panelRect(0).y, 159.0f);
+    const Rect reset = host.menu()->itemRect(0, 0);
     view.primaryPress({reset.x + 10, reset.y + 10}, false, false);
     view.primaryRelease();
     EXPECT_FALSE(host.menuOpen());
     EXPECT_EQ(plugin->params().value(hox::kWidth), 100.0) << "the Width knob's own menu";
-    EXPECT_EQ(plugin->history().undo.size(), 1u) << "choosing it is one undo step";
+    EXPECT_EQ(plugin->session().history().undo.size(), 1u) << "choosing it is one undo step";
 
     view.secondaryRelease({322, 159}, false);
     ASSERT_TRUE(host.menuOpen());
@@ -270,7 +270,7 @@ TEST_F(Menu, AnItemWhoseActionRebuildsTheEditorEndsThePressSafely)
     canvas.begin(palette::background);
     host.draw(canvas.context(), 0.0);
     canvas.end();
-    const Rect item = host.menu->itemRect(0, 0);
+    const Rect item = host.menu()->itemRect(0, 0);
     host.pointerPress({item.x + 10, item.y + 10}, false, false);
     EXPECT_EQ(ran, 1);
     EXPECT_FALSE(host.menuOpen());

@@ -82,23 +82,23 @@ TEST(PresetBarOnTheDemo, ArrowsLoadPresetsOneUndoStepEach)
 {
     DemoEditor editor;
     const auto presets = editor.plugin->factoryPresets();
-    ASSERT_TRUE(editor.plugin->savePreset("zz mine"));
-    editor.plugin->setCurrentPreset("");
+    ASSERT_TRUE(editor.plugin->session().savePreset("zz mine"));
+    editor.plugin->session().setCurrentPreset("");
     editor.clickItem(Item::Next);
-    EXPECT_EQ(editor.plugin->currentPreset(), presets.front().name);
+    EXPECT_EQ(editor.plugin->session().currentPreset(), presets.front().name);
     editor.clickItem(Item::Previous);
-    EXPECT_EQ(editor.plugin->currentPreset(), "zz mine") << "user presets come after the factory's";
+    EXPECT_EQ(editor.plugin->session().currentPreset(), "zz mine") << "user presets come after the factory's";
     editor.clickItem(Item::Next);
-    EXPECT_EQ(editor.plugin->currentPreset(), presets.front().name) << "wraps round";
+    EXPECT_EQ(editor.plugin->session().currentPreset(), presets.front().name) << "wraps round";
     editor.clickItem(Item::Next);
-    EXPECT_EQ(editor.plugin->currentPreset(), presets[1].name);
+    EXPECT_EQ(editor.plugin->session().currentPreset(), presets[1].name);
     EXPECT_EQ(editor.value(kDemoGain), -6.0);
     // Unity, the saved preset and Unity again hold the same setting, so only the change to
     // Quieter is a step; the name alone never is.
-    EXPECT_EQ(editor.plugin->history().undo.size(), 1u);
+    EXPECT_EQ(editor.plugin->session().history().undo.size(), 1u);
     editor.clickItem(Item::Undo);
     EXPECT_EQ(editor.value(kDemoGain), 0.0);
-    EXPECT_EQ(editor.plugin->currentPreset(), presets.front().name);
+    EXPECT_EQ(editor.plugin->session().currentPreset(), presets.front().name);
     editor.clickItem(Item::Redo);
     EXPECT_EQ(editor.value(kDemoGain), -6.0);
 }
@@ -118,18 +118,18 @@ TEST_P(PresetBarSave, ThroughTheTextEntry)
     const SaveCase& c = GetParam();
     DemoEditor editor;
     if (*c.preset) {
-        ASSERT_TRUE(editor.plugin->loadPreset(c.preset));
+        ASSERT_TRUE(editor.plugin->session().loadPreset(c.preset));
     }
     editor.plugin->params().set(kDemoWidth, 130); // a setting of its own, to find in the file
     editor.clickItem(Item::Save);
     ASSERT_TRUE(editor.view->host.textEntryActive());
-    EXPECT_EQ(editor.view->host.entry.text, c.preset) << "the entry starts with the preset's name";
+    EXPECT_EQ(editor.view->host.entry().text, c.preset) << "the entry starts with the preset's name";
     for (const Input& input : c.typing)
         editor.view->feed(input);
     EXPECT_FALSE(editor.view->host.textEntryActive());
-    EXPECT_EQ(editor.plugin->currentPreset(), c.expectPreset);
+    EXPECT_EQ(editor.plugin->session().currentPreset(), c.expectPreset);
     if (*c.expectFile) {
-        EXPECT_EQ(fileText(editor.folder() + "/" + c.expectFile), editor.plugin->presetText());
+        EXPECT_EQ(fileText(editor.folder() + "/" + c.expectFile), editor.plugin->session().presetText());
         EXPECT_EQ(presetFiles(editor.folder()), 1u);
     } else {
         EXPECT_EQ(presetFiles(editor.folder()), 0u);
@@ -169,13 +169,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PresetBarOnTheDemo, APressElsewhereWhileTypingPressesNothingElse)
 {
     DemoEditor editor;
-    editor.plugin->beginEdit(kDemoGain); // one step that an undo would take back
-    editor.plugin->performEdit(kDemoGain, -3);
-    editor.plugin->endEdit(kDemoGain);
+    editor.plugin->session().beginEdit(kDemoGain); // one step that an undo would take back
+    editor.plugin->session().performEdit(kDemoGain, -3);
+    editor.plugin->session().endEdit(kDemoGain);
     editor.clickItem(Item::Save);
     editor.run({text("Undo")});
     editor.clickItem(Item::Undo); // ends the entry; the undo itself does not happen
-    EXPECT_EQ(editor.plugin->currentPreset(), "Undo");
+    EXPECT_EQ(editor.plugin->session().currentPreset(), "Undo");
     EXPECT_EQ(editor.value(kDemoGain), -3.0);
 }
 
@@ -186,7 +186,7 @@ TEST(PresetBarOnTheDemo, SlotsAndTheCopyCaption)
     EXPECT_EQ(bar.copyCaption(), "A>B");
     editor.plugin->params().set(kDemoWidth, 50);
     editor.clickItem(Item::AB); // B starts as a copy of A
-    EXPECT_TRUE(editor.plugin->onB());
+    EXPECT_TRUE(editor.plugin->session().onB());
     EXPECT_EQ(bar.copyCaption(), "B>A");
     editor.plugin->params().set(kDemoWidth, 150);
     editor.clickItem(Item::AB);
@@ -205,35 +205,35 @@ TEST(PresetBarOnTheDemo, AStateWithoutSlotsLoadedOnBShowsA)
     DemoEditor editor;
     PresetBar& bar = *editor.bar();
     editor.plugin->params().set(kDemoWidth, 50);
-    const std::string withoutSlots = editor.plugin->saveState();
+    const std::string withoutSlots = editor.plugin->session().saveState();
     editor.clickItem(Item::AB);
     editor.plugin->params().set(kDemoWidth, 150);
-    ASSERT_TRUE(editor.plugin->onB());
-    ASSERT_TRUE(editor.plugin->loadState(withoutSlots));
-    EXPECT_FALSE(editor.plugin->onB());
-    EXPECT_FALSE(editor.plugin->other().has_value());
+    ASSERT_TRUE(editor.plugin->session().onB());
+    ASSERT_TRUE(editor.plugin->session().loadState(withoutSlots));
+    EXPECT_FALSE(editor.plugin->session().onB());
+    EXPECT_FALSE(editor.plugin->session().other().has_value());
     EXPECT_EQ(bar.copyCaption(), "A>B");
     EXPECT_EQ(editor.value(kDemoWidth), 50.0);
     // B starts anew as a copy of A.
     editor.clickItem(Item::AB);
-    EXPECT_TRUE(editor.plugin->onB());
+    EXPECT_TRUE(editor.plugin->session().onB());
     EXPECT_EQ(editor.value(kDemoWidth), 50.0);
 }
 
 TEST(PresetBarOnTheDemo, DiceThenUndoRestoresTheSettingAndName)
 {
     DemoEditor editor;
-    ASSERT_TRUE(editor.plugin->loadPreset("Narrow"));
-    const std::string before = editor.plugin->saveState();
+    ASSERT_TRUE(editor.plugin->session().loadPreset("Narrow"));
+    const std::string before = editor.plugin->session().saveState();
     editor.clickItem(Item::Dice);
-    EXPECT_EQ(editor.plugin->currentPreset(), "");
+    EXPECT_EQ(editor.plugin->session().currentPreset(), "");
     editor.clickItem(Item::Mutate);
-    EXPECT_NE(editor.plugin->saveState(), before);
-    EXPECT_EQ(editor.plugin->history().undo.size(), 3u) << "the load, the dice and the mutate";
+    EXPECT_NE(editor.plugin->session().saveState(), before);
+    EXPECT_EQ(editor.plugin->session().history().undo.size(), 3u) << "the load, the dice and the mutate";
     editor.clickItem(Item::Undo);
     editor.clickItem(Item::Undo);
-    EXPECT_EQ(editor.plugin->saveState(), before);
-    EXPECT_EQ(editor.plugin->currentPreset(), "Narrow");
+    EXPECT_EQ(editor.plugin->session().saveState(), before);
+    EXPECT_EQ(editor.plugin->session().currentPreset(), "Narrow");
 }
 
 TEST(PresetBarOnTheDemo, TheNameFieldOpensAndClosesTheBrowser)
@@ -299,11 +299,11 @@ TEST(IvraEditorPresets, IvraShowsNeitherPresetWidget)
     test::IvraEditor editor;
     WidgetHost bare;
     editor.ivra->buildEditor(bare);
-    ASSERT_EQ(editor.view->host.widgets.size(), 1 + bare.widgets.size()) << "the header and Ivra's own widgets";
+    ASSERT_EQ(editor.view->host.widgets().size(), 1 + bare.widgets().size()) << "the header and Ivra's own widgets";
     EXPECT_EQ(test::findWidget<PresetBar>(editor.view->host), nullptr);
     EXPECT_EQ(test::findWidget<PresetBrowser>(editor.view->host), nullptr);
-    for (size_t i = 0; i < bare.widgets.size(); ++i)
-        EXPECT_EQ(typeid(*editor.view->host.widgets[i + 1]), typeid(*bare.widgets[i]));
+    for (size_t i = 0; i < bare.widgets().size(); ++i)
+        EXPECT_EQ(typeid(*editor.view->host.widgets()[i + 1]), typeid(*bare.widgets()[i]));
 }
 
 } // namespace

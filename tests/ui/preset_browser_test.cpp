@@ -28,9 +28,9 @@ protected:
         for (int i = 0; i < 40; ++i) {
             char name[16];
             std::snprintf(name, sizeof name, "User %02d", i);
-            ASSERT_TRUE(editor.plugin->savePreset(name));
+            ASSERT_TRUE(editor.plugin->session().savePreset(name));
         }
-        editor.plugin->setCurrentPreset("");
+        editor.plugin->session().setCurrentPreset("");
     }
 
     std::vector<std::string> rowWords()
@@ -82,22 +82,22 @@ protected:
 
 TEST_F(Browser, ReadsTheListOncePerOpeningAndLoadsWithoutClosing)
 {
-    ASSERT_TRUE(editor.plugin->savePreset("Early"));
+    ASSERT_TRUE(editor.plugin->session().savePreset("Early"));
     EXPECT_FALSE(browser().interactive());
     EXPECT_FALSE(browser().help());
     editor.openBrowser();
     EXPECT_TRUE(browser().interactive());
     EXPECT_EQ(browser().help()->first, "Preset browser");
     EXPECT_EQ(browser().entries.size(), 14u);
-    ASSERT_TRUE(editor.plugin->savePreset("Later"));
+    ASSERT_TRUE(editor.plugin->session().savePreset("Later"));
     editor.frame();
     EXPECT_EQ(browser().entries.size(), 14u) << "a file saved while open shows only after reopening";
 
     clickRow("Extra Wide");
-    EXPECT_EQ(editor.plugin->currentPreset(), "Extra Wide");
+    EXPECT_EQ(editor.plugin->session().currentPreset(), "Extra Wide");
     EXPECT_EQ(editor.value(hox::kDemoWidth), 200.0);
     EXPECT_TRUE(state().open);
-    EXPECT_EQ(editor.plugin->history().undo.size(), 1u);
+    EXPECT_EQ(editor.plugin->session().history().undo.size(), 1u);
 
     editor.click(centre(browser().geometry().closeButton()));
     EXPECT_FALSE(state().open);
@@ -146,13 +146,13 @@ TEST_F(Browser, AStarClickWhileOnlyFavouritesShowRemovesTheRowAndIsKept)
     clickStar("Wide");
     clickStar("Mono");
     EXPECT_EQ(favouritesFile(), "Mono\nWide\n");
-    EXPECT_EQ(editor.plugin->currentPreset(), "") << "a star click loads nothing";
+    EXPECT_EQ(editor.plugin->session().currentPreset(), "") << "a star click loads nothing";
     clickChip("Favourites");
     EXPECT_EQ(rowWords(), (std::vector<std::string>{"#Stereo", "Mono", "Wide"}));
     clickStar("Wide");
     EXPECT_EQ(rowWords(), (std::vector<std::string>{"#Stereo", "Mono"}));
     EXPECT_EQ(favouritesFile(), "Mono\n");
-    EXPECT_FALSE(editor.plugin->presets().isFavourite("Wide"));
+    EXPECT_FALSE(editor.plugin->session().presets().isFavourite("Wide"));
 }
 
 TEST_F(Browser, UpAndDownClampAndScrollTheTargetIntoView)
@@ -172,27 +172,27 @@ TEST_F(Browser, UpAndDownClampAndScrollTheTargetIntoView)
     };
     for (const Step& step : steps) {
         editor.run({key(step.key)});
-        EXPECT_EQ(editor.plugin->currentPreset(), step.preset);
+        EXPECT_EQ(editor.plugin->session().currentPreset(), step.preset);
         EXPECT_EQ(state().scroll, step.scroll);
     }
     EXPECT_FALSE(state().open);
     editor.run({key(KeyKind::Down)});
-    EXPECT_EQ(editor.plugin->currentPreset(), "User 38") << "a closed browser takes no keys";
+    EXPECT_EQ(editor.plugin->session().currentPreset(), "User 38") << "a closed browser takes no keys";
 
-    editor.plugin->setCurrentPreset("gone");
+    editor.plugin->session().setCurrentPreset("gone");
     editor.openBrowser();
     editor.run({key(KeyKind::Down)});
-    EXPECT_EQ(editor.plugin->currentPreset(), "Unity") << "from a preset not shown, Down takes the first";
+    EXPECT_EQ(editor.plugin->session().currentPreset(), "Unity") << "from a preset not shown, Down takes the first";
     EXPECT_EQ(state().scroll, 0);
     editor.run({key(KeyKind::Up)});
-    EXPECT_EQ(editor.plugin->currentPreset(), "Unity");
+    EXPECT_EQ(editor.plugin->session().currentPreset(), "Unity");
     // A setting changed since the load returns to the preset.
     editor.plugin->params().set(hox::kDemoGain, 5);
     editor.run({key(KeyKind::Up)});
     EXPECT_EQ(editor.value(hox::kDemoGain), 0.0);
     for (int i = 0; i < 7; ++i)
         editor.run({key(KeyKind::Down)});
-    EXPECT_EQ(editor.plugin->currentPreset(), "Mono") << "headings and the blank row are stepped over";
+    EXPECT_EQ(editor.plugin->session().currentPreset(), "Mono") << "headings and the blank row are stepped over";
 }
 
 TEST_F(Browser, TheWheelStopsAtBothEnds)
@@ -208,7 +208,7 @@ TEST_F(Browser, TheWheelStopsAtBothEnds)
     editor.frame();
     // The last column is in view and can be pressed.
     clickRow("User 39");
-    EXPECT_EQ(editor.plugin->currentPreset(), "User 39");
+    EXPECT_EQ(editor.plugin->session().currentPreset(), "User 39");
     wheel(+1, 5);
     EXPECT_EQ(state().scroll, 0);
 }
@@ -229,9 +229,9 @@ TEST_F(Browser, AClickInTheRightMarginBesideTheLastColumnLoadsNothing)
     const std::string favourites = favouritesFile();
     for (float x : {lastShown.x + lastShown.w + 2, hidden.x + 1, hidden.x + 12, g.bounds.x + g.bounds.w - 2}) {
         editor.click({x, y});
-        EXPECT_EQ(editor.plugin->currentPreset(), "") << "at x " << x;
+        EXPECT_EQ(editor.plugin->session().currentPreset(), "") << "at x " << x;
     }
-    EXPECT_TRUE(editor.plugin->history().undo.empty());
+    EXPECT_TRUE(editor.plugin->session().history().undo.empty());
     EXPECT_EQ(favouritesFile(), favourites);
     EXPECT_TRUE(state().open);
 }
@@ -249,14 +249,14 @@ TEST_F(Browser, AShorterListIsNeverLeftScrolledPastItsEnd)
     EXPECT_FLOAT_EQ(rowOf("User 00").x, 32);
     editor.run({key(KeyKind::Enter)});
     clickRow("User 05");
-    EXPECT_EQ(editor.plugin->currentPreset(), "User 05");
+    EXPECT_EQ(editor.plugin->session().currentPreset(), "User 05");
 }
 
 TEST_F(Browser, SearchFiltersWhileTypingAndCommitsWithEnter)
 {
     editor.openBrowser();
     editor.click(centre(browser().geometry().searchBox()));
-    ASSERT_EQ(editor.view->host.textEntryWidget, &browser());
+    ASSERT_EQ(editor.view->host.textEntryWidget(), &browser());
     editor.run({text("WIDE")});
     EXPECT_EQ(rowWords(), (std::vector<std::string>{"#Stereo", "Wide", "Extra Wide", "Wide Quiet"}));
     editor.run({key(KeyKind::Escape)});
@@ -269,13 +269,13 @@ TEST_F(Browser, SearchFiltersWhileTypingAndCommitsWithEnter)
     EXPECT_EQ(state().search, "level");
     EXPECT_EQ(rowWords().size(), 8u) << "the category's heading and its seven presets";
     editor.click(centre(browser().geometry().searchBox()));
-    EXPECT_EQ(editor.view->host.entry.text, "level");
+    EXPECT_EQ(editor.view->host.entry().text, "level");
     editor.run({text("zzz")});
     EXPECT_TRUE(rowWords().empty());
     // A press in the list while typing ends the entry and loads nothing.
     editor.click({100, 200});
     EXPECT_EQ(state().search, "zzz");
-    EXPECT_EQ(editor.plugin->currentPreset(), "");
+    EXPECT_EQ(editor.plugin->session().currentPreset(), "");
 }
 
 TEST_F(Browser, SearchAndFiltersSurviveARebuild)

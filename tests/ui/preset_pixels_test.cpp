@@ -97,7 +97,7 @@ TEST_F(PresetPixels, TheNameFieldShowsThePresetAndWhereTheBrowserIs)
     EXPECT_GT(countNear(canvas(), text, rgbaOf(palette::secondaryText), 40), 5) << "No preset, in grey";
     EXPECT_LT(maxWarmth(canvas(), text), 30);
 
-    ASSERT_TRUE(editor.plugin->loadPreset("Wide"));
+    ASSERT_TRUE(editor.plugin->session().loadPreset("Wide"));
     editor.frame();
     EXPECT_GT(maxWarmth(canvas(), text), 150) << "the preset's name in the value colour";
 
@@ -113,7 +113,7 @@ TEST_F(PresetPixels, TheNameFieldShowsThePresetAndWhereTheBrowserIs)
 
 TEST_F(PresetPixels, TypingShowsTheTextTheCaretAndTheAccentOutline)
 {
-    ASSERT_TRUE(editor.plugin->loadPreset("Wide"));
+    ASSERT_TRUE(editor.plugin->session().loadPreset("Wide"));
     const Rect name = bar().layout().name;
     editor.clickItem(Item::Save);
     editor.run({text("Mine")});
@@ -166,8 +166,8 @@ TEST_F(PresetPixels, WithoutRandomisingNoDiceOrMutateIsDrawn)
     static constexpr FactoryPreset factory[] = {{"One", "A", "vel-state 1\ngain=-6\n"}};
     testing::StatePlugin plain;
     plain.factory = factory;
-    plain.editorSettings().savedWidth = 1040;
-    plain.editorSettings().savedHeight = 400;
+    plain.session().editorSettings().savedWidth = 1040;
+    plain.session().editorSettings().savedHeight = 400;
     EditorView view(plain);
     const Rect copy = test::findWidget<PresetBar>(view.host)->layout().items[Item::Copy];
     editor.canvas.begin(palette::background);
@@ -191,8 +191,8 @@ TEST_F(PresetPixels, TheBrowserDrawsOnlyWhileOpen)
 
 TEST_F(PresetPixels, RowsMarkTheCurrentPresetTheHoveredOneAndTheStars)
 {
-    ASSERT_TRUE(editor.plugin->loadPreset("Wide"));
-    editor.plugin->presets().setFavourite("Mono", true);
+    ASSERT_TRUE(editor.plugin->session().loadPreset("Wide"));
+    editor.plugin->session().presets().setFavourite("Mono", true);
     editor.openBrowser();
     const Rect narrow = rowOf("Narrow");
     editor.run({move(narrow.x + 150, narrow.y + 12)});
@@ -260,16 +260,16 @@ protected:
 TEST_P(KeptPictures, OfTheBarAndTheBrowser)
 {
     const std::string suffix = "_zoom" + std::to_string(static_cast<int>(GetParam() * 10));
-    ASSERT_TRUE(editor.plugin->savePreset("My Mix"));
-    ASSERT_TRUE(editor.plugin->loadPreset("Wide"));
+    ASSERT_TRUE(editor.plugin->session().savePreset("My Mix"));
+    ASSERT_TRUE(editor.plugin->session().loadPreset("Wide"));
     const Rect save = bar().layout().items[Item::Save];
     editor.run({move(save.x + 20, save.y + 16)});
     editor.frame();
     auto result = test::compareGolden(VEL_UI_GOLDEN_DIR, "demo_preset_bar" + suffix, canvas());
     EXPECT_TRUE(result.matched) << result.message;
 
-    editor.plugin->presets().setFavourite("Mono", true);
-    editor.plugin->presets().setFavourite("Unity", true);
+    editor.plugin->session().presets().setFavourite("Mono", true);
+    editor.plugin->session().presets().setFavourite("Unity", true);
     editor.openBrowser();
     const Rect narrow = rowOf("Narrow");
     editor.run({move(narrow.x + 100, narrow.y + 12)});

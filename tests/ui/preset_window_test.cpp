@@ -1,7 +1,8 @@
 // The demo gain's editor in the editor window over a fake child view that really draws: the
 // browser opened from the bar takes the keyboard, steps with the arrow keys, closes with
 // Escape, and VEL_SHOT_BROWSER captures it at its second frame.
-#include "demo/factory.h"
+#include "demo/product.h"
+#include "vel/shell/single_plugin_factory.h"
 #include "tests/gfx/png_reader.h"
 #include "tests/support/scratch.h"
 #include "tests/ui/window_fixture.h"
@@ -32,8 +33,8 @@ protected:
             fake = view.get();
             return view;
         });
-        const auto* factory = static_cast<const clap_plugin_factory*>(hox::demoGainGetFactory(CLAP_PLUGIN_FACTORY_ID));
-        clap = factory->create_plugin(factory, &guiHost.host, hox::kDemoGainId);
+        const clap_plugin_factory* factory = &vel::factoryOf<hox::kDemoGainProduct>.clap;
+        clap = factory->create_plugin(factory, &guiHost.host, hox::kDemoGainProduct.descriptor->id);
         ASSERT_NE(clap, nullptr);
         ASSERT_TRUE(clap->init(clap));
         gui = static_cast<const clap_plugin_gui*>(clap->get_extension(clap, CLAP_EXT_GUI));
@@ -60,12 +61,12 @@ protected:
         ASSERT_TRUE(gui->show(clap));
         tick();
     }
-    void tick() { timers->on_timer(clap, plugin().timerId()); }
+    void tick() { timers->on_timer(clap, plugin().editor().timerId()); }
     Plugin& plugin() { return *Plugin::from(clap); }
-    Window& window() { return *dynamic_cast<Window*>(plugin().window.get()); }
+    Window& window() { return *dynamic_cast<Window*>(plugin().editor().window()); }
     Point nameField()
     {
-        for (auto& widget : window().editor.host.widgets)
+        for (auto& widget : window().editorView().host.widgets())
             if (auto* bar = dynamic_cast<PresetBar*>(widget.get()))
                 return {bar->layout().name.x + 20, bar->layout().name.y + 16};
         ADD_FAILURE() << "no preset bar";
@@ -89,13 +90,13 @@ TEST_F(PresetWindow, TheOpenBrowserTakesTheKeysAndIsCapturedOnce)
 
     const Point name = nameField();
     fake->click(name.x, name.y);
-    EXPECT_TRUE(window().editor.browser.open);
+    EXPECT_TRUE(window().editorView().browser.open);
     EXPECT_TRUE(fake->focused) << "a modal browser needs the keyboard";
     tick();
     EXPECT_FALSE(std::filesystem::exists(shot)) << "the first frame of a streak is not captured";
     fake->key(Key::Down);
     tick();
-    EXPECT_EQ(plugin().currentPreset(), "Unity") << "Down from no preset takes the first";
+    EXPECT_EQ(plugin().session().currentPreset(), "Unity") << "Down from no preset takes the first";
     test::PngImage image;
     ASSERT_TRUE(test::readPng(shot, image));
     EXPECT_EQ(image.width, 1040);
@@ -104,11 +105,11 @@ TEST_F(PresetWindow, TheOpenBrowserTakesTheKeysAndIsCapturedOnce)
     fake->key(Key::Down);
     tick();
     tick();
-    EXPECT_EQ(plugin().currentPreset(), "Quieter");
+    EXPECT_EQ(plugin().session().currentPreset(), "Quieter");
     EXPECT_FALSE(std::filesystem::exists(shot)) << "one capture while the browser stays open";
 
     fake->key(Key::Escape);
-    EXPECT_FALSE(window().editor.browser.open);
+    EXPECT_FALSE(window().editorView().browser.open);
     EXPECT_FALSE(fake->focused) << "the keyboard goes back to the host";
     tick();
     fake->now += 1.0; // not the second click of a double click
@@ -127,7 +128,7 @@ TEST_F(PresetWindow, AnIdleBrowserStillGetsTheFrameItsCaptureWaitsFor)
     open();
     const Point name = nameField();
     fake->click(name.x, name.y);
-    ASSERT_TRUE(window().editor.browser.open);
+    ASSERT_TRUE(window().editorView().browser.open);
     tick();
     EXPECT_FALSE(std::filesystem::exists(shot));
     tick(); // nothing else happened: only the capture asks for this frame

@@ -78,10 +78,13 @@ GuiHost::GuiHost()
     timers = {registerTimer, unregisterTimer};
 }
 
-WindowTestPlugin::WindowTestPlugin(const clap_host* host) : Plugin(host, &descriptor(), kParams) { setIcon(kIcon); }
+WindowTestPlugin::WindowTestPlugin(const clap_host* host)
+    : Plugin(host, {.descriptor = &descriptor(), .params = kParams, .icon = kIcon, .editor = &ui::editorLink()})
+{}
 
 void WindowTestPlugin::buildEditor(ui::WidgetHost& host)
 {
+    ++builds;
     host.add<ui::Knob>(this, 0u, Rect{40.0f, 60.0f, 96.0f, ui::Knob::height(false)}, 0);
     if (withMeter) {
         const ui::MeterStyle style{24, 6.0f, false};
@@ -118,6 +121,8 @@ void FakeView::unrealize()
     gl.reset();
     isRealized = false;
     shown = false;
+    if (onUnrealize)
+        onUnrealize();
 }
 
 void FakeView::setSize(int width, int height)
@@ -130,6 +135,8 @@ void FakeView::setSize(int width, int height)
 void FakeView::redraw()
 {
     ++draws;
+    if (onRedraw)
+        onRedraw();
     platform::ViewEvent e;
     e.type = platform::ViewEventType::Draw;
     e.partialPresent = partialPresent;
@@ -185,7 +192,6 @@ void WindowTest::SetUp()
     std::filesystem::path folder = std::filesystem::path(tmp ? tmp : "/tmp") / "window-test-presets";
     setenv("VEL_PRESETS", folder.string().c_str(), 1);
     plugin = std::make_unique<WindowTestPlugin>(&guiHost.host);
-    plugin->setEditorLink(&ui::editorLink());
     ui::setViewFactory([this](platform::NativeView::EventHandler handler) {
         auto view = std::make_unique<FakeView>(std::move(handler));
         view->withGl = viewsDraw;
@@ -219,7 +225,7 @@ ui::Window& WindowTest::open()
 
 void WindowTest::close() { gui()->destroy(plugin->clap()); }
 
-ui::Window* WindowTest::window() const { return dynamic_cast<ui::Window*>(plugin->window.get()); }
+ui::Window* WindowTest::window() const { return dynamic_cast<ui::Window*>(plugin->editor().window()); }
 
 FakeView& WindowTest::view() const { return *fake; }
 
@@ -227,7 +233,7 @@ void WindowTest::tick()
 {
     auto* timers = static_cast<const clap_plugin_timer_support*>(
         plugin->clap()->get_extension(plugin->clap(), CLAP_EXT_TIMER_SUPPORT));
-    timers->on_timer(plugin->clap(), plugin->timerId());
+    timers->on_timer(plugin->clap(), plugin->editor().timerId());
 }
 
 void WindowTest::dragKnob(float dy)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,12 +23,15 @@ class WindowTestPlugin : public Plugin {
 public:
     explicit WindowTestPlugin(const clap_host* host);
     void prepareAudio(double) override {}
-    void process(const ProcessBlock&) override {}
+    void process(const Stretch&) override {}
     std::pair<float, float> editorSize() const override { return {656.0f, 360.0f}; }
     void buildEditor(ui::WidgetHost& host) override;
     bool canResize() const override { return resizable; }
     std::pair<float, float> minEditorSize() const override { return {400.0f, 200.0f}; }
+    int editorVariant() const override { return variant; }
     bool resizable = false;
+    int variant = 0; // a plug-in whose editor has another layout for some setting
+    int builds = 0;  // buildEditor calls
     bool withMeter = false;
     std::atomic<float> peakLeft{0.0f}, peakRight{0.0f};
 };
@@ -65,7 +69,11 @@ public:
     int height() const override { return h; }
     void redraw() override;
     void presentBox(const platform::PixelBox& box) override { presented.push_back(box); }
-    void pumpEvents() override {}
+    void pumpEvents() override
+    {
+        if (onPump)
+            onPump();
+    }
     void grabFocus() override
     {
         focused = true;
@@ -95,6 +103,9 @@ public:
     void click(double x, double y, uint32_t modifiers = 0); // press and release at one point
 
     EventHandler handler;
+    // What the host does inside the window's event pump; what the test hears of the view after
+    // its window may have deleted it.
+    std::function<void()> onPump, onRedraw, onUnrealize;
     // With a headless OpenGL context the window has NanoVG and really draws, at the view's size.
     bool withGl = false;
     std::unique_ptr<platform::HeadlessGl> gl;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 
 #include "tests/gfx/png_reader.h"
 
@@ -64,14 +65,14 @@ TEST_F(WindowTest, CreateRegistersOneSixteenMillisecondTimerAndDestroyUnregister
     EXPECT_EQ(guiHost.liveTimers.size(), 1u);
     gui()->destroy(p);
     EXPECT_TRUE(guiHost.liveTimers.empty());
-    EXPECT_EQ(plugin->timerId(), UINT32_MAX);
-    EXPECT_EQ(plugin->window, nullptr);
+    EXPECT_EQ(plugin->editor().timerId(), UINT32_MAX);
+    EXPECT_EQ(plugin->editor().window(), nullptr);
 
     // Without timer support (and no descriptor reactor) the editor would never tick: none.
     guiHost.offerTimers = false;
     EXPECT_FALSE(gui()->create(p, CLAP_WINDOW_API_X11, false));
-    EXPECT_EQ(plugin->timerId(), UINT32_MAX);
-    EXPECT_EQ(plugin->window, nullptr);
+    EXPECT_EQ(plugin->editor().timerId(), UINT32_MAX);
+    EXPECT_EQ(plugin->editor().window(), nullptr);
 }
 
 TEST_F(WindowTest, OpeningAndClosingAHundredTimesLeavesNoTimerAndNoWindow)
@@ -82,8 +83,8 @@ TEST_F(WindowTest, OpeningAndClosingAHundredTimesLeavesNoTimerAndNoWindow)
         if (i % 2)
             close();
         else
-            plugin->window.reset(); // the plug-in may also go with its editor open
-        if (!plugin->window && plugin->timerId() != UINT32_MAX)
+            plugin->editor().replace(nullptr); // the plug-in may also go with its editor open
+        if (!plugin->editor().window() && plugin->editor().timerId() != UINT32_MAX)
             close();
     }
     EXPECT_TRUE(guiHost.liveTimers.empty());
@@ -92,6 +93,24 @@ TEST_F(WindowTest, OpeningAndClosingAHundredTimesLeavesNoTimerAndNoWindow)
     open();
     plugin.reset();
     EXPECT_TRUE(guiHost.liveTimers.empty());
+}
+
+// An editor variant, which neither product has: a changed number makes the next tick build the
+// widgets anew, and an unchanged one builds nothing.
+TEST_F(WindowTest, AChangedEditorVariantRebuildsTheWidgetsAtTheNextTick)
+{
+    open();
+    tick();
+    const int built = plugin->builds;
+    ASSERT_GE(built, 1);
+    tick();
+    EXPECT_EQ(plugin->builds, built);
+    plugin->variant = 1;
+    tick();
+    EXPECT_EQ(plugin->builds, built + 1);
+    tick();
+    EXPECT_EQ(plugin->builds, built + 1);
+    close();
 }
 
 TEST_F(WindowTest, HostSetSizeTakesOnlyTheZoomedEditorSize)
@@ -129,8 +148,8 @@ TEST_F(WindowTest, ZoomIsClampedScalesThePixelsAndAsksTheHostToResize)
     };
     for (ZoomCase c : {ZoomCase{5.0, 3.0, 1968, 1080}, ZoomCase{0.2, 0.5, 328, 180}, ZoomCase{1.5, 1.5, 984, 540}}) {
         guiHost.resizeRequests.clear();
-        plugin->setZoom(c.asked);
-        EXPECT_EQ(plugin->editorSettings().zoom, c.zoom);
+        plugin->session().setZoom(c.asked);
+        EXPECT_EQ(plugin->session().editorSettings().zoom, c.zoom);
         EXPECT_EQ(window()->zoom(), c.zoom);
         ASSERT_EQ(guiHost.resizeRequests.size(), 1u);
         EXPECT_EQ(guiHost.resizeRequests[0], std::make_pair(c.w, c.h));
@@ -152,17 +171,17 @@ TEST_F(WindowTest, ResizableEditorKeepsItsMinimumAndTheGripAsksTheHost)
     plugin->resizable = true;
     const clap_plugin* p = plugin->clap();
     open();
-    plugin->setZoom(2.0);
+    plugin->session().setZoom(2.0);
     uint32_t w = 100, h = 100;
     ASSERT_TRUE(gui()->adjust_size(p, &w, &h));
     EXPECT_EQ(w, 800u);
     EXPECT_EQ(h, 400u);
     EXPECT_FALSE(gui()->set_size(p, 700, 500));
     ASSERT_TRUE(gui()->set_size(p, 1000, 600));
-    EXPECT_EQ(plugin->editorSettings().savedWidth, 500.0f);
-    EXPECT_EQ(plugin->editorSettings().savedHeight, 300.0f);
-    EXPECT_EQ(window()->editor.host.width, 500.0f) << "a new size lays the editor out again";
-    EXPECT_EQ(plugin->editorSettings().zoom, 2.0) << "resizing never changes the zoom";
+    EXPECT_EQ(plugin->session().editorSettings().savedWidth, 500.0f);
+    EXPECT_EQ(plugin->session().editorSettings().savedHeight, 300.0f);
+    EXPECT_EQ(window()->editorView().host.width(), 500.0f) << "a new size lays the editor out again";
+    EXPECT_EQ(plugin->session().editorSettings().zoom, 2.0) << "resizing never changes the zoom";
 
     // The grip: the 16 by 16 square at the bottom-right corner, dragged 40 units out.
     guiHost.resizeRequests.clear();
@@ -172,7 +191,7 @@ TEST_F(WindowTest, ResizableEditorKeepsItsMinimumAndTheGripAsksTheHost)
     ASSERT_EQ(guiHost.resizeRequests.size(), 1u);
     EXPECT_EQ(guiHost.resizeRequests[0], std::make_pair(1080u, 640u));
     EXPECT_EQ(view().sizes.back(), std::make_pair(1080, 640));
-    EXPECT_TRUE(plugin->history().undo.empty()) << "a grip drag is no edit";
+    EXPECT_TRUE(plugin->session().history().undo.empty()) << "a grip drag is no edit";
 }
 
 TEST_F(WindowTest, FramesAreDrawnOnlyWhenSomethingChanged)
@@ -207,6 +226,51 @@ TEST_F(WindowTest, FramesAreDrawnOnlyWhenSomethingChanged)
     EXPECT_EQ(fake->draws, 3) << "hidden: nothing drawn";
 }
 
+// A host that closes the editor, or opens a new one in its place, from inside the window's event
+// pump (a key it handles itself, a dialog's own event loop): the old window's tick ends there and
+// draws nothing more, and the window still unrealizes its view once the tick has returned.
+TEST_F(WindowTest, AWindowTheHostClosesOrReplacesInsideThePumpEndsItsTickAndUnrealizes)
+{
+    struct Case {
+        const char* name;
+        bool replace;
+    };
+    viewsDraw = true; // a NanoVG context of its own, which the unrealized window deletes
+    for (const Case c : {Case{"closed", false}, Case{"replaced", true}}) {
+        SCOPED_TRACE(c.name);
+        open();
+        tick();
+        FakeView* old = fake;
+        int drawsAfter = 0, unrealized = 0;
+        old->onRedraw = [&] { ++drawsAfter; };
+        old->onUnrealize = [&] { ++unrealized; };
+        bool acted = false;
+        old->onPump = [&] {
+            if (std::exchange(acted, true))
+                return;
+            if (c.replace)
+                EXPECT_TRUE(gui()->create(plugin->clap(), CLAP_WINDOW_API_X11, false));
+            else
+                close();
+        };
+        plugin->params().set(1, c.replace ? 150.0 : 50.0); // a change the tick would draw
+        tick();
+        EXPECT_EQ(drawsAfter, 0) << "the tick went on after the host closed its window";
+        EXPECT_EQ(unrealized, 1);
+        EXPECT_EQ(window() != nullptr, c.replace);
+        if (c.replace) {
+            clap_window parent{CLAP_WINDOW_API_X11, {}};
+            parent.x11 = 42;
+            ASSERT_TRUE(gui()->set_parent(plugin->clap(), &parent));
+            gui()->show(plugin->clap());
+            tick();
+            EXPECT_EQ(view().draws, 1) << "the new window draws";
+            close();
+        }
+        EXPECT_TRUE(guiHost.liveTimers.empty());
+    }
+}
+
 TEST_F(WindowTest, FrameCostSwitchesTheDividerWithHysteresis)
 {
     viewsDraw = true;
@@ -222,10 +286,10 @@ TEST_F(WindowTest, FrameCostSwitchesTheDividerWithHysteresis)
     for (const CostCase& c : cases) {
         view().clockStep = c.cost;
         for (int i = 0; i < c.frames; ++i) {
-            window()->dirty = true;
+            window()->markDirty();
             tick();
         }
-        EXPECT_EQ(window()->frameDivider, c.divider) << c.cost << " for " << c.frames;
+        EXPECT_EQ(window()->divider(), c.divider) << c.cost << " for " << c.frames;
     }
 }
 
@@ -239,8 +303,8 @@ TEST_F(WindowTest, AHostChangeShowsInTheNextFrameExactlyAsAWholeFrame)
     tick();
     const std::vector<uint8_t> repainted = view().gl->readPixels();
     EXPECT_NE(repainted, before) << "the new value is drawn";
-    window()->editor.damageDrawing = false;
-    window()->dirty = true;
+    window()->editorView().damageDrawing = false;
+    window()->markDirty();
     tick();
     EXPECT_EQ(view().gl->readPixels(), repainted) << "as a frame painted whole shows it";
 }
@@ -252,7 +316,7 @@ TEST_F(WindowTest, AMeterDrawsOnlyTheTicksThatChangeWhatItShows)
     plugin->withMeter = true;
     viewsDraw = true;
     open();
-    if (!window()->context)
+    if (!window()->hasGlContext())
         GTEST_SKIP() << "no headless OpenGL context here";
     auto tickWith = [&](float left, float right) {
         plugin->peakLeft = left;
@@ -283,7 +347,7 @@ TEST_F(WindowTest, APartialPresentPutsOnlyTheChangedBoxOnScreenWithTheWholeFrame
 {
     viewsDraw = true;
     open();
-    if (!window()->context)
+    if (!window()->hasGlContext())
         GTEST_SKIP() << "no headless OpenGL context here";
     view().partialPresent = true;
     tick();
@@ -301,19 +365,19 @@ TEST_F(WindowTest, APartialPresentPutsOnlyTheChangedBoxOnScreenWithTheWholeFrame
     const std::vector<uint8_t> partial = view().gl->readPixels();
 
     // The view's buffer got only that box, yet holds what a frame painted whole shows.
-    window()->editor.damageDrawing = false;
+    window()->editorView().damageDrawing = false;
     view().partialPresent = false;
-    window()->dirty = true;
+    window()->markDirty();
     tick();
     EXPECT_EQ(view().gl->readPixels(), partial);
     EXPECT_EQ(view().presented.size(), 2u) << "a whole swap takes no box";
 
     // Nothing changed: an asked-for frame puts nothing on screen.
-    window()->editor.damageDrawing = true;
+    window()->editorView().damageDrawing = true;
     view().partialPresent = true;
-    window()->dirty = true;
+    window()->markDirty();
     tick(); // whole again: the kept frame missed the frame painted straight into the buffer
-    window()->dirty = true;
+    window()->markDirty();
     tick();
     ASSERT_EQ(view().presented.size(), 4u);
     EXPECT_TRUE(view().presented[3].empty());
@@ -336,11 +400,11 @@ TEST_F(WindowTest, TheRenderersOwnTimeEngagesTheDivider)
     slowRendererView = &view();
     realFinish = platform::glFunctions.Finish;
     platform::glFunctions.Finish = slowFinish;
-    window()->dirty = true;
+    window()->markDirty();
     tick();
     platform::glFunctions.Finish = realFinish;
-    EXPECT_EQ(window()->frameDivider, 2u) << "8 ms spent after the main thread's share";
-    EXPECT_NEAR(window()->frameCost, 0.008, 1e-9) << "the figure the statistics line prints";
+    EXPECT_EQ(window()->divider(), 2u) << "8 ms spent after the main thread's share";
+    EXPECT_NEAR(window()->smoothedFrameCost(), 0.008, 1e-9) << "the figure the statistics line prints";
 }
 
 TEST_F(WindowTest, CaptureWritesTheSeventyFifthFrameAtTheZoomedSizeAndOneStatisticsLine)
@@ -352,11 +416,11 @@ TEST_F(WindowTest, CaptureWritesTheSeventyFifthFrameAtTheZoomedSizeAndOneStatist
     const std::string shot = (folder / "shot.png").string();
     setenv("VEL_SHOT", shot.c_str(), 1);
     viewsDraw = true;
-    plugin->setZoom(1.5);
+    plugin->session().setZoom(1.5);
     open();
     for (int i = 0; i < 100; ++i)
         tick();
-    EXPECT_EQ(window()->frameNumber, 1u) << "an idle editor never reaches the 75th frame";
+    EXPECT_EQ(window()->framesDrawn(), 1u) << "an idle editor never reaches the 75th frame";
     EXPECT_FALSE(std::filesystem::exists(shot));
     close();
 
@@ -388,7 +452,7 @@ TEST_F(WindowTest, CaptureWritesTheSeventyFifthFrameAtTheZoomedSizeAndOneStatist
     const std::string logo = (folder / "logo").string();
     setenv("VEL_SHOT_EDIT", edit.c_str(), 1);
     setenv("VEL_SHOT_LOGO", logo.c_str(), 1);
-    plugin->setZoom(1.0);
+    plugin->session().setZoom(1.0);
     open();
     tick();
     for (const char* suffix : {".svg", ".png", "-dark.png"})
@@ -431,7 +495,7 @@ TEST_F(WindowTest, KnobDragIsOneUndoStepAndCtrlShortcutsUndoAndRedo)
     const double after = plugin->params().value(0);
     EXPECT_NEAR(toNormalised(plugin->params().defs()[0], after) - toNormalised(plugin->params().defs()[0], before), 0.2,
                 1e-9);
-    EXPECT_EQ(plugin->history().undo.size(), 1u);
+    EXPECT_EQ(plugin->session().history().undo.size(), 1u);
 
     struct ShortcutCase {
         uint32_t character;
@@ -456,13 +520,13 @@ TEST_F(WindowTest, DoubleClickOnTheValueBoxTypesAValueAndShortcutsWaitWhileTypin
     view().click(kBoxX, kBoxY);
     view().now += 0.1;
     view().click(kBoxX + 1, kBoxY);
-    ASSERT_TRUE(window()->editor.host.textEntryActive());
+    ASSERT_TRUE(window()->editorView().host.textEntryActive());
     EXPECT_TRUE(view().focused) << "typing takes the keyboard focus";
     view().key(Key::Character, 'z', kCtrl); // no undo while typing
     EXPECT_EQ(plugin->params().value(0), dragged);
     view().type("-6");
     view().key(Key::Enter);
-    EXPECT_FALSE(window()->editor.host.textEntryActive());
+    EXPECT_FALSE(window()->editorView().host.textEntryActive());
     EXPECT_NEAR(plugin->params().value(0), -6.0, 1e-9);
     EXPECT_FALSE(view().focused) << "the focus goes back to the host once typing ends";
     EXPECT_EQ(view().focusReturns, 1);
@@ -472,22 +536,22 @@ TEST_F(WindowTest, DoubleClickOnTheValueBoxTypesAValueAndShortcutsWaitWhileTypin
     view().click(kBoxX, kBoxY);
     view().now += 0.1;
     view().click(kBoxX, kBoxY);
-    ASSERT_TRUE(window()->editor.host.textEntryActive());
+    ASSERT_TRUE(window()->editorView().host.textEntryActive());
     view().key(Key::Escape);
     view().now += 0.1;
     view().click(kBoxX, kBoxY);
-    EXPECT_FALSE(window()->editor.host.textEntryActive());
+    EXPECT_FALSE(window()->editorView().host.textEntryActive());
     // Slow or distant second clicks are no double click.
     view().now += 1.0;
     view().click(kBoxX, kBoxY);
     view().now += 0.4;
     view().click(kBoxX, kBoxY);
-    EXPECT_FALSE(window()->editor.host.textEntryActive());
+    EXPECT_FALSE(window()->editorView().host.textEntryActive());
     view().now += 1.0;
     view().click(kBoxX, kBoxY);
     view().now += 0.1;
     view().click(kBoxX + 5, kBoxY);
-    EXPECT_FALSE(window()->editor.host.textEntryActive());
+    EXPECT_FALSE(window()->editorView().host.textEntryActive());
 }
 
 // A window manager's grab can take the release of the press that opened the entry: the typed
@@ -498,14 +562,14 @@ TEST_F(WindowTest, AValueTypedAfterALostReleaseIsAStepOfItsOwn)
     view().click(kBoxX, kBoxY);
     view().now += 0.1;
     view().send(ViewEventType::ButtonDown, kBoxX, kBoxY); // its release never comes
-    ASSERT_TRUE(window()->editor.host.textEntryActive());
+    ASSERT_TRUE(window()->editorView().host.textEntryActive());
     view().type("-6");
     view().key(Key::Enter);
     view().now += 1.0;
     dragKnob(22.0f);
     const double dragged = plugin->params().value(0);
     ASSERT_NE(dragged, -6.0);
-    ASSERT_EQ(plugin->history().undo.size(), 2u);
+    ASSERT_EQ(plugin->session().history().undo.size(), 2u);
     view().key(Key::Character, 'z', kCtrl);
     EXPECT_NEAR(plugin->params().value(0), -6.0, 1e-9) << "one Ctrl+Z takes back the drag only";
     view().key(Key::Character, 'z', kCtrl);
@@ -518,14 +582,14 @@ TEST_F(WindowTest, CtrlVPastesOnlyIntoAnActiveEntry)
     view().clipboard = "-1\xC3\xA9"
                        "2";
     view().key(Key::Character, 'v', kCtrl);
-    EXPECT_FALSE(window()->editor.host.textEntryActive());
+    EXPECT_FALSE(window()->editorView().host.textEntryActive());
     EXPECT_EQ(plugin->params().value(0), 0.0);
     view().click(kBoxX, kBoxY);
     view().now += 0.1;
     view().click(kBoxX, kBoxY);
-    ASSERT_TRUE(window()->editor.host.textEntryActive());
+    ASSERT_TRUE(window()->editorView().host.textEntryActive());
     view().key(Key::Character, 'v', kCtrl);
-    EXPECT_EQ(window()->editor.host.entry.text, "-12") << "only the printable ASCII of the clipboard";
+    EXPECT_EQ(window()->editorView().host.entry().text, "-12") << "only the printable ASCII of the clipboard";
     view().key(Key::KeypadEnter);
     EXPECT_NEAR(plugin->params().value(0), -12.0, 1e-9);
 }
@@ -538,25 +602,25 @@ TEST_F(WindowTest, RightClickMenuResetsAndEscapeClosesMenuAndHelp)
     ASSERT_NE(plugin->params().value(0), 0.0);
     // Over empty space a right click opens nothing.
     view().send(ViewEventType::ButtonUp, 500, 300, 0, Button::Secondary);
-    EXPECT_FALSE(window()->editor.host.menuOpen());
+    EXPECT_FALSE(window()->editorView().host.menuOpen());
     view().send(ViewEventType::ButtonUp, kDialX, kDialY, 0, Button::Secondary);
-    ASSERT_TRUE(window()->editor.host.menuOpen());
+    ASSERT_TRUE(window()->editorView().host.menuOpen());
     EXPECT_TRUE(view().focused);
     tick();
     // The first item, "Reset to", lies just below the anchor.
     view().click(kDialX + 20, kDialY + 12);
-    EXPECT_FALSE(window()->editor.host.menuOpen());
+    EXPECT_FALSE(window()->editorView().host.menuOpen());
     EXPECT_EQ(plugin->params().value(0), 0.0);
     EXPECT_FALSE(view().focused);
 
     view().send(ViewEventType::ButtonUp, kDialX, kDialY, 0, Button::Secondary);
-    ASSERT_TRUE(window()->editor.host.menuOpen());
+    ASSERT_TRUE(window()->editorView().host.menuOpen());
     view().key(Key::Escape);
-    EXPECT_FALSE(window()->editor.host.menuOpen());
-    window()->editor.host.toggleHelp();
-    ASSERT_TRUE(window()->editor.host.helpMode);
+    EXPECT_FALSE(window()->editorView().host.menuOpen());
+    window()->editorView().host.toggleHelp();
+    ASSERT_TRUE(window()->editorView().host.helpMode());
     view().key(Key::Escape);
-    EXPECT_FALSE(window()->editor.host.helpMode);
+    EXPECT_FALSE(window()->editorView().host.helpMode());
 }
 
 TEST_F(WindowTest, FocusLossCommitsTheEntry)
@@ -567,25 +631,25 @@ TEST_F(WindowTest, FocusLossCommitsTheEntry)
     view().click(kBoxX, kBoxY);
     view().type("3");
     view().send(ViewEventType::FocusLost);
-    EXPECT_FALSE(window()->editor.host.textEntryActive());
+    EXPECT_FALSE(window()->editorView().host.textEntryActive());
     EXPECT_NEAR(plugin->params().value(0), 3.0, 1e-9);
 }
 
 TEST_F(WindowTest, FileDropsReachTheWidgetsInLogicalUnitsAndAddNoUndoStep)
 {
     open();
-    plugin->setZoom(2.0);
+    plugin->session().setZoom(2.0);
     ASSERT_NE(view().routes, nullptr) << "set_parent installs the drop routes";
     const std::vector<std::string> paths{"/tmp/a.wav"};
-    window()->dirty = false;
+    window()->markClean();
     EXPECT_FALSE(view().routes->over(200, 200, paths)) << "no widget of this editor takes files";
-    EXPECT_TRUE(window()->dirty);
+    EXPECT_TRUE(window()->isDirty());
     view().routes->leave();
     EXPECT_FALSE(view().routes->drop(200, 200, paths));
-    EXPECT_EQ(plugin->history().undo.size(), 0u);
-    EXPECT_EQ(plugin->changeDepth(), 0u);
+    EXPECT_EQ(plugin->session().history().undo.size(), 0u);
+    EXPECT_EQ(plugin->session().changeDepth(), 0u);
     close();
-    EXPECT_EQ(plugin->window, nullptr);
+    EXPECT_EQ(plugin->editor().window(), nullptr);
 }
 
 } // namespace

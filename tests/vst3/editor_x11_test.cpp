@@ -148,6 +148,25 @@ TEST_F(Vst3EditorUnderX, AKnobDragReachesTheHostAsOneGestureOnTheMainThread)
     EXPECT_DOUBLE_EQ(plugin->controller()->getParamNormalized(0), last);
 }
 
+// The host closes the editor while the musician still holds a knob: the gesture the closing
+// editor ends reaches the host as the view is removed, since no tick of the view's loop comes
+// after it and the host would keep the parameter touched.
+TEST_F(Vst3EditorUnderX, AKnobHeldWhileTheHostClosesTheEditorEndsItsGestureForTheHost)
+{
+    ASSERT_TRUE(pumpUntil([&] { return drawn(); })) << "the view never drew";
+    moveTo(kGainDialX, kGainDialY);
+    button(true);
+    moveTo(kGainDialX, kGainDialY - 30);
+    ASSERT_TRUE(pumpUntil([&] { return !handler.calls.empty() && handler.calls.back().kind == 'p'; }));
+    EXPECT_EQ(view->removed(), kResultOk);
+    ASSERT_FALSE(handler.calls.empty());
+    EXPECT_EQ(handler.calls.front().kind, 'b');
+    EXPECT_EQ(handler.calls.back().kind, 'e');
+    button(false);
+    view->release();
+    view = nullptr;
+}
+
 TEST_F(Vst3EditorUnderX, TheZoomButtonResizesThroughTheHostsFrame)
 {
     ASSERT_TRUE(pumpUntil([&] { return drawn(); })) << "the view never drew";

@@ -4,7 +4,8 @@
 // tick while shown it makes one gesture on Level (begin, 0.25, end) as a knob drag would; at
 // its second it asks the host to resize it to 400 x 250. Its state also reports the transport
 // of the last process call (tempo, song position, playing), for the transport test; a state
-// with a "rename" line renames Level and asks the host to rescan the parameter information.
+// with a "rename" line renames Level and asks the host to rescan the parameter information; one
+// with Mode past its last step takes Level and then refuses.
 // With Mode at 2 it throws from several calls, for the wrapper's guard.
 #include <array>
 #include <atomic>
@@ -93,8 +94,8 @@ struct Plugin {
 
 Plugin* self(const clap_plugin* p) { return static_cast<Plugin*>(p->plugin_data); }
 
-// With Mode on its last step the plug-in throws from its value, text, state, size and process
-// calls, as a plug-in with a fault would.
+// With Mode on its last step the plug-in throws from its value, text, state, size, timer and
+// process calls, as a plug-in with a fault would.
 void throwIfAsked(const clap_plugin* p)
 {
     if (self(p)->mode.load() == 2.0)
@@ -179,7 +180,11 @@ bool CLAP_ABI stateLoad(const clap_plugin* p, const clap_istream* stream)
     double level = 0, mode = 0;
     if (n <= 0 || std::sscanf(text, "level=%lf\nmode=%lf", &level, &mode) != 2)
         return false;
+    // A Mode past its last step is refused only after Level was taken, as a plug-in with a fault
+    // might: the host's setting must be put back whole.
     self(p)->level.store(level);
+    if (mode > 2.0)
+        return false;
     self(p)->mode.store(mode);
     // "rename" gives Level a new name and tells the host its parameter information changed.
     if (std::strstr(text, "\nrename\n")) {
@@ -261,6 +266,7 @@ const clap_plugin_gui kGui = {guiSupported, guiPreferred,    guiCreate,       gu
 
 void CLAP_ABI onTimer(const clap_plugin* p, clap_id)
 {
+    throwIfAsked(p);
     Plugin* s = self(p);
     if (!s->shown)
         return;

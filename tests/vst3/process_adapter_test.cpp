@@ -27,6 +27,7 @@ struct Call {
     clap_beattime beats;
     std::vector<Seen> events;
     float firstInput; // the first sample of input channel 0
+    uint32_t transportFlags; // 0 without a transport
 };
 
 // Records every call; writes its input channel 0 to output 0 and leaves output 1 silent; pushes
@@ -73,7 +74,7 @@ struct RecordingPlugin {
         const bool beats = t && (t->flags & CLAP_TRANSPORT_HAS_BEATS_TIMELINE);
         const float first = process.audio_inputs_count > 0 ? process.audio_inputs[0].data32[0][0] : NAN;
         calls.push_back({process.frames_count, process.steady_time, beats, beats ? t->song_pos_beats : 0,
-                         read(process.in_events), first});
+                         read(process.in_events), first, t ? t->flags : 0u});
         for (uint32_t i = 0; i < process.frames_count; ++i) {
             process.audio_outputs[0].data32[0][i] =
                 process.audio_inputs_count > 0 ? process.audio_inputs[0].data32[0][i] : 0.0f;
@@ -187,6 +188,41 @@ TEST_F(ProcessAdapterTest, ABlockLongerThanAnnouncedIsCutIntoPiecesWithTheirEven
     }
     EXPECT_EQ(run(10), kResultOk);
     EXPECT_EQ(plugin.calls.back().steadyTime, 150);
+}
+
+// A tempo of 0 is no tempo, as a negative one is; a loop is a loop only while the host says the
+// cycle is active, not merely that its bounds are valid.
+TEST_F(ProcessAdapterTest, TempoAndLoopReachThePluginOnlyWhenTheHostHasThem)
+{
+    struct Case {
+        const char* name;
+        uint32 state;
+        double tempo;
+        uint32_t want; // of CLAP_TRANSPORT_HAS_TEMPO and CLAP_TRANSPORT_IS_LOOP_ACTIVE
+    };
+    constexpr uint32 kTempo = ProcessContext::kTempoValid;
+    constexpr uint32 kActive = ProcessContext::kCycleActive, kValid = ProcessContext::kCycleValid;
+    const Case cases[] = {
+        {"a tempo", kTempo, 90.0, CLAP_TRANSPORT_HAS_TEMPO},
+        {"a tempo of 0", kTempo, 0.0, 0},
+        {"a negative tempo", kTempo, -90.0, 0},
+        {"a tempo not valid", 0, 90.0, 0},
+        {"a cycle active and valid", kActive | kValid, 90.0, CLAP_TRANSPORT_IS_LOOP_ACTIVE},
+        {"a valid cycle not active", kValid, 90.0, 0},
+        {"an active cycle not valid", kActive, 90.0, 0},
+    };
+    for (const Case& c : cases) {
+        ProcessContext context{};
+        context.state = c.state;
+        context.tempo = c.tempo;
+        context.sampleRate = 48000.0;
+        context.cycleStartMusic = 4.0;
+        context.cycleEndMusic = 8.0;
+        ASSERT_EQ(run(kMaxFrames, true, &context), kResultOk);
+        EXPECT_EQ(plugin.calls.back().transportFlags & (CLAP_TRANSPORT_HAS_TEMPO | CLAP_TRANSPORT_IS_LOOP_ACTIVE),
+                  c.want)
+            << c.name;
+    }
 }
 
 TEST_F(ProcessAdapterTest, AValueSetOnTheControllerLeadsTheNextBlockUnlessItHasPointsOfItsOwn)

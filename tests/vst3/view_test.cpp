@@ -91,6 +91,24 @@ TEST_F(Vst3View, SizesAndPlatformComeFromTheGuiExtension)
     view->release();
 }
 
+// A fixed-size editor takes its own size only: a size that matches it in one dimension is
+// refused like any other.
+TEST_F(Vst3View, AFixedEditorRefusesEverySizeButItsOwn)
+{
+    IPlugView* view = openView();
+    ASSERT_TRUE(view);
+    struct Case {
+        int32 width, height;
+        bool taken;
+    };
+    const Case cases[] = {{320, 200, true}, {320, 201, false}, {319, 200, false}, {500, 500, false}};
+    for (const Case& c : cases) {
+        ViewRect asked{0, 0, c.width, c.height};
+        EXPECT_EQ(view->onSize(&asked) == kResultOk, c.taken) << c.width << " x " << c.height;
+    }
+    view->release();
+}
+
 TEST_F(Vst3View, TimersRunInTheHostsLoopAndTheEditorResizesThroughTheFrame)
 {
     IPlugView* view = openView();
@@ -115,6 +133,36 @@ TEST_F(Vst3View, TimersRunInTheHostsLoopAndTheEditorResizesThroughTheFrame)
     EXPECT_FALSE(loop.timers().empty());
     view->release();
     EXPECT_TRUE(loop.timers().empty());
+}
+
+// A closed view's frame and its run loop go with it: the next view's editor, made when the host
+// first asks its size (before it has a frame), puts no timer in the old view's loop.
+TEST_F(Vst3View, AClosedViewsRunLoopGetsNoTimerOfTheNextView)
+{
+    IPlugView* view = openView();
+    ASSERT_TRUE(view);
+    ASSERT_FALSE(loop.timers().empty());
+    view->release();
+    EXPECT_TRUE(loop.timers().empty());
+    view = plugin->controller()->createView(ViewType::kEditor);
+    ASSERT_TRUE(view);
+    ViewRect size{};
+    ASSERT_EQ(view->getSize(&size), kResultOk);
+    EXPECT_TRUE(loop.timers().empty());
+    view->release();
+}
+
+// A plug-in that takes part of a state before refusing it: the host's setState fails and the
+// setting it had stays in force, every value of it.
+TEST_F(Vst3View, AStateThePluginRefusesHalfwayLeavesTheSettingWhole)
+{
+    const std::string before = plugin->saveState().value_or("");
+    ASSERT_NE(before.find("level=0.5\n"), std::string::npos) << before;
+    const std::string text = "level=0.9\nmode=7\n";
+    MemoryStream stream("vel-vst3-state " + std::to_string(text.size()) + "\n" + text);
+    EXPECT_EQ(plugin->component()->setState(&stream), kResultFalse);
+    EXPECT_EQ(plugin->saveState(), before);
+    EXPECT_DOUBLE_EQ(plugin->controller()->getParamNormalized(0), 0.5);
 }
 
 // A host that asks for a second view while one is open and drops it unused: the open editor
@@ -322,6 +370,21 @@ TEST_F(Vst3View, AnExceptionInThePluginGivesTheCallsFailureAndLeavesItUsable)
     view->release();
 }
 
+// A timer tick in which the plug-in throws ends in the wrapper's guard, not in the host's run
+// loop; the next tick after the fault works as ever.
+TEST_F(Vst3View, ATimerTickThatThrowsStopsAtTheGuard)
+{
+    IPlugView* view = openView();
+    ASSERT_TRUE(view);
+    ASSERT_EQ(plugin->controller()->setParamNormalized(1, 1.0), kResultOk); // the plug-in throws
+    loop.fireTimers();
+    EXPECT_TRUE(handler.calls.empty()) << "the throwing tick made no gesture";
+    ASSERT_EQ(plugin->controller()->setParamNormalized(1, 0.0), kResultOk);
+    loop.fireTimers(); // the gesture
+    EXPECT_FALSE(handler.calls.empty());
+    view->release();
+}
+
 TEST_F(Vst3View, TerminatingWithTheViewOpenClosesIt)
 {
     IPlugView* view = openView();
@@ -330,6 +393,30 @@ TEST_F(Vst3View, TerminatingWithTheViewOpenClosesIt)
     EXPECT_TRUE(loop.timers().empty());
     ViewRect size{};
     EXPECT_NE(view->getSize(&size), kResultOk);
+    view->release();
+}
+
+// After terminate, a view the host still holds is inert: every call fails cleanly, a new frame's
+// run loop gets no timer, and releasing it is safe.
+TEST_F(Vst3View, AViewLeftOpenAtTerminateFailsEveryCallAndTouchesNothing)
+{
+    IPlugView* view = openView();
+    ASSERT_TRUE(view);
+    ASSERT_EQ(plugin->component()->terminate(), kResultOk);
+    HostRunLoop otherLoop;
+    HostPlugFrame otherFrame{&otherLoop};
+    view->setFrame(&otherFrame);
+    ViewRect size{0, 0, 320, 200};
+    EXPECT_NE(view->attached(reinterpret_cast<void*>(uintptr_t{0x1234}), kType), kResultOk);
+    EXPECT_NE(view->getSize(&size), kResultOk);
+    EXPECT_NE(view->onSize(&size), kResultOk);
+    EXPECT_NE(view->checkSizeConstraint(&size), kResultTrue);
+    EXPECT_NE(view->canResize(), kResultTrue);
+    EXPECT_NE(view->removed(), kResultOk);
+    EXPECT_TRUE(otherLoop.timers().empty());
+    EXPECT_TRUE(loop.timers().empty());
+    EXPECT_TRUE(otherFrame.resizes().empty());
+    view->setFrame(nullptr);
     view->release();
 }
 

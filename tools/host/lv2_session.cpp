@@ -111,9 +111,9 @@ std::optional<double> portTextValue(const Lv2Port& port, const std::string& text
 
 class Lv2Session final : public PluginSession {
 public:
-    explicit Lv2Session(std::unique_ptr<Lv2Plugin> plugin) : plugin_(std::move(plugin)), controls_(plugin_->controlInputs())
-    {
-    }
+    explicit Lv2Session(std::unique_ptr<Lv2Plugin> plugin)
+        : plugin_(std::move(plugin)), controls_(plugin_->controlInputs())
+    {}
 
     bool activate(double rate, uint32_t frames) override { return plugin_->activate(rate, frames); }
     void deactivate() override { plugin_->deactivate(); }
@@ -186,6 +186,11 @@ public:
         return count;
     }
     const char* stateName() const override { return "LV2 state"; }
+    const char* hostValueTexts() const override
+    {
+        return "a number in the port's unit, a scale point's label, or On or Off for a toggle (an LV2 plug-in has "
+               "no text parser a host can reach)";
+    }
     hosting::Lv2Plugin* lv2Plugin() override { return plugin_.get(); }
 
     std::string infoReport() const override
@@ -214,9 +219,12 @@ public:
                     text += ", default " + number(p.defaultValue);
                 if (!p.unitSymbol.empty())
                     text += " " + p.unitSymbol;
-                for (auto [flag, word] : {std::pair{p.toggled, "toggled"}, {p.integer, "integer"},
-                                          {p.enumeration, "enumeration"}, {p.logarithmic, "logarithmic"},
-                                          {p.notOnGui, "not-on-gui"}, {p.optional, "optional"}})
+                for (auto [flag, word] : {std::pair{p.toggled, "toggled"},
+                                          {p.integer, "integer"},
+                                          {p.enumeration, "enumeration"},
+                                          {p.logarithmic, "logarithmic"},
+                                          {p.notOnGui, "not-on-gui"},
+                                          {p.optional, "optional"}})
                     if (flag)
                         text += std::string("  ") + word;
                 for (const Lv2Port::ScalePoint& point : p.scalePoints)

@@ -83,7 +83,8 @@ Options:
                      An LV2 plug-in has no text parser of its own: a scale point's
                      label ("Bass"), On or Off for a toggle, or a number in the
                      port's unit (a trailing unit is ignored, "1.5 kHz" is 1500 Hz);
-                     the value is kept within the port's range.
+                     the value is kept within the port's range ("Balance=-30", not
+                     "L30", which only the plug-in's own parser reads).
                      Quote a VALUE with spaces: --set "Gain=-6 dB".
   --load-state FILE  Loads a state saved with --save-state before the settings apply.
                      A VST3 or LV2 bundle also takes the state file of the .clap

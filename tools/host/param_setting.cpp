@@ -48,7 +48,10 @@ std::optional<ParamSetting> resolveSetting(const PluginSession& plugin, std::str
         setting.value = *number;
         return setting;
     }
-    error = setting.name + ": the plug-in cannot read \"" + text + "\"";
+    if (const char* texts = plugin.hostValueTexts())
+        error = setting.name + ": \"" + text + "\" is none of what the host reads for it: " + texts;
+    else
+        error = setting.name + ": the plug-in cannot read \"" + text + "\"";
     return std::nullopt;
 }
 

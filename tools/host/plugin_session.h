@@ -44,6 +44,9 @@ public:
     virtual std::string infoReport() const = 0;
     // "clap.state", "the VST3 component state" or "LV2 state", for messages.
     virtual const char* stateName() const = 0;
+    // What textToValue reads, for a message, when it is the host's reading rather than the
+    // plug-in's own text parser; null when the plug-in reads its texts itself.
+    virtual const char* hostValueTexts() const { return nullptr; }
 
     std::optional<clap_param_info> findParam(std::string_view nameOrId) const;
 

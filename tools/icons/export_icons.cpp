@@ -1,6 +1,6 @@
 // vel-icons PREFIX: writes PREFIX.svg, PREFIX.png and PREFIX-dark.png, the icon of the plug-in in
 // its theme's accent, exactly as the editor's VEL_SHOT_LOGO export does, but with no window.
-#include "ivra/factory.h"
+#include "ivra/product.h"
 #include "vel/gfx/gl_backend.h"
 #include "vel/gfx/icon_export.h"
 #include "vel/gfx/theme.h"

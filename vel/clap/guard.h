@@ -15,6 +15,14 @@ template <typename R, typename F> R guarded(R failure, F&& body) noexcept
     }
 }
 
+// The same for a body that returns nothing: an exception that escapes it is dropped.
+template <typename F> void guarded(F&& body) noexcept
+{
+    try {
+        static_cast<F&&>(body)();
+    } catch (...) {}
+}
+
 namespace detail {
 
 template <auto Body, auto... Failure> struct Guarded;
@@ -29,10 +37,7 @@ template <typename R, typename... Args, R (*Body)(Args...), auto Failure> struct
 template <typename... Args, void (*Body)(Args...)> struct Guarded<Body> {
     static void CLAP_ABI call(Args... args) noexcept
     {
-        guarded(0, [&] {
-            Body(args...);
-            return 0;
-        });
+        guarded([&] { Body(args...); });
     }
 };
 

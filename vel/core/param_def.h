@@ -50,6 +50,22 @@ struct TextMapping {
     }
 };
 
+// A parameter's place in its plug-in's table. The id is what hosts, state texts and editor edits
+// name; the index is where the store keeps the value. A product's table gives each parameter
+// its index as id (idsAreIndices), but the two stay apart by type wherever an operation could
+// take either.
+enum class ParamIndex : uint32_t {};
+constexpr uint32_t toUint(ParamIndex index) { return static_cast<uint32_t>(index); }
+
+// True when every definition's id is its index in the table, as in the products' tables.
+constexpr bool idsAreIndices(std::span<const ParamDef> defs)
+{
+    for (size_t i = 0; i < defs.size(); ++i)
+        if (defs[i].id != i)
+            return false;
+    return true;
+}
+
 // Toggles and choices hold whole numbers only.
 constexpr bool isStepped(ParamKind kind) { return kind == ParamKind::OnOff || kind == ParamKind::Selection; }
 

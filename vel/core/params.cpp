@@ -35,7 +35,7 @@ const ParamDef* Params::find(uint32_t id) const
 double Params::value(uint32_t id) const
 {
     int32_t index = indexOf(id);
-    return index < 0 ? 0.0 : valueAt(static_cast<uint32_t>(index));
+    return index < 0 ? 0.0 : valueAt(ParamIndex(index));
 }
 
 bool Params::set(uint32_t id, double x)
@@ -44,14 +44,15 @@ bool Params::set(uint32_t id, double x)
     if (index < 0)
         return false;
     // A NaN would pass every range comparison and poison the signal path downstream.
-    const double v = storedForm(static_cast<uint32_t>(index), x);
+    const double v = storedForm(ParamIndex(index), x);
     if (!std::isnan(v))
-        storeAt(static_cast<uint32_t>(index), v);
+        storeAt(ParamIndex(index), v);
     return true;
 }
 
-bool Params::storeAt(uint32_t index, double v)
+bool Params::storeAt(ParamIndex at, double v)
 {
+    const uint32_t index = toUint(at);
     // The same value again (hosts often repeat one) is no change and costs no atomic write.
     if (values_[index].load(std::memory_order_relaxed) == v)
         return false;

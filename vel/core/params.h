@@ -9,7 +9,8 @@
 namespace vel {
 
 // The one store of current parameter values, in each parameter's own unit.
-// Values are written and read whole with relaxed atomics by the audio and the main thread.
+// Values are written and read whole with relaxed atomics by the audio and the main thread, so
+// every operation is [thread-safe] but takeChanged, which has one taker.
 class Params {
 public:
     explicit Params(std::span<const ParamDef> defs);
@@ -26,29 +27,29 @@ public:
     }
     const ParamDef* find(uint32_t id) const;
 
-    // [any-thread] 0 for an id that no definition has.
+    // [thread-safe] 0 for an id that no definition has.
     double value(uint32_t id) const;
-    double valueAt(uint32_t index) const { return values_[index].load(std::memory_order_relaxed); }
+    double valueAt(ParamIndex index) const { return values_[toUint(index)].load(std::memory_order_relaxed); }
 
-    // [any-thread] Clamps into range; false only for an unknown id. A NaN leaves the value as it was.
+    // [thread-safe] Clamps into range; false only for an unknown id. A NaN leaves the value as it was.
     // A value that differs from the one stored is marked as changed.
     bool set(uint32_t id, double x);
 
-    // [any-thread] x as the store would hold it for the parameter at index: clamped, -0 as 0;
+    // [thread-safe] x as the store would hold it for the parameter at index: clamped, -0 as 0;
     // NaN for a NaN, which the store never takes.
-    double storedForm(uint32_t index, double x) const
+    double storedForm(ParamIndex index, double x) const
     {
         if (x != x) // NaN
             return x;
-        double v = clamp(defs_[index], x);
+        double v = clamp(defs_[toUint(index)], x);
         // Negative zero is stored as zero: the comparison in storeAt cannot tell the two apart,
         // so otherwise whether a -0 took hold would depend on the value before it, and a state
         // text holding "-0" would not read back into a fresh instance as it was written.
         return v == 0.0 ? 0.0 : v;
     }
-    // [any-thread] Stores v, a value in storedForm, at index; true when it differs from the one
+    // [thread-safe] Stores v, a value in storedForm, at index; true when it differs from the one
     // stored, which is then marked as changed.
-    bool storeAt(uint32_t index, double v);
+    bool storeAt(ParamIndex index, double v);
 
     // [audio-thread] The indices (bit i for index 64 x word + i) whose values changed since the
     // last call, cleared by the call; every index counts as changed at construction. There is

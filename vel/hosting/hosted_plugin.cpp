@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 
 #include "vel/clap/param_value_event.h"
@@ -92,9 +93,34 @@ const void* CLAP_ABI hostGetExtension(const clap_host* host, const char* id)
         return &record->gui;
     if (name == CLAP_EXT_TIMER_SUPPORT && record->offerGui && record->offerTimers)
         return &record->timerSupport;
+    if (name == CLAP_EXT_THREAD_CHECK && record->offerThreadCheck)
+        return &record->threadCheck;
+    if (name == CLAP_EXT_LOG)
+        return &record->log;
     if (name == CLAP_EXT_POSIX_FD_SUPPORT && record->offerGui && record->offerPosixFd)
         return &record->posixFdSupport;
     return nullptr;
+}
+
+bool CLAP_ABI isMainThread(const clap_host* host) { return std::this_thread::get_id() == recordOf(host)->mainThread; }
+
+bool CLAP_ABI isAudioThread(const clap_host* host)
+{
+    HostRecord* record = recordOf(host);
+    const std::thread::id self = std::this_thread::get_id();
+    if (self == record->audioThread.load())
+        return true;
+    if (self == record->mainThread)
+        return false;
+    record->audioThread.store(self);
+    return true;
+}
+
+void CLAP_ABI logMessage(const clap_host* host, clap_log_severity severity, const char* message)
+{
+    if (severity == CLAP_LOG_HOST_MISBEHAVING)
+        ++recordOf(host)->misbehaviourReports;
+    std::fprintf(stderr, "plug-in log (%d): %s\n", int(severity), message ? message : "");
 }
 
 void CLAP_ABI hostRequestRestart(const clap_host* host) { ++recordOf(host)->restartCount; }
@@ -186,6 +212,10 @@ HostRecord::HostRecord()
             hostRequestRestart,
             hostRequestProcess,
             hostRequestCallback};
+    threadCheck = {isMainThread, isAudioThread};
+    log = {logMessage};
+    mainThread = std::this_thread::get_id();
+    audioThread.store(mainThread);
     params = {paramsRescan, paramsClear, paramsRequestFlush};
     latency = {latencyChanged};
     state = {stateMarkDirty};
@@ -268,6 +298,7 @@ bool HostedPlugin::activate(double sampleRate, uint32_t maxFrames)
     if (!plugin_->activate(plugin_, sampleRate, 1, maxFrames))
         return false;
     active_ = true;
+    record_->markAudioThread();
     processing_ = plugin_->start_processing(plugin_);
     return processing_;
 }
@@ -276,8 +307,10 @@ void HostedPlugin::deactivate()
 {
     if (!active_)
         return;
-    if (processing_)
+    if (processing_) {
+        record_->markAudioThread();
         plugin_->stop_processing(plugin_);
+    }
     processing_ = false;
     plugin_->deactivate(plugin_);
     active_ = false;
@@ -294,6 +327,7 @@ clap_process_status HostedPlugin::process(float* const* in, uint32_t inChannels,
     call.process.steady_time = steadyTime_;
     call.process.transport = transport;
     steadyTime_ += frames;
+    record_->markAudioThread();
     return plugin_->process(plugin_, &call.process);
 }
 

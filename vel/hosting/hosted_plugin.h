@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "vel/clap/clap.h"
@@ -74,10 +75,12 @@ struct ProcessCall {
 };
 
 // The host side as a plug-in sees it: a clap_host with the params and latency extensions,
-// counting the notices it receives.
+// counting the notices it receives, and with "clap.thread-check" and "clap.log".
 struct HostRecord {
     HostRecord();
     clap_host host;
+    clap_host_thread_check threadCheck;
+    clap_host_log log;
     clap_host_params params;
     clap_host_latency latency;
     clap_host_state state;
@@ -91,6 +94,16 @@ struct HostRecord {
     bool timersWork = true;    // register_timer's answer
     bool offerPosixFd = false; // with offerGui: "clap.posix-fd-support"
     bool offerLatency = true;
+    bool offerThreadCheck = true;
+    // The thread that made the record is the main thread. The audio thread is the main thread
+    // until another thread asks, and from then on the thread asking (a test host runs audio on at
+    // most one thread of its own).
+    std::thread::id mainThread;
+    std::atomic<std::thread::id> audioThread;
+    std::atomic<int> misbehaviourReports{0}; // the plug-in's CLAP_LOG_HOST_MISBEHAVING messages
+    // [thread-safe] The host's own audio calls (HostedPlugin's): the calling thread is the audio
+    // thread from now on.
+    void markAudioThread() { audioThread.store(std::this_thread::get_id()); }
     int requestFlushCount = 0;
     int rescanCount = 0;
     uint32_t lastRescanFlags = 0;

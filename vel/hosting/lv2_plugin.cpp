@@ -52,30 +52,27 @@ std::string pathOf(const LilvNode* uri)
 std::vector<std::string> uriList(const LilvNodes* nodes)
 {
     std::vector<std::string> out;
-    LILV_FOREACH (nodes, i, nodes)
-        out.push_back(text(lilv_nodes_get(nodes, i)));
+    LILV_FOREACH(nodes, i, nodes)
+    out.push_back(text(lilv_nodes_get(nodes, i)));
     return out;
-}
-
-// The features this host gives plug-ins: what a plug-in may ask for without being refused.
-bool hostOffers(const std::string& feature)
-{
-    for (const char* offered : {LV2_URID__map, LV2_URID__unmap, LV2_OPTIONS__options, LV2_BUF_SIZE__boundedBlockLength})
-        if (feature == offered)
-            return true;
-    return false;
 }
 
 // The symbols of the units LV2 itself defines, for value texts.
 std::string unitSymbol(const std::string& unit)
 {
     static constexpr std::pair<const char*, const char*> kSymbols[] = {
-        {LV2_UNITS__db, "dB"},     {LV2_UNITS__hz, "Hz"},      {LV2_UNITS__khz, "kHz"},   {LV2_UNITS__mhz, "MHz"},
-        {LV2_UNITS__pc, "%"},      {LV2_UNITS__ms, "ms"},      {LV2_UNITS__s, "s"},       {LV2_UNITS__min, "min"},
-        {LV2_UNITS__cent, "ct"},   {LV2_UNITS__semitone12TET, "semi"}, {LV2_UNITS__bpm, "BPM"},
-        {LV2_UNITS__oct, "oct"},   {LV2_UNITS__beat, "beats"}, {LV2_UNITS__bar, "bars"},  {LV2_UNITS__frame, "frames"},
-        {LV2_UNITS__degree, "deg"}, {LV2_UNITS__midiNote, "note"}, {LV2_UNITS__m, "m"},   {LV2_UNITS__cm, "cm"},
-        {LV2_UNITS__mm, "mm"},     {LV2_UNITS__km, "km"},      {LV2_UNITS__inch, "in"},   {LV2_UNITS__mile, "mi"},
+        {LV2_UNITS__db, "dB"},         {LV2_UNITS__hz, "Hz"},
+        {LV2_UNITS__khz, "kHz"},       {LV2_UNITS__mhz, "MHz"},
+        {LV2_UNITS__pc, "%"},          {LV2_UNITS__ms, "ms"},
+        {LV2_UNITS__s, "s"},           {LV2_UNITS__min, "min"},
+        {LV2_UNITS__cent, "ct"},       {LV2_UNITS__semitone12TET, "semi"},
+        {LV2_UNITS__bpm, "BPM"},       {LV2_UNITS__oct, "oct"},
+        {LV2_UNITS__beat, "beats"},    {LV2_UNITS__bar, "bars"},
+        {LV2_UNITS__frame, "frames"},  {LV2_UNITS__degree, "deg"},
+        {LV2_UNITS__midiNote, "note"}, {LV2_UNITS__m, "m"},
+        {LV2_UNITS__cm, "cm"},         {LV2_UNITS__mm, "mm"},
+        {LV2_UNITS__km, "km"},         {LV2_UNITS__inch, "in"},
+        {LV2_UNITS__mile, "mi"},
     };
     for (auto [uri, symbol] : kSymbols)
         if (unit == uri)
@@ -99,6 +96,7 @@ std::unique_ptr<Lv2Plugin> Lv2Plugin::load(const std::string& bundlePath, std::s
     }
     std::unique_ptr<Lv2Plugin> self(new Lv2Plugin);
     self->urids_ = std::make_unique<UridMap>();
+    self->features_ = std::make_unique<Lv2HostFeatures>(*self->urids_);
     self->world_ = lilv_world_new();
     std::string folderText = folder.lexically_normal().string();
     if (folderText.empty() || folderText.back() != '/')
@@ -108,7 +106,8 @@ std::unique_ptr<Lv2Plugin> Lv2Plugin::load(const std::string& bundlePath, std::s
         lilv_world_load_bundle(self->world_, bundle);
     }
     const LilvPlugins* all = lilv_world_get_all_plugins(self->world_);
-    LILV_FOREACH (plugins, i, all) {
+    LILV_FOREACH(plugins, i, all)
+    {
         const LilvPlugin* candidate = lilv_plugins_get(all, i);
         if (uri.empty() || uri == text(lilv_plugin_get_uri(candidate))) {
             self->plugin_ = candidate;
@@ -125,7 +124,7 @@ std::unique_ptr<Lv2Plugin> Lv2Plugin::load(const std::string& bundlePath, std::s
         return nullptr;
     }
     for (const std::string& feature : self->requiredFeatures())
-        if (!hostOffers(feature)) {
+        if (!Lv2HostFeatures::offers(feature.c_str())) {
             error = "cannot load " + bundlePath + ": the plug-in requires the feature " + feature +
                     ", which this host does not offer";
             return nullptr;
@@ -193,7 +192,8 @@ void Lv2Plugin::describePorts()
             lilv_nodes_free(units);
         }
         if (LilvScalePoints* points = lilv_port_get_scale_points(plugin_, port)) {
-            LILV_FOREACH (scale_points, j, points) {
+            LILV_FOREACH(scale_points, j, points)
+            {
                 const LilvScalePoint* point = lilv_scale_points_get(points, j);
                 p.scalePoints.push_back(
                     {lilv_node_as_float(lilv_scale_point_get_value(point)), text(lilv_scale_point_get_label(point))});
@@ -246,7 +246,8 @@ std::string Lv2Plugin::release() const
     Node release(world_, kDoapRelease), revision(world_, kDoapRevision);
     std::string out;
     if (LilvNodes* releases = lilv_plugin_get_value(plugin_, release)) {
-        LILV_FOREACH (nodes, i, releases) {
+        LILV_FOREACH(nodes, i, releases)
+        {
             Node value(lilv_world_get(world_, lilv_nodes_get(releases, i), revision, nullptr));
             if (value.get() && out.empty())
                 out = text(value);
@@ -308,7 +309,8 @@ std::vector<Lv2UiInfo> Lv2Plugin::uis() const
 {
     std::vector<Lv2UiInfo> out;
     LilvUIs* uis = lilv_plugin_get_uis(plugin_);
-    LILV_FOREACH (uis, i, uis) {
+    LILV_FOREACH(uis, i, uis)
+    {
         const LilvUI* ui = lilv_uis_get(uis, i);
         Lv2UiInfo info;
         info.uri = text(lilv_ui_get_uri(ui));
@@ -328,7 +330,8 @@ std::vector<std::pair<std::string, std::string>> Lv2Plugin::presets() const
     std::vector<std::pair<std::string, std::string>> out;
     Node preset(world_, LV2_PRESETS__Preset), label(world_, kRdfsLabel);
     LilvNodes* related = lilv_plugin_get_related(plugin_, preset);
-    LILV_FOREACH (nodes, i, related) {
+    LILV_FOREACH(nodes, i, related)
+    {
         const LilvNode* node = lilv_nodes_get(related, i);
         lilv_world_load_resource(world_, node);
         Node name(lilv_world_get(world_, node, label, nullptr));
@@ -349,33 +352,11 @@ bool Lv2Plugin::instantiate(double sampleRate, uint32_t maxBlock, std::string& e
     }
     sampleRate_ = sampleRate;
     maxBlock_ = std::max<uint32_t>(maxBlock, 1);
-    // Bounded block length: the plug-in is told the longest and shortest run it will see.
-    optionMinBlock_ = 0;
-    optionMaxBlock_ = static_cast<int32_t>(maxBlock_);
-    optionNominalBlock_ = static_cast<int32_t>(maxBlock_);
-    optionSampleRate_ = static_cast<float>(sampleRate);
-    const LV2_URID intType = urids_->map(LV2_ATOM__Int), floatType = urids_->map(LV2_ATOM__Float);
-    options_ = {
-        {LV2_OPTIONS_INSTANCE, 0, urids_->map(LV2_BUF_SIZE__minBlockLength), sizeof(int32_t), intType, &optionMinBlock_},
-        {LV2_OPTIONS_INSTANCE, 0, urids_->map(LV2_BUF_SIZE__maxBlockLength), sizeof(int32_t), intType, &optionMaxBlock_},
-        {LV2_OPTIONS_INSTANCE, 0, urids_->map(LV2_BUF_SIZE__nominalBlockLength), sizeof(int32_t), intType,
-         &optionNominalBlock_},
-        {LV2_OPTIONS_INSTANCE, 0, urids_->map(LV2_PARAMETERS__sampleRate), sizeof(float), floatType, &optionSampleRate_},
-        {LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr},
-    };
-    mapFeature_ = {LV2_URID__map, urids_->mapFeatureData()};
-    unmapFeature_ = {LV2_URID__unmap, urids_->unmapFeatureData()};
-    optionsFeature_ = {LV2_OPTIONS__options, options_.data()};
-    boundedFeature_ = {LV2_BUF_SIZE__boundedBlockLength, nullptr};
-    features_[0] = &mapFeature_;
-    features_[1] = &unmapFeature_;
-    features_[2] = &optionsFeature_;
-    features_[3] = &boundedFeature_;
-    features_[4] = nullptr;
-
-    instance_ = lilv_plugin_instantiate(plugin_, sampleRate, features_);
+    features_->announce(sampleRate, maxBlock_);
+    instance_ = lilv_plugin_instantiate(plugin_, sampleRate, features_->list());
     if (!instance_) {
-        error = "the plug-in " + uri() + " did not instantiate (its binary " + binaryPath() + " failed to load or refused)";
+        error =
+            "the plug-in " + uri() + " did not instantiate (its binary " + binaryPath() + " failed to load or refused)";
         return false;
     }
     silence_.assign(maxBlock_, 0.0f);
@@ -453,8 +434,8 @@ void Lv2Plugin::runConnected(uint32_t frames)
 
 float Lv2Plugin::control(uint32_t index) const
 {
-    if (index >= ports_.size() || (ports_[index].kind != Lv2Port::Kind::ControlInput &&
-                                   ports_[index].kind != Lv2Port::Kind::ControlOutput))
+    if (index >= ports_.size() ||
+        (ports_[index].kind != Lv2Port::Kind::ControlInput && ports_[index].kind != Lv2Port::Kind::ControlOutput))
         return std::nanf("");
     return shared_[index].load(std::memory_order_relaxed);
 }

@@ -1,6 +1,5 @@
 #pragma once
 #include <lilv/lilv.h>
-#include <lv2/options/options.h>
 
 #include <atomic>
 #include <cstdint>
@@ -10,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "vel/hosting/lv2_host_features.h"
 #include "vel/hosting/lv2_path.h"
 #include "vel/hosting/lv2_urid_map.h"
 
@@ -147,20 +147,15 @@ private:
     LilvInstance* instance_ = nullptr;
     std::unique_ptr<UridMap> urids_;
     std::vector<Lv2Port> ports_;
-    std::vector<float> values_;                          // the port buffers of the control ports
-    std::unique_ptr<std::atomic<float>[]> shared_;       // their values as other threads see them
-    std::vector<float> stateValue_;                      // what portValueForState hands out
-    std::vector<float> silence_, spare_;                 // audio ports with no channel of the host's
+    std::vector<float> values_;                    // the port buffers of the control ports
+    std::unique_ptr<std::atomic<float>[]> shared_; // their values as other threads see them
+    std::vector<float> stateValue_;                // what portValueForState hands out
+    std::vector<float> silence_, spare_;           // audio ports with no channel of the host's
     double sampleRate_ = 48000.0;
     uint32_t maxBlock_ = kDefaultMaxBlock;
     bool active_ = false;
 
-    // The features every instance gets.
-    int32_t optionMaxBlock_ = 0, optionMinBlock_ = 0, optionNominalBlock_ = 0;
-    float optionSampleRate_ = 0.0f;
-    std::vector<LV2_Options_Option> options_;
-    LV2_Feature mapFeature_{}, unmapFeature_{}, optionsFeature_{}, boundedFeature_{};
-    const LV2_Feature* features_[5] = {};
+    std::unique_ptr<Lv2HostFeatures> features_; // what every instance gets
 };
 
 } // namespace vel::hosting

@@ -77,7 +77,7 @@ std::optional<std::string> Lv2Plugin::saveState()
 {
     LilvState* state = lilv_state_new_from_instance(plugin_, instance_, urids_->mapFeatureData(), nullptr, nullptr,
                                                     nullptr, nullptr, portValueForState, this,
-                                                    LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE, features_);
+                                                    LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE, features_->list());
     if (!state)
         return std::nullopt;
     char* turtle = lilv_state_to_string(world_, urids_->mapFeatureData(), urids_->unmapFeatureData(), state,
@@ -102,7 +102,7 @@ bool Lv2Plugin::loadState(std::string_view turtle)
         lilv_state_free(state);
         return false;
     }
-    lilv_state_restore(state, instance_, setPortFromState, this, 0, features_);
+    lilv_state_restore(state, instance_, setPortFromState, this, 0, features_->list());
     lilv_state_free(state);
     return true;
 }
@@ -158,7 +158,7 @@ std::optional<std::vector<Lv2StateProperty>> Lv2Plugin::stateProperties()
         return LV2_STATE_SUCCESS;
     };
     if (state->save(lilv_instance_get_handle(instance_), store, &collected, LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE,
-                    features_) != LV2_STATE_SUCCESS)
+                    features_->list()) != LV2_STATE_SUCCESS)
         return std::nullopt;
     return collected.properties;
 }

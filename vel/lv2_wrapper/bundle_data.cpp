@@ -245,6 +245,9 @@ std::string pluginTtl(const PluginSummary& s)
     }
     if (d.description && *d.description)
         out += "    rdfs:comment " + quoted(d.description) + " ;\n";
+    // The release as the project numbers it; lv2:minorVersion and microVersion are LV2's own.
+    if (d.version && *d.version)
+        out += "    doap:release [\n        doap:revision " + quoted(d.version) + "\n    ] ;\n";
     out += "    lv2:minorVersion " + std::to_string(minor) + " ;\n    lv2:microVersion " + std::to_string(micro) +
            " ;\n    lv2:optionalFeature lv2:hardRTCapable , urid:map , opts:options ;\n"
            "    opts:supportedOption bufsz:maxBlockLength ;\n"

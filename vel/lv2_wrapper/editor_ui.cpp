@@ -34,7 +34,7 @@ int idle(LV2UI_Handle ui) { return self(ui)->idle(); } // [main-thread]
 
 const LV2UI_Idle_Interface kIdleInterface = {guard<&idle, 1>};
 
-// [any-thread]
+// [thread-safe]
 const void* extensionData(const char* uri)
 {
     if (uri && std::strcmp(uri, LV2_UI__idleInterface) == 0)

@@ -61,7 +61,7 @@ LV2_State_Status stateRestore(LV2_Handle h, LV2_State_Retrieve_Function retrieve
 const LV2_State_Interface kStateInterface = {guard<&stateSave, LV2_STATE_ERR_UNKNOWN>,
                                              guard<&stateRestore, LV2_STATE_ERR_UNKNOWN>};
 
-// [any-thread]
+// [thread-safe]
 const void* extensionData(const char* uri)
 {
     if (uri && std::strcmp(uri, LV2_STATE__interface) == 0)

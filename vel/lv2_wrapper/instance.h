@@ -13,7 +13,9 @@
 // host offers touch), so the host's controls and automation follow.
 //
 // A state save or restore (main thread). The plug-in's own state text is stored under one key
-// as a string; restore loads it back through clap.state.
+// as a string; restore loads it back through clap.state. The control values the plug-in has not
+// taken yet are part of the state: a save while inactive hands them over first, so the text
+// holds them; one while active stores them beside the text.
 #pragma once
 
 #include <lv2/core/lv2.h>
@@ -91,6 +93,7 @@ private:
     void fillHostRecord();
     LV2_URID map(const char* uri, const LV2_Feature* const* more) const;
     bool saveText(std::string& text) const;
+    std::string controlKey(uint32_t index) const;
     bool loadText(const std::string& text);
 
     static Instance* self(const clap_host* host) { return static_cast<Instance*>(host->host_data); }

@@ -10,6 +10,9 @@ namespace vel::lv2 {
 namespace {
 
 constexpr double kUnknown = std::numeric_limits<double>::quiet_NaN();
+constexpr float kUnread = std::numeric_limits<float>::quiet_NaN();
+// The audio thread takes no lock.
+static_assert(std::atomic<float>::is_always_lock_free && std::atomic<const float*>::is_always_lock_free);
 
 clap_event_param_value valueEvent(const clap_param_info& info, double value)
 {
@@ -35,10 +38,13 @@ void PortRunner::attach(const clap_plugin* plugin, const clap_plugin_params* par
     pluginParams_ = params;
     infos_ = std::move(infos);
     layout_.controls = static_cast<uint32_t>(infos_.size());
-    controls_.assign(infos_.size(), nullptr);
-    portValues_.assign(infos_.size(), kUnknown);
+    controls_ = std::vector<std::atomic<const float*>>(infos_.size());
+    portValues_ = std::vector<std::atomic<float>>(infos_.size());
+    for (std::atomic<float>& value : portValues_)
+        value.store(kUnread, std::memory_order_relaxed);
     pendingEchoes_.assign(infos_.size(), PendingEchoes{});
     hostMoved_.assign(infos_.size(), 0);
+    given_.assign(infos_.size(), kUnknown);
     events_.assign(infos_.size() + 1, clap_event_param_value{});
     eventCount_ = 0;
 }
@@ -48,7 +54,7 @@ void PortRunner::connect(uint32_t port, void* data)
     if (port < PortLayout::kFirstControl)
         audio_[port] = static_cast<float*>(data);
     else if (layout_.isControl(port))
-        controls_[port - PortLayout::kFirstControl] = static_cast<const float*>(data);
+        controls_[port - PortLayout::kFirstControl].store(static_cast<const float*>(data), std::memory_order_relaxed);
     else if (layout_.isMeter(port))
         meters_[port - layout_.firstMeter()] = static_cast<float*>(data);
 }
@@ -58,9 +64,11 @@ void PortRunner::activate(double sampleRate, uint32_t maxFrames)
     sampleRate_ = sampleRate > 0.0 ? sampleRate : 48000.0;
     maxFrames_ = maxFrames > 0 ? maxFrames : kDefaultMaxFrames;
     silence_.assign(maxFrames_, 0.0f);
-    std::fill(portValues_.begin(), portValues_.end(), kUnknown);
+    for (std::atomic<float>& value : portValues_)
+        value.store(kUnread, std::memory_order_relaxed);
     for (PendingEchoes& pending : pendingEchoes_)
         pending.clear();
+    std::fill(given_.begin(), given_.end(), kUnknown);
     std::fill(std::begin(readings_), std::end(readings_), kMeterFloorDb);
     fresh_ = true;
     steadyTime_ = 0;
@@ -112,32 +120,29 @@ void PortRunner::gatherChangedControls()
 {
     eventCount_ = 0;
     for (size_t i = 0; i < infos_.size(); ++i) {
-        const float* port = controls_[i];
-        if (!port)
-            continue;
-        const float held = *port;
-        if (std::isnan(held))
-            continue;
         const clap_param_info& info = infos_[i];
+        const double given = given_[i];
+        given_[i] = kUnknown;
+        const float* port = controls_[i].load(std::memory_order_relaxed);
+        const float held = port ? *port : std::numeric_limits<float>::quiet_NaN();
         const double value = std::clamp(static_cast<double>(held), info.min_value, info.max_value);
         const auto read = static_cast<float>(value);
-        if (read == portValues_[i])
-            continue;
-        portValues_[i] = read;
-        if (pendingEchoes_[i].takeEcho(read))
-            continue;
-        // The host took the control over: echoes still under way are older than its value, and
-        // each that comes now is a move of the host's control like any other.
-        pendingEchoes_[i].clear();
-        hostMoved_[i] = 1;
-        events_[eventCount_++] = valueEvent(info, value);
+        bool moved = false;
+        if (!std::isnan(held) && read != portValues_[i].load(std::memory_order_relaxed)) {
+            portValues_[i].store(read, std::memory_order_relaxed);
+            moved = !pendingEchoes_[i].takeEcho(read);
+        }
+        if (moved) {
+            // The host took the control over: echoes still under way are older than its value,
+            // and each that comes now is a move of the host's control like any other.
+            pendingEchoes_[i].clear();
+            hostMoved_[i] = 1;
+            events_[eventCount_++] = valueEvent(info, value);
+        } else if (!std::isnan(given)) {
+            // The host's control stays as it was: the state's value stands beside it.
+            events_[eventCount_++] = valueEvent(info, given);
+        }
     }
-}
-
-void PortRunner::eventsHandedOver()
-{
-    eventCount_ = 0;
-    std::fill(hostMoved_.begin(), hostMoved_.end(), 0);
 }
 
 void PortRunner::handValuesOver()
@@ -145,6 +150,12 @@ void PortRunner::handValuesOver()
     if (pluginParams_)
         pluginParams_->flush(plugin_, inputList_.list(), outputList_.list());
     eventsHandedOver();
+}
+
+void PortRunner::eventsHandedOver()
+{
+    eventCount_ = 0;
+    std::fill(hostMoved_.begin(), hostMoved_.end(), 0);
 }
 
 void PortRunner::flushWhileInactive(clap_id id, double value)
@@ -158,6 +169,51 @@ void PortRunner::flushWhileInactive(clap_id id, double value)
     events_[0] = valueEvent(info, std::clamp(value, info.min_value, info.max_value));
     eventCount_ = 1;
     handValuesOver();
+}
+
+void PortRunner::flushChangedControlsWhileInactive()
+{
+    if (!plugin_)
+        return;
+    gatherChangedControls();
+    if (eventCount_ > 0)
+        handValuesOver();
+}
+
+void PortRunner::takeControlsAsHeld()
+{
+    for (size_t i = 0; i < infos_.size(); ++i) {
+        // Echoes under way belong to the values before the state.
+        pendingEchoes_[i].clear();
+        const float* port = controls_[i].load(std::memory_order_relaxed);
+        if (port && !std::isnan(*port))
+            portValues_[i].store(
+                static_cast<float>(std::clamp(static_cast<double>(*port), infos_[i].min_value, infos_[i].max_value)),
+                std::memory_order_relaxed);
+    }
+}
+
+std::vector<PortRunner::Pending> PortRunner::pendingControls() const
+{
+    std::vector<Pending> pending;
+    for (size_t i = 0; i < infos_.size(); ++i) {
+        const float* port = controls_[i].load(std::memory_order_relaxed);
+        if (!port)
+            continue;
+        const float held = *port;
+        if (std::isnan(held))
+            continue;
+        const double value = std::clamp(static_cast<double>(held), infos_[i].min_value, infos_[i].max_value);
+        if (static_cast<float>(value) != portValues_[i].load(std::memory_order_relaxed))
+            pending.push_back({static_cast<uint32_t>(i), value});
+    }
+    return pending;
+}
+
+void PortRunner::giveAtNextRun(uint32_t index, double value)
+{
+    if (index < given_.size() && !std::isnan(value))
+        given_[index] = std::clamp(value, infos_[index].min_value, infos_[index].max_value);
 }
 
 void PortRunner::run(uint32_t frames)

@@ -1,7 +1,8 @@
 // Ports as CLAP process calls. The host writes its control values into the control ports and
 // calls run; every value that changed since the last run becomes a CLAP value event at the
 // run's first frame, unless it is the host's echo of a value the plug-in sent it (an edit in
-// the editor), however late the echo comes: the plug-in has that value or a newer one already. The values present at the first run after activate are handed over before
+// the editor), however late the echo comes: the plug-in has that value or a newer one already.
+// The values present at the first run after activate are handed over before
 // the first process call (a flush), so the sound starts at them instead of gliding from the
 // defaults. A run of any length is cut into pieces no longer than the block announced at
 // activate; a 0-frame run or one without output buffers only hands the values over. A NaN in
@@ -13,6 +14,7 @@
 // information, so a test drives it with no LV2 host.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -55,6 +57,23 @@ public:
 
     // [main-thread, not active] Values the host set while nothing runs, to the plug-in at once.
     void flushWhileInactive(clap_id id, double value);
+    // [main-thread, not active] The controls' values that changed since the plug-in last took
+    // them or was given a state, to the plug-in at once, so a state saved now holds them.
+    void flushChangedControlsWhileInactive();
+    // [main-thread, nothing running] A state was just loaded: the controls' present values count
+    // as taken, so only a value the host sets after it changes what the state gave.
+    void takeControlsAsHeld();
+
+    // A control value the host set that no run has taken yet: parameter index and value.
+    struct Pending {
+        uint32_t index;
+        double value;
+    };
+    // [thread-safe] Those values now (a state save may come during a run).
+    std::vector<Pending> pendingControls() const;
+    // [main-thread, active, nothing running] A value a state brought along, to the plug-in at
+    // the next run's first frame unless the host moves that control before it.
+    void giveAtNextRun(uint32_t index, double value);
 
     // The meter readings of the last run, in dB, in meter port order.
     float meterReading(uint32_t meter) const { return readings_[meter]; }
@@ -80,12 +99,17 @@ private:
     std::vector<clap_param_info> infos_;
     PortLayout layout_;
 
-    float* audio_[4] = {};               // in left, in right, out left, out right
-    std::vector<const float*> controls_; // one a parameter; null: not connected
+    float* audio_[4] = {}; // in left, in right, out left, out right
+    // One a parameter; null: not connected. Atomic because a state save may read them while the
+    // host connects ports.
+    std::vector<std::atomic<const float*>> controls_;
     float* meters_[PortLayout::kMeterCount] = {};
-    std::vector<float> portValues_;            // each control as the last run read it, clamped; NaN: unread
+    // Each control as the last run read it, clamped; NaN: unread. Atomic because a state save
+    // may read them during a run.
+    std::vector<std::atomic<float>> portValues_;
     std::vector<PendingEchoes> pendingEchoes_; // the plug-in's own values the host has not echoed yet
     std::vector<uint8_t> hostMoved_;           // the host's change goes with the events at hand
+    std::vector<double> given_; // what giveAtNextRun brought; NaN: nothing
 
     double sampleRate_ = 48000.0;
     uint32_t maxFrames_ = kDefaultMaxFrames;

@@ -78,8 +78,14 @@ bool HeadlessGl::create(int width, int height)
 
 void HeadlessGl::bindFramebuffer() const
 {
-    if (context)
-        glBindFramebuffer(GL_FRAMEBUFFER, buffers.framebuffer);
+    if (!context)
+        return;
+    // The framebuffer's name means something only in its own context: with several of them
+    // (two canvases compared), another may be current.
+    if (eglGetCurrentContext() != static_cast<EGLContext>(context))
+        eglMakeCurrent(static_cast<EGLDisplay>(display), EGL_NO_SURFACE, EGL_NO_SURFACE,
+                       static_cast<EGLContext>(context));
+    glBindFramebuffer(GL_FRAMEBUFFER, buffers.framebuffer);
 }
 
 std::vector<uint8_t> HeadlessGl::readPixels() const

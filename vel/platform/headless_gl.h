@@ -25,6 +25,7 @@ public:
 
     // The offscreen framebuffer: the "default" framebuffer of this context.
     uint32_t framebuffer() const { return buffers.framebuffer; }
+    // Makes this context current when another is, and binds its framebuffer.
     void bindFramebuffer() const;
 
     // RGBA bytes of the bound framebuffer, rows from top to bottom (y down, as drawn).

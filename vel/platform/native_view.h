@@ -1,7 +1,7 @@
 #pragma once
 // The editor's child window inside the host's window, with its own OpenGL 3.3 core context
 // (double buffered, 8 stencil bits, no vertical sync). One implementation per window system,
-// chosen by the build: X11 with GLX, Win32 with WGL. Everything here runs on the main thread.
+// chosen by the build: X11 with GLX, Win32 with WGL. Everything here is [main-thread].
 #include "vel/platform/pixel_box.h"
 #include "vel/platform/present_path.h"
 

@@ -5,7 +5,8 @@
 #include "vel/clap/ext/vel_factory_presets.h"
 #include "vel/clap/ext/vel_param_hints.h"
 
-// The shell's CLAP extension tables, for get_extension; not for use outside vel/shell.
+// The shell's CLAP extension tables, one file each, for get_extension; not for use outside
+// vel/shell.
 namespace vel::shell {
 
 const clap_plugin_audio_ports* audioPortsExtension();
@@ -14,6 +15,7 @@ const clap_plugin_latency* latencyExtension();
 const clap_plugin_render* renderExtension();
 const clap_plugin_tail* tailExtension();
 const clap_plugin_params* paramsExtension();
+const clap_plugin_state* stateExtension();
 // vel's own, for the wrappers into formats that list more than CLAP tells.
 const vel_plugin_param_hints* paramHintsExtension();
 const vel_plugin_factory_presets* factoryPresetsExtension();

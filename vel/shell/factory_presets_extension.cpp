@@ -2,7 +2,6 @@
 #include <cstring>
 
 #include "vel/clap/ext/vel_factory_presets.h"
-#include "vel/clap/guard.h"
 #include "vel/shell/extensions.h"
 #include "vel/shell/plugin.h"
 #include "vel/state/preset_store.h"
@@ -29,7 +28,8 @@ bool CLAP_ABI factoryPresetsGet(const clap_plugin* plugin, uint32_t index, vel_f
     return true;
 }
 
-const vel_plugin_factory_presets kFactoryPresets = {guard<factoryPresetsCount, 0u>, guard<factoryPresetsGet, false>};
+const vel_plugin_factory_presets kFactoryPresets = {guardOn<ThreadRule::MainThread, factoryPresetsCount, 0u>,
+                                                    guardOn<ThreadRule::MainThread, factoryPresetsGet, false>};
 
 } // namespace
 

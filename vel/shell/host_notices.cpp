@@ -1,11 +1,8 @@
-// What the plug-in tells the host on its own: that values or value texts changed, that the state
-// wants saving, and, for a host that takes no edits while it is stopped, the editor's values.
-//
-// Every notice waits for the host's next main-thread callback (on_main_thread, or the editor's
-// timer): a host may answer a rescan by rebuilding its parameter list and windows, and must not
-// be made to do so from inside its own call into the plug-in (a state load) or from inside the
-// editor's event dispatch, which would go on in objects the host just freed.
-#include "vel/shell/plugin.h"
+// Why each notice waits for the host's next main-thread callback: host_notices.h.
+#include "vel/shell/host_notices.h"
+
+#include "vel/clap/clap.h"
+#include "vel/shell/host_extension.h"
 
 namespace vel {
 namespace {
@@ -16,24 +13,40 @@ constexpr uint32_t kIdleTicksBeforeCatchUp = 16;
 
 } // namespace
 
-void Plugin::postNotice(uint32_t notice)
+HostNotices::HostNotices(const clap_host* host, const Params& params, const SessionHooks& effect)
+    : host_(host), params_(params), effect_(effect)
+{
+    textsShown_.reserve(params_.count());
+    for (const ParamDef& def : params_.defs())
+        textsShown_.push_back(TextMapping::of(def));
+}
+
+void HostNotices::post(Notice notice)
 {
     // The host is asked to call back only once until it has done so.
     if (notices_.fetch_or(notice, std::memory_order_acq_rel) == 0 && host_ && host_->request_callback)
         host_->request_callback(host_);
 }
 
-void Plugin::rescanValues() { postNotice(kNoticeValues); }
+void HostNotices::rescanValues() { post(kNoticeValues); }
 
-void Plugin::textsMayHaveChanged() { postNotice(kNoticeTexts); }
+void HostNotices::textsMayHaveChanged() { post(kNoticeTexts); }
 
-void Plugin::markStateDirty() { postNotice(kNoticeDirty); }
+void HostNotices::markStateDirty() { post(kNoticeDirty); }
 
-bool Plugin::takeChangedTextMappings()
+void HostNotices::editQueued()
+{
+    ++catchUp_.pushes;
+    if (auto* hostParams = hostExtension<clap_host_params>(host_, CLAP_EXT_PARAMS);
+        hostParams && hostParams->request_flush)
+        hostParams->request_flush(host_);
+}
+
+bool HostNotices::takeChangedTextMappings()
 {
     bool changed = false;
     for (uint32_t i = 0; i < params_.count(); ++i) {
-        const TextMapping now = TextMapping::of(displayDef(params_.defs()[i]));
+        const TextMapping now = TextMapping::of(effect_.displayDef(params_.defs()[i]));
         if (!(now == textsShown_[i])) {
             textsShown_[i] = now;
             changed = true;
@@ -42,10 +55,8 @@ bool Plugin::takeChangedTextMappings()
     return changed;
 }
 
-void Plugin::onMainThread()
+void HostNotices::onMainThread()
 {
-    if (windowBusy())
-        return; // the editor's next tick tells them
     const uint32_t due = notices_.exchange(0, std::memory_order_acq_rel);
     if (due & (kNoticeValues | kNoticeTexts)) {
         // A value-to-text mapping that really changed (a switch that caps Gain's range) is told
@@ -55,15 +66,16 @@ void Plugin::onMainThread()
         if (takeChangedTextMappings())
             flags |= CLAP_PARAM_RESCAN_TEXT | CLAP_PARAM_RESCAN_VALUES;
         if (flags)
-            if (auto* hostParams = hostExtension<clap_host_params>(CLAP_EXT_PARAMS); hostParams && hostParams->rescan)
+            if (auto* hostParams = hostExtension<clap_host_params>(host_, CLAP_EXT_PARAMS);
+                hostParams && hostParams->rescan)
                 hostParams->rescan(host_, flags);
     }
     if (due & kNoticeDirty)
-        if (auto* hostState = hostExtension<clap_host_state>(CLAP_EXT_STATE); hostState && hostState->mark_dirty)
+        if (auto* hostState = hostExtension<clap_host_state>(host_, CLAP_EXT_STATE); hostState && hostState->mark_dirty)
             hostState->mark_dirty(host_);
 }
 
-void Plugin::onEditorTimer()
+void HostNotices::onEditorTimer(const EditQueue& edits)
 {
     // A host that neither processes nor flushes (some do not while their transport is stopped)
     // never takes the queued edits, so its controls would not follow the editor: after a while
@@ -77,7 +89,7 @@ void Plugin::onEditorTimer()
     } else if (catchUp_.idleTicks < kIdleTicksBeforeCatchUp) {
         ++catchUp_.idleTicks;
     }
-    const bool waiting = !editQueue_.empty();
+    const bool waiting = !edits.empty();
     if (waiting && catchUp_.idleTicks >= kIdleTicksBeforeCatchUp && catchUp_.pushesTold != catchUp_.pushes) {
         catchUp_.pushesTold = catchUp_.pushes;
         catchUp_.told = true;

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "vel/clap/param_value_event.h"
+#include "vel/shell/session.h"
+
 namespace vel::shell {
 
 ParamValue readParamValue(const Params& params, const clap_event_header& header)
@@ -14,7 +17,7 @@ ParamValue readParamValue(const Params& params, const clap_event_header& header)
     const int32_t index = params.indexOf(event->param_id);
     if (index < 0)
         return {};
-    return {index, params.storedForm(static_cast<uint32_t>(index), event->value)};
+    return {index, params.storedForm(ParamIndex(index), event->value)};
 }
 
 bool storeParamValue(Params& params, const ParamValue& value)
@@ -22,7 +25,7 @@ bool storeParamValue(Params& params, const ParamValue& value)
     if (value.index < 0 || std::isnan(value.value))
         return false;
     const auto index = static_cast<uint32_t>(value.index);
-    return params.storeAt(index, value.value) && isStepped(params.defs()[index].kind);
+    return params.storeAt(ParamIndex(index), value.value) && isStepped(params.defs()[index].kind);
 }
 
 bool applyParamValue(Params& params, const clap_event_header& header)
@@ -40,6 +43,26 @@ bool applyParamValues(Params& params, const clap_input_events* in, uint32_t firs
         if (const clap_event_header* header = in->get(in, i))
             stepped = applyParamValue(params, *header) || stepped;
     return stepped;
+}
+
+void flushEdits(Session& session, const clap_output_events* out)
+{
+    EditEvent edit;
+    while (session.takeEdit(edit)) {
+        if (!out || !out->try_push)
+            continue;
+        if (edit.kind == EditEvent::Value) {
+            const clap_event_param_value event = paramValueEvent(edit.paramId, 0, edit.value);
+            out->try_push(out, &event.header);
+        } else {
+            clap_event_param_gesture event{};
+            uint16_t type =
+                edit.kind == EditEvent::GestureBegin ? CLAP_EVENT_PARAM_GESTURE_BEGIN : CLAP_EVENT_PARAM_GESTURE_END;
+            event.header = {sizeof event, 0, CLAP_CORE_EVENT_SPACE_ID, type, 0};
+            event.param_id = edit.paramId;
+            out->try_push(out, &event.header);
+        }
+    }
 }
 
 } // namespace vel::shell

@@ -2,9 +2,15 @@
 #include <cstdint>
 
 #include "vel/clap/clap.h"
+#include "vel/core/edit_queue.h"
 #include "vel/core/params.h"
 
-// Host parameter values as they arrive in an input event list; not for use outside vel/shell.
+// Host parameter values as they arrive in an input event list, and the editor's edits as they
+// leave in an output list; not for use outside vel/shell.
+namespace vel {
+class Session;
+}
+
 namespace vel::shell {
 
 // A core event as its full record; null when the host declared it smaller than that record,
@@ -21,27 +27,31 @@ struct ParamValue {
     double value = 0.0;
 };
 
-// [any-thread] The value event in header, read once.
+// [thread-safe] The value event in header, read once.
 ParamValue readParamValue(const Params& params, const clap_event_header& header);
 
-// [any-thread] Stores a read value; true when a stepped parameter's value changed, as below.
+// [thread-safe] Stores a read value; true when a stepped parameter's value changed, as below.
 bool storeParamValue(Params& params, const ParamValue& value);
 
 // True when storing value would change the store.
 inline bool changesStore(const Params& params, const ParamValue& value)
 {
     return value.index >= 0 && value.value == value.value && // not NaN
-           params.valueAt(static_cast<uint32_t>(value.index)) != value.value;
+           params.valueAt(ParamIndex(value.index)) != value.value;
 }
 
-// [any-thread] Sets the parameter of a core CLAP_EVENT_PARAM_VALUE (the store clamps it);
+// [thread-safe] Sets the parameter of a core CLAP_EVENT_PARAM_VALUE (the store clamps it);
 // every other event, and one declared smaller than its record, changes nothing. True when the
 // stored value of a stepped parameter (OnOff, Selection) changed: such a switch may change how
 // other parameters show their values.
 bool applyParamValue(Params& params, const clap_event_header& header);
 
-// [any-thread] applyParamValue for every event of in from index first on; true when any
+// [thread-safe] applyParamValue for every event of in from index first on; true when any
 // stepped parameter changed.
 bool applyParamValues(Params& params, const clap_input_events* in, uint32_t first);
+
+// [thread-safe] Hands the queued editor edits to the host's output queue (all of them leave the
+// queue; without a queue to take them they are dropped).
+void flushEdits(Session& session, const clap_output_events* out);
 
 } // namespace vel::shell

@@ -2,7 +2,6 @@
 #include <cstring>
 
 #include "vel/clap/ext/vel_param_hints.h"
-#include "vel/clap/guard.h"
 #include "vel/shell/extensions.h"
 #include "vel/shell/plugin.h"
 
@@ -38,7 +37,7 @@ bool CLAP_ABI paramHintsGet(const clap_plugin* plugin, clap_id id, vel_param_hin
     return true;
 }
 
-const vel_plugin_param_hints kParamHints = {guard<paramHintsGet, false>};
+const vel_plugin_param_hints kParamHints = {guardOn<ThreadRule::MainThread, paramHintsGet, false>};
 
 } // namespace
 

@@ -28,16 +28,17 @@ uint32_t SinglePluginFactory::pluginCount(const clap_plugin_factory*) { return 1
 
 const clap_plugin_descriptor* SinglePluginFactory::pluginDescriptor(const clap_plugin_factory* factory, uint32_t index)
 {
-    return index == 0 ? recordOf(factory).descriptor : nullptr;
+    return index == 0 ? recordOf(factory).product->descriptor : nullptr;
 }
 
 const clap_plugin* SinglePluginFactory::createPlugin(const clap_plugin_factory* factory, const clap_host* host,
                                                      const char* pluginId)
 {
     const SinglePluginFactory& self = recordOf(factory);
-    if (!pluginId || std::strcmp(pluginId, self.descriptor->id) != 0)
+    const Product& product = *self.product;
+    if (!pluginId || std::strcmp(pluginId, product.descriptor->id) != 0 || !product.makeEffect)
         return nullptr;
-    Plugin* plugin = self.make(host, self.descriptor);
+    Plugin* plugin = product.makeEffect(host, product);
     return plugin ? plugin->clap() : nullptr;
 }
 

@@ -5,20 +5,14 @@
 #include "vel/clap/guard.h"
 #include "vel/clap/host.h"
 #include "vel/clap/plugin.h"
+#include "vel/shell/product.h"
 
 namespace vel {
 
-class Plugin;
-
 struct SinglePluginFactory {
-    // Makes the plug-in object and sets what its class supplies after construction (theme row,
-    // icon, kind, editor link). May throw (out of memory); the host then gets no plug-in.
-    using Make = Plugin* (*)(const clap_host* host, const clap_plugin_descriptor* descriptor);
-
-    constexpr SinglePluginFactory(const clap_plugin_descriptor& descriptor, Make make)
+    constexpr explicit SinglePluginFactory(const Product& product)
         : clap{guard<pluginCount, 0u>, guard<pluginDescriptor, nullptr>, guard<createPlugin, nullptr>},
-          descriptor(&descriptor),
-          make(make)
+          product(&product)
     {}
 
     // What clap_entry's get_factory answers: this factory for "clap.plugin-factory", null for
@@ -27,8 +21,7 @@ struct SinglePluginFactory {
 
     // First, so that the callbacks find the record from the pointer the host hands them.
     clap_plugin_factory clap;
-    const clap_plugin_descriptor* descriptor;
-    Make make;
+    const Product* product;
 
 private:
     // The host calls these through the guard, which turns an exception into the failure value.
@@ -39,5 +32,8 @@ private:
     static const clap_plugin* createPlugin(const clap_plugin_factory* factory, const clap_host* host,
                                            const char* pluginId);
 };
+
+// The one factory of a product record.
+template <const Product& Record> inline constexpr SinglePluginFactory factoryOf{Record};
 
 } // namespace vel

@@ -100,7 +100,7 @@ std::string writeStateText(const Params& params, const std::vector<StateExtra>& 
     out.push_back('\n');
     auto defs = params.defs();
     for (uint32_t i = 0; i < defs.size(); ++i)
-        appendLine(out, defs[i].key, formatPrecise(params.valueAt(i)));
+        appendLine(out, defs[i].key, formatPrecise(params.valueAt(ParamIndex(i))));
     for (const StateExtra& extra : extras)
         appendLine(out, extra.key, formatPrecise(extra.value));
     for (const TextItem& item : items) {

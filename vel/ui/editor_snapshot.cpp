@@ -46,9 +46,9 @@ bool sameTitle(std::string_view a, std::string_view b) { return upperCase(a) == 
 // (so a key of a row is met at its centre), or nothing.
 template <typename Matches> std::optional<Point> findSpot(WidgetHost& host, Matches matches)
 {
-    float left = host.width, top = host.height, right = -1.0f, bottom = -1.0f;
-    for (float y = 1.0f; y < host.height; y += 2.0f)
-        for (float x = 1.0f; x < host.width; x += 2.0f) {
+    float left = host.width(), top = host.height(), right = -1.0f, bottom = -1.0f;
+    for (float y = 1.0f; y < host.height(); y += 2.0f)
+        for (float x = 1.0f; x < host.width(); x += 2.0f) {
             host.pointerMove({x, y}, false);
             if (matches(Point{x, y})) {
                 left = std::min(left, x), right = std::max(right, x);
@@ -60,33 +60,25 @@ template <typename Matches> std::optional<Point> findSpot(WidgetHost& host, Matc
     return Point{(left + right) / 2.0f, (top + bottom) / 2.0f};
 }
 
-void CLAP_ABI closeSnapshot(const clap_plugin* plugin)
-{
-    try {
-        snapshots().erase(plugin);
-    } catch (...) {}
-}
+void CLAP_ABI closeSnapshot(const clap_plugin* plugin) { snapshots().erase(plugin); }
 
 bool CLAP_ABI openSnapshot(const clap_plugin* plugin, double zoom)
 {
-    try {
-        closeSnapshot(plugin);
-        Plugin* self = Plugin::from(plugin);
-        NVGcontext* context = createNanoVg();
-        if (!context)
-            return false;
-        if (!registerFonts(context)) {
-            deleteNanoVg(context);
-            return false;
-        }
-        self->setZoom(zoom);
-        auto snapshot = std::make_unique<Snapshot>(*self);
-        snapshot->context = context;
-        snapshots()[plugin] = std::move(snapshot);
-        return true;
-    } catch (...) {
+    closeSnapshot(plugin);
+    Plugin* self = Plugin::from(plugin);
+    self->session().setZoom(zoom);
+    // The editor first: an effect's layout that throws then leaves no NanoVG context behind.
+    auto snapshot = std::make_unique<Snapshot>(*self);
+    NVGcontext* context = createNanoVg();
+    if (!context)
+        return false;
+    if (!registerFonts(context)) {
+        deleteNanoVg(context);
         return false;
     }
+    snapshot->context = context;
+    snapshots()[plugin] = std::move(snapshot);
+    return true;
 }
 
 void CLAP_ABI snapshotSize(const clap_plugin* plugin, uint32_t* width, uint32_t* height)
@@ -100,67 +92,59 @@ void CLAP_ABI snapshotSize(const clap_plugin* plugin, uint32_t* width, uint32_t*
 
 bool CLAP_ABI showHelp(const clap_plugin* plugin, const char* control)
 {
-    try {
-        Snapshot* snapshot = find(plugin);
-        if (!snapshot || !control)
-            return false;
-        WidgetHost& host = snapshot->view.host;
-        host.closeMenu();
-        host.helpMode = true;
-        if (!*control) {
-            host.pointerMove({-1.0f, -1.0f}, false); // over nothing: the plug-in's own text
-            return true;
-        }
-        const std::optional<Point> spot = findSpot(
-            host, [&](Point) { return host.helpTarget && sameTitle(host.helpTarget->help()->first, control); });
-        if (spot)
-            host.pointerMove(*spot, false);
-        else
-            host.closeHelp();
-        return spot.has_value();
-    } catch (...) {
+    Snapshot* snapshot = find(plugin);
+    if (!snapshot || !control)
         return false;
+    WidgetHost& host = snapshot->view.host;
+    host.closeMenu();
+    host.setHelpMode(true);
+    if (!*control) {
+        host.pointerMove({-1.0f, -1.0f}, false); // over nothing: the plug-in's own text
+        return true;
     }
+    const std::optional<Point> spot = findSpot(
+        host, [&](Point) { return host.helpTarget() && sameTitle(host.helpTarget()->help()->first, control); });
+    if (spot)
+        host.pointerMove(*spot, false);
+    else
+        host.closeHelp();
+    return spot.has_value();
 }
 
 bool CLAP_ABI openMenu(const clap_plugin* plugin, const char* control)
 {
-    try {
-        Snapshot* snapshot = find(plugin);
-        if (!snapshot || !control)
-            return false;
-        WidgetHost& host = snapshot->view.host;
-        Plugin& self = snapshot->view.plugin;
-        host.closeHelp();
-        const std::optional<Point> spot = findSpot(host, [&](Point p) {
-            const std::optional<uint32_t> id = host.paramAt(p);
-            const ParamDef* def = id ? self.params().find(*id) : nullptr;
-            return def && sameTitle(def->name, control);
-        });
-        if (!spot)
-            return false;
-        snapshot->view.secondaryRelease(*spot, false);
-        return host.menuOpen();
-    } catch (...) {
+    Snapshot* snapshot = find(plugin);
+    if (!snapshot || !control)
         return false;
-    }
+    WidgetHost& host = snapshot->view.host;
+    Plugin& self = snapshot->view.plugin;
+    host.closeHelp();
+    const std::optional<Point> spot = findSpot(host, [&](Point p) {
+        const std::optional<uint32_t> id = host.paramAt(p);
+        const ParamDef* def = id ? self.params().find(*id) : nullptr;
+        return def && sameTitle(def->name, control);
+    });
+    if (!spot)
+        return false;
+    snapshot->view.secondaryRelease(*spot, false);
+    return host.menuOpen();
 }
 
 bool CLAP_ABI drawSnapshot(const clap_plugin* plugin, double dt)
 {
-    try {
-        Snapshot* snapshot = find(plugin);
-        if (!snapshot)
-            return false;
-        snapshot->view.zoom = snapshot->view.plugin.editorSettings().zoom;
-        snapshot->view.drawFrame(snapshot->context, dt);
-        return true;
-    } catch (...) {
+    Snapshot* snapshot = find(plugin);
+    if (!snapshot)
         return false;
-    }
+    snapshot->view.zoom = snapshot->view.plugin.session().editorSettings().zoom;
+    snapshot->view.drawFrame(snapshot->context, dt);
+    return true;
 }
 
-const vel_editor_snapshot kSnapshot = {openSnapshot, snapshotSize, showHelp, openMenu, drawSnapshot, closeSnapshot};
+// Every slot through the guard with its thread, as the CLAP tables are.
+using enum ThreadRule;
+const vel_editor_snapshot kSnapshot = {guardOn<MainThread, openSnapshot, false>, guardOn<MainThread, snapshotSize>,
+                                       guardOn<MainThread, showHelp, false>,     guardOn<MainThread, openMenu, false>,
+                                       guardOn<MainThread, drawSnapshot, false>, guardOn<MainThread, closeSnapshot>};
 
 } // namespace
 

@@ -30,14 +30,13 @@ int toPixels(float logical, double zoom) { return static_cast<int>(std::lround(s
 
 } // namespace
 
-EditorView::EditorView(Plugin& plugin) : plugin(plugin), zoom(plugin.editorSettings().zoom)
+EditorView::EditorView(Plugin& plugin) : plugin(plugin), zoom(plugin.session().editorSettings().zoom)
 {
-    host.defaultTitle = descriptorText(plugin, &clap_plugin_descriptor::name);
-    host.defaultText = std::string(plugin.description());
-    host.version = descriptorText(plugin, &clap_plugin_descriptor::version);
-    if (descriptorText(plugin, &clap_plugin_descriptor::vendor) != authorHandle)
-        host.credit = "KAVLO " + std::string(makerCredit);
-    const auto [width, height] = plugin.editorLogicalSize();
+    const bool byAuthor = descriptorText(plugin, &clap_plugin_descriptor::vendor) == authorHandle;
+    host.setDefaultHelp(descriptorText(plugin, &clap_plugin_descriptor::name), std::string(plugin.description()),
+                        descriptorText(plugin, &clap_plugin_descriptor::version),
+                        byAuthor ? std::string() : "KAVLO " + std::string(makerCredit));
+    const auto [width, height] = plugin.session().editorLogicalSize();
     rebuild(width, height);
 }
 
@@ -62,9 +61,9 @@ void EditorView::rebuild(float width, float height)
         host.add<PresetBrowser>(&plugin, &host, &browser, Rect{16.0f, 48.0f, width - 32.0f, height - 64.0f});
 }
 
-int EditorView::pixelWidth() const { return toPixels(host.width, zoom); }
+int EditorView::pixelWidth() const { return toPixels(host.width(), zoom); }
 
-int EditorView::pixelHeight() const { return toPixels(host.height, zoom); }
+int EditorView::pixelHeight() const { return toPixels(host.height(), zoom); }
 
 void EditorView::advance(double dt)
 {
@@ -102,24 +101,24 @@ PixelBox EditorView::drawFrame(NVGcontext* context, double dt, Present present)
             return whole;
         }
         paint(context);
-        host.damage.addAll(); // the kept frames, if any, missed this one
+        host.damage().addAll(); // the kept frames, if any, missed this one
         stillStale = true;
         return whole;
     }
     const Scene scene = currentScene(context);
     damageMovedValues();
     if (fresh || !(scene == drawnScene))
-        host.damage.addAll();
+        host.damage().addAll();
     drawnScene = scene;
     if (!stepped)
         advance(dt);
     // What changed under the moving widgets is kept apart: the still layer repaints only that.
-    const Damage still = host.damage;
-    host.damage.add(stepDamage);
+    const Damage still = host.damage();
+    host.damage().add(stepDamage);
     const std::vector<const Widget*> moving = std::move(stepMoving);
     endStep();
-    const PixelBox box = host.damage.pixels(zoom, width, height);
-    if (!host.damage.nothing()) {
+    const PixelBox box = host.damage().pixels(zoom, width, height);
+    if (!host.damage().nothing()) {
         glViewport(0, 0, width, height);
         const bool stillFresh = stillFrame.ensure(width, height);
         const std::vector<const Widget*> over = host.paintedOver(moving);
@@ -134,13 +133,13 @@ PixelBox EditorView::drawFrame(NVGcontext* context, double dt, Present present)
                 paintWithin(context, under, WidgetHost::Layer::Still, over);
             }
             stillFrame.presentTo(kept.name(), box.left, height - box.bottom, box.width(), box.height());
-            paintWithin(context, host.damage, WidgetHost::Layer::Over, over);
+            paintWithin(context, host.damage(), WidgetHost::Layer::Over, over);
         } else {
             stillStale = true;
             kept.bind();
-            paintWithin(context, host.damage, WidgetHost::Layer::All, {});
+            paintWithin(context, host.damage(), WidgetHost::Layer::All, {});
         }
-        host.damage.clear();
+        host.damage().clear();
     }
     wholeFrameIn = kept.name();
     if (present == Present::Whole || !sameTarget) {
@@ -174,14 +173,14 @@ void EditorView::paint(NVGcontext* context, const Rect* within, WidgetHost::Laye
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     // Over the still layer only the stencil starts afresh.
     glClear(layer == WidgetHost::Layer::Over ? GL_STENCIL_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    nvgBeginFrame(context, host.width, host.height, static_cast<float>(zoom));
+    nvgBeginFrame(context, host.width(), host.height(), static_cast<float>(zoom));
     host.drawAll(context, within, layer, moving);
     if (plugin.canResize() && layer != WidgetHost::Layer::Still) {
         // The resize grip: three short diagonals in the bottom-right corner.
         nvgBeginPath(context);
         for (int i = 1; i <= 3; ++i) {
-            nvgMoveTo(context, host.width - 4.0f * i, host.height - 2.0f);
-            nvgLineTo(context, host.width - 2.0f, host.height - 4.0f * i);
+            nvgMoveTo(context, host.width() - 4.0f * i, host.height() - 2.0f);
+            nvgLineTo(context, host.width() - 2.0f, host.height() - 4.0f * i);
         }
         nvgStrokeWidth(context, 1.0f);
         nvgStrokeColor(context, rgbColour(palette::faintText));
@@ -196,16 +195,16 @@ EditorView::Scene EditorView::currentScene(NVGcontext* context) const
     scene.theme = plugin.theme();
     scene.context = context;
     scene.zoom = zoom;
-    scene.width = host.width;
-    scene.height = host.height;
-    scene.helpMode = host.helpMode;
+    scene.width = host.width();
+    scene.height = host.height();
+    scene.helpMode = host.helpMode();
     scene.browserOpen = browser.open;
-    scene.payload = host.payload.has_value();
-    scene.menu = host.menu.get();
-    scene.helpTarget = host.helpTarget;
-    scene.textEntry = host.textEntryWidget;
-    scene.captured = host.captured;
-    scene.filesTarget = host.filesTarget;
+    scene.payload = host.payload().has_value();
+    scene.menu = host.menu();
+    scene.helpTarget = host.helpTarget();
+    scene.textEntry = host.textEntryWidget();
+    scene.captured = host.captured();
+    scene.filesTarget = host.filesTarget();
     return scene;
 }
 
@@ -217,10 +216,10 @@ void EditorView::damageMovedValues()
         drawnTexts.clear();
         for (const ParamDef& def : params.defs())
             drawnTexts.push_back(TextMapping::of(plugin.displayDef(def)));
-        host.damage.addAll();
+        host.damage().addAll();
     }
     for (uint32_t i = 0; i < params.count(); ++i) {
-        const double now = params.valueAt(i);
+        const double now = params.valueAt(ParamIndex(i));
         // A switch may change how another value reads (a cap on Gain's range) without moving it.
         const TextMapping texts = TextMapping::of(plugin.displayDef(params.defs()[i]));
         // Exact: any change at all may show in some caption. A NaN never equals, so it repaints.
@@ -234,29 +233,29 @@ void EditorView::damageMovedValues()
 void EditorView::primaryPress(Point p, bool fine, bool isDouble)
 {
     // Every press starts an action of its own, even after a press whose release never came.
-    plugin.endAllChanges();
+    plugin.session().endAllChanges();
     pressed = true;
-    plugin.beginChange();
+    plugin.session().beginChange();
     host.pointerPress(p, fine, isDouble);
 }
 
 void EditorView::keyAction()
 {
     if (!pressed)
-        plugin.endAllChanges();
+        plugin.session().endAllChanges();
 }
 
 EditorView::~EditorView()
 {
-    host.reset(host.width, host.height);
-    plugin.endAllChanges();
+    host.reset(host.width(), host.height());
+    plugin.session().endAllChanges();
 }
 
 void EditorView::primaryRelease()
 {
     pressed = false;
     host.pointerRelease();
-    plugin.endAllChanges();
+    plugin.session().endAllChanges();
 }
 
 void EditorView::secondaryRelease(Point p, bool fine)

@@ -36,7 +36,7 @@ public:
     // first, then the plug-in's widgets. A plug-in with factory presets also gets the preset bar
     // right after the header and the preset browser last, above everything else.
     void rebuild(float width, float height);
-    void rebuild() { rebuild(host.width, host.height); }
+    void rebuild() { rebuild(host.width(), host.height()); }
 
     // Pixels are logical units times the zoom, rounded to the nearest integer, halves away
     // from zero.
@@ -65,7 +65,7 @@ public:
     // frame was painted straight into it), to read a capture from.
     uint32_t wholeFrame() const { return wholeFrameIn; }
     // The next frame is painted whole.
-    void invalidate() { host.damage.addAll(); }
+    void invalidate() { host.damage().addAll(); }
     // Deletes the kept frame's GL objects; before its context goes.
     void releaseKeptFrame()
     {

@@ -2,6 +2,7 @@
 
 #include "vel/clap/guard.h"
 #include "vel/platform/window_system.h"
+#include "vel/shell/host_extension.h"
 #include "vel/shell/plugin.h"
 #include "vel/ui/editor_snapshot.h"
 #include "vel/ui/own_ticks.h"
@@ -21,7 +22,7 @@ Window::ViewFactory& viewFactory()
 
 Plugin& self(const clap_plugin* plugin) { return *Plugin::from(plugin); }
 
-Window* windowOf(const clap_plugin* plugin) { return dynamic_cast<Window*>(self(plugin).window.get()); }
+EditorWindow* windowOf(const clap_plugin* plugin) { return self(plugin).editor().window(); }
 
 const char* ourApi()
 {
@@ -49,22 +50,19 @@ bool getPreferredApi(const clap_plugin*, const char** api, bool* floating)
 // [main-thread] One tick of the open editor, from the host's timer or the editor's own.
 void tickEditor(Plugin& p)
 {
-    if (p.windowBusy())
+    if (p.editor().busy())
         return;
-    p.onEditorTimer();
-    p.tickWindow([](EditorWindow& window) {
-        if (auto* ours = dynamic_cast<Window*>(&window))
-            ours->tick();
-    });
+    p.notices().onEditorTimer(p.session().editQueue());
+    p.editor().tick();
 }
 
 bool registerHostTimer(Plugin& p)
 {
-    auto* timers = p.hostExtension<clap_host_timer_support>(CLAP_EXT_TIMER_SUPPORT);
+    auto* timers = hostExtension<clap_host_timer_support>(p.host(), CLAP_EXT_TIMER_SUPPORT);
     clap_id id = CLAP_INVALID_ID;
     if (!timers || !timers->register_timer || !timers->register_timer(p.host(), kTimerPeriodMs, &id))
         return false;
-    p.setTimerId(id);
+    p.editor().setTimerId(id);
     return true;
 }
 
@@ -74,20 +72,20 @@ bool guiCreate(const clap_plugin* plugin, const char* api, bool floating)
     if (!isApiSupported(plugin, api, floating))
         return false;
     Plugin& p = self(plugin);
-    auto window = std::make_unique<Window>(p, p.editorSettings().zoom, viewFactory());
+    auto window = std::make_unique<Window>(p, p.session().editorSettings().zoom, viewFactory());
     // One timer however often create is called: a second registration would tick twice.
-    if (p.timerId() == UINT32_MAX && !registerHostTimer(p)) {
+    if (p.editor().timerId() == UINT32_MAX && !registerHostTimer(p)) {
         // Without ticks the editor would never draw nor answer a click: its own, or none.
-        window->ownTicks = OwnTicks::start(p, kTimerPeriodMs, &tickEditor);
-        if (!window->ownTicks)
+        window->setOwnTicks(OwnTicks::start(p, kTimerPeriodMs, &tickEditor));
+        if (!window->hasOwnTicks())
             return false;
     }
-    p.replaceWindow(std::move(window));
+    p.editor().replace(std::move(window));
     return true;
 }
 
 // [main-thread]
-void guiDestroy(const clap_plugin* plugin) { self(plugin).closeEditor(); }
+void guiDestroy(const clap_plugin* plugin) { self(plugin).editor().close(); }
 
 // [main-thread] The editor has its own zoom.
 bool guiSetScale(const clap_plugin*, double) { return false; }
@@ -95,7 +93,7 @@ bool guiSetScale(const clap_plugin*, double) { return false; }
 // [main-thread]
 bool guiGetSize(const clap_plugin* plugin, uint32_t* width, uint32_t* height)
 {
-    Window* window = windowOf(plugin);
+    EditorWindow* window = windowOf(plugin);
     if (!window || !width || !height)
         return false;
     *width = static_cast<uint32_t>(window->pixelWidth());
@@ -118,7 +116,7 @@ bool guiGetResizeHints(const clap_plugin* plugin, clap_gui_resize_hints* hints)
 // [main-thread]
 bool guiAdjustSize(const clap_plugin* plugin, uint32_t* width, uint32_t* height)
 {
-    Window* window = windowOf(plugin);
+    EditorWindow* window = windowOf(plugin);
     if (!window || !width || !height)
         return false;
     window->adjustSize(*width, *height);
@@ -128,14 +126,14 @@ bool guiAdjustSize(const clap_plugin* plugin, uint32_t* width, uint32_t* height)
 // [main-thread]
 bool guiSetSize(const clap_plugin* plugin, uint32_t width, uint32_t height)
 {
-    Window* window = windowOf(plugin);
+    EditorWindow* window = windowOf(plugin);
     return window && window->setSize(width, height);
 }
 
 // [main-thread]
 bool guiSetParent(const clap_plugin* plugin, const clap_window* parent)
 {
-    Window* window = windowOf(plugin);
+    EditorWindow* window = windowOf(plugin);
     if (!window || !parent || !parent->api || std::strcmp(parent->api, ourApi()) != 0)
         return false;
     uintptr_t handle = std::strcmp(ourApi(), CLAP_WINDOW_API_WIN32) == 0 ? reinterpret_cast<uintptr_t>(parent->win32)
@@ -150,7 +148,7 @@ void guiSuggestTitle(const clap_plugin*, const char*) {}
 // [main-thread]
 bool guiShow(const clap_plugin* plugin)
 {
-    if (Window* window = windowOf(plugin))
+    if (EditorWindow* window = windowOf(plugin))
         window->show();
     return true;
 }
@@ -158,7 +156,7 @@ bool guiShow(const clap_plugin* plugin)
 // [main-thread]
 bool guiHide(const clap_plugin* plugin)
 {
-    if (Window* window = windowOf(plugin))
+    if (EditorWindow* window = windowOf(plugin))
         window->hide();
     return true;
 }
@@ -169,24 +167,25 @@ void onTimer(const clap_plugin* plugin, clap_id) { tickEditor(self(plugin)); }
 // [main-thread] The editor's own timer descriptor, where the host offered no timer.
 void onFd(const clap_plugin* plugin, int fd, clap_posix_fd_flags_t)
 {
-    if (Window* window = windowOf(plugin); window && window->ownTicks)
-        window->ownTicks->onFd(fd);
+    if (EditorWindow* window = windowOf(plugin))
+        window->ownTimerReady(fd);
 }
 
 // Every entry goes through the shared guard: an exception (out of memory while building the
 // editor) becomes the failure value instead of unwinding into the host.
-const clap_plugin_gui kGui = {guard<isApiSupported, false>, guard<getPreferredApi, false>,
-                              guard<guiCreate, false>,      guard<guiDestroy>,
-                              guard<guiSetScale, false>,    guard<guiGetSize, false>,
-                              guard<guiCanResize, false>,   guard<guiGetResizeHints, false>,
-                              guard<guiAdjustSize, false>,  guard<guiSetSize, false>,
-                              guard<guiSetParent, false>,   guard<guiSetTransient, false>,
-                              guard<guiSuggestTitle>,       guard<guiShow, false>,
-                              guard<guiHide, false>};
+using enum ThreadRule;
+const clap_plugin_gui kGui = {guardOn<MainThread, isApiSupported, false>, guardOn<MainThread, getPreferredApi, false>,
+                              guardOn<MainThread, guiCreate, false>,      guardOn<MainThread, guiDestroy>,
+                              guardOn<MainThread, guiSetScale, false>,    guardOn<MainThread, guiGetSize, false>,
+                              guardOn<MainThread, guiCanResize, false>,   guardOn<MainThread, guiGetResizeHints, false>,
+                              guardOn<MainThread, guiAdjustSize, false>,  guardOn<MainThread, guiSetSize, false>,
+                              guardOn<MainThread, guiSetParent, false>,   guardOn<MainThread, guiSetTransient, false>,
+                              guardOn<MainThread, guiSuggestTitle>,       guardOn<MainThread, guiShow, false>,
+                              guardOn<MainThread, guiHide, false>};
 // [main-thread] A key the host hands over itself; false leaves it to the host.
 bool onHostKey(const clap_plugin* plugin, uint32_t key, uint32_t character, const char* typed, uint32_t modifiers)
 {
-    Window* window = windowOf(plugin);
+    EditorWindow* window = windowOf(plugin);
     if (!window || key > VEL_KEY_DOWN)
         return false;
     static_assert(VEL_KEY_DOWN == static_cast<uint32_t>(platform::Key::Down) &&
@@ -204,9 +203,9 @@ bool onHostKey(const clap_plugin* plugin, uint32_t key, uint32_t character, cons
     return window->hostKey(event, typed ? std::string_view(typed) : std::string_view());
 }
 
-const clap_plugin_timer_support kTimerSupport = {guard<onTimer>};
-const vel_plugin_editor_keys kEditorKeys = {guard<onHostKey, false>};
-const clap_plugin_posix_fd_support kPosixFdSupport = {guard<onFd>};
+const clap_plugin_timer_support kTimerSupport = {guardOn<MainThread, onTimer>};
+const vel_plugin_editor_keys kEditorKeys = {guardOn<MainThread, onHostKey, false>};
+const clap_plugin_posix_fd_support kPosixFdSupport = {guardOn<MainThread, onFd>};
 
 const void* extension(const char* id)
 {

@@ -4,8 +4,8 @@
 
 namespace vel::ui {
 
-// The "clap.gui" and "clap.timer-support" tables over vel::ui::Window, for the product's
-// factory to install with Plugin::setEditorLink.
+// The "clap.gui" and "clap.timer-support" tables over vel::ui::Window, for a product's record
+// to name (Product::editor).
 const EditorLink& editorLink();
 
 // The views of the windows that create makes from now on; empty for the system's child view.

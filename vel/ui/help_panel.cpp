@@ -26,10 +26,10 @@ struct Content {
 
 Content contentOf(const WidgetHost& host)
 {
-    if (host.helpTarget)
-        if (auto help = host.helpTarget->help())
-            return {host.helpTarget->bounds, std::move(help->first), std::move(help->second)};
-    return {std::nullopt, host.defaultTitle, host.defaultText};
+    if (host.helpTarget())
+        if (auto help = host.helpTarget()->help())
+            return {host.helpTarget()->bounds, std::move(help->first), std::move(help->second)};
+    return {std::nullopt, host.defaultTitle(), host.defaultText()};
 }
 
 void setBodyFont(NVGcontext* vg)
@@ -62,7 +62,7 @@ Layout layoutOf(NVGcontext* vg, const WidgetHost& host)
     Layout l{contentOf(host), 0.0f, {}};
     l.body = wrappedHeight(vg, l.content.text);
     const float hint = l.content.target ? 0.0f : wrappedHeight(vg, help_panel::hint) + hintGap;
-    l.box = helpPanelRect(host.width, host.height, l.body + 43.0f + hint, l.content.target);
+    l.box = helpPanelRect(host.width(), host.height(), l.body + 43.0f + hint, l.content.target);
     return l;
 }
 
@@ -97,17 +97,17 @@ Rect helpPanelRect(float W, float H, float P, const std::optional<Rect>& target)
 
 Rect helpPanelBox(NVGcontext* vg, const WidgetHost& host)
 {
-    if (!vg || !host.helpMode)
+    if (!vg || !host.helpMode())
         return {};
     return layoutOf(vg, host).box;
 }
 
 void drawHelpPanel(NVGcontext* vg, const WidgetHost& host)
 {
-    if (!vg || !host.helpMode)
+    if (!vg || !host.helpMode())
         return;
-    const float W = host.width;
-    const float H = host.height;
+    const float W = host.width();
+    const float H = host.height();
 
     // Dim everything below the header.
     nvgBeginPath(vg);
@@ -118,10 +118,10 @@ void drawHelpPanel(NVGcontext* vg, const WidgetHost& host)
     nvgFill(vg);
 
     // Outline what can be explained, the target more strongly.
-    for (const auto& widget : host.widgets) {
+    for (const auto& widget : host.widgets()) {
         if (!widget->help())
             continue;
-        const bool isTarget = widget.get() == host.helpTarget;
+        const bool isTarget = widget.get() == host.helpTarget();
         const float s = isTarget ? 2.0f : 1.0f;
         const float grow = 3.0f + s / 2.0f;
         const Rect& b = widget->bounds;
@@ -144,10 +144,11 @@ void drawHelpPanel(NVGcontext* vg, const WidgetHost& host)
     drawCaption(vg, left, rowTop, l.content.title, themeColour(ThemeRole::ValueText), topLeft);
     if (!l.content.target) {
         const NVGcolor grey = rgbColour(palette::secondaryText);
-        if (!host.version.empty())
-            drawCaption(vg, left + captionWidth(vg, l.content.title) + 8.0f, rowTop, host.version, grey, topLeft);
-        if (!host.credit.empty())
-            drawCaption(vg, r.x + r.w - help_panel::margin, rowTop, host.credit, grey, NVG_ALIGN_RIGHT | NVG_ALIGN_TOP);
+        if (!host.version().empty())
+            drawCaption(vg, left + captionWidth(vg, l.content.title) + 8.0f, rowTop, host.version(), grey, topLeft);
+        if (!host.credit().empty())
+            drawCaption(vg, r.x + r.w - help_panel::margin, rowTop, host.credit(), grey,
+                        NVG_ALIGN_RIGHT | NVG_ALIGN_TOP);
     }
     drawWrapped(vg, left, r.y + bodyTop, l.content.text, palette::primaryText);
     if (!l.content.target)

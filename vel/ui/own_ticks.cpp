@@ -1,5 +1,6 @@
 #include "vel/ui/own_ticks.h"
 
+#include "vel/shell/host_extension.h"
 #include "vel/shell/plugin.h"
 
 namespace vel::ui {
@@ -18,7 +19,7 @@ std::unique_ptr<OwnTicks> OwnTicks::start(Plugin& plugin, uint32_t periodMs, Tic
 
 bool OwnTicks::startDescriptor(uint32_t periodMs)
 {
-    auto* fds = plugin_.hostExtension<clap_host_posix_fd_support>(CLAP_EXT_POSIX_FD_SUPPORT);
+    auto* fds = hostExtension<clap_host_posix_fd_support>(plugin_.host(), CLAP_EXT_POSIX_FD_SUPPORT);
     if (!fds || !fds->register_fd || !fds->unregister_fd || !descriptor_.open(periodMs))
         return false;
     registered_ = fds->register_fd(plugin_.host(), descriptor_.fd(), CLAP_POSIX_FD_READ);
@@ -31,7 +32,7 @@ OwnTicks::~OwnTicks()
 {
     timer_.stop();
     if (registered_)
-        if (auto* fds = plugin_.hostExtension<clap_host_posix_fd_support>(CLAP_EXT_POSIX_FD_SUPPORT);
+        if (auto* fds = hostExtension<clap_host_posix_fd_support>(plugin_.host(), CLAP_EXT_POSIX_FD_SUPPORT);
             fds && fds->unregister_fd)
             fds->unregister_fd(plugin_.host(), descriptor_.fd());
     // The descriptor closes only once the host no longer watches it.

@@ -142,9 +142,9 @@ std::vector<MenuItem> paramMenu(Plugin& plugin, uint32_t id)
     const double reset = def->defaultValue;
     // The definition's own text, not the display one: the default is named in the parameter's unit.
     items.push_back(MenuItem::makeAction("Reset to " + formatValue(*def, reset), [&plugin, id, reset] {
-        plugin.beginEdit(id);
-        plugin.performEdit(id, reset);
-        plugin.endEdit(id);
+        plugin.session().beginEdit(id);
+        plugin.session().performEdit(id, reset);
+        plugin.session().endEdit(id);
     }));
 
     const clap_host_context_menu* ext = hostContextMenu(plugin.host());

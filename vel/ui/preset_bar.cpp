@@ -65,7 +65,7 @@ bool PresetBar::randomize() const { return plugin && plugin->canRandomize(); }
 
 PresetBar::Layout PresetBar::layout() const { return layout(bounds, randomize()); }
 
-std::string PresetBar::copyCaption() const { return plugin && plugin->onB() ? "B>A" : "A>B"; }
+std::string PresetBar::copyCaption() const { return plugin && plugin->session().onB() ? "B>A" : "A>B"; }
 
 std::optional<Help> PresetBar::help() const
 {
@@ -77,19 +77,19 @@ std::optional<Help> PresetBar::help() const
 
 bool PresetBar::editAreaContains(Point p) const { return textEntry && layout().name.contains(p.x, p.y); }
 
-std::string PresetBar::editText() const { return plugin ? plugin->currentPreset() : std::string(); }
+std::string PresetBar::editText() const { return plugin ? plugin->session().currentPreset() : std::string(); }
 
 void PresetBar::commitEdit(const std::string& text)
 {
     if (plugin)
-        plugin->savePreset(text); // a refused name leaves the old one showing
+        plugin->session().savePreset(text); // a refused name leaves the old one showing
 }
 
 void PresetBar::step(int direction)
 {
-    const std::vector<std::string> names = plugin->presetNames();
-    if (const std::optional<size_t> index = stepIndex(names, plugin->currentPreset(), direction))
-        plugin->loadPreset(names[*index]);
+    const std::vector<std::string> names = plugin->session().presetNames();
+    if (const std::optional<size_t> index = stepIndex(names, plugin->session().currentPreset(), direction))
+        plugin->session().loadPreset(names[*index]);
 }
 
 void PresetBar::press(Point p, bool)
@@ -106,17 +106,17 @@ void PresetBar::press(Point p, bool)
         if (host)
             host->beginTextEntry(this);
     } else if (in(Undo))
-        plugin->undo();
+        plugin->session().undo();
     else if (in(Redo))
-        plugin->redo();
+        plugin->session().redo();
     else if (in(AB))
-        plugin->switchAB();
+        plugin->session().switchAB();
     else if (in(Copy))
-        plugin->copyToOther();
+        plugin->session().copyToOther();
     else if (in(Dice)) // empty, so never hit, without randomising
-        plugin->dice();
+        plugin->session().dice();
     else if (in(Mutate))
-        plugin->mutate();
+        plugin->session().mutate();
     else if (l.name.contains(p.x, p.y) && !textEntry && browserOpen)
         *browserOpen = !*browserOpen;
 }
@@ -133,7 +133,7 @@ void PresetBar::draw(NVGcontext* context)
     drawKeyBox(context, ab, rgbColour(hot(ab) ? palette::faceRaised : palette::face));
     const Rect face = faceRect(ab);
     const float cx = face.x + face.w / 2.0f, cy = face.y + face.h / 2.0f;
-    const bool onB = plugin && plugin->onB();
+    const bool onB = plugin && plugin->session().onB();
     const NVGcolor playing = themeColour(ThemeRole::ValueText), resting = rgbColour(palette::secondaryText);
     drawCaption(context, cx - ab.w / 4.0f, cy, "A", onB ? resting : playing, NVG_ALIGN_CENTER | NVG_ALIGN_MIDDLE);
     drawCaption(context, cx + ab.w / 4.0f, cy, "B", onB ? playing : resting, NVG_ALIGN_CENTER | NVG_ALIGN_MIDDLE);
@@ -172,7 +172,7 @@ void PresetBar::drawNameField(NVGcontext* context, const Rect& field)
         nvgFillColor(context, themeColour(ThemeRole::Accent));
         nvgFill(context);
     } else {
-        const std::string name = plugin ? plugin->currentPreset() : std::string();
+        const std::string name = plugin ? plugin->session().currentPreset() : std::string();
         if (name.empty())
             drawText(context, field.x + 8.0f, cy, "No preset", "mono", 12.0f, rgbColour(palette::secondaryText), align,
                      0.0f);

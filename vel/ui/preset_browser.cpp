@@ -67,7 +67,10 @@ std::optional<Help> PresetBrowser::help() const
     return Help{"Preset browser", helpText};
 }
 
-void PresetBrowser::reloadEntries() { entries = plugin ? plugin->browserEntries() : std::vector<PresetEntry>(); }
+void PresetBrowser::reloadEntries()
+{
+    entries = plugin ? plugin->session().browserEntries() : std::vector<PresetEntry>();
+}
 
 void PresetBrowser::refresh()
 {
@@ -138,11 +141,11 @@ void PresetBrowser::press(Point p, bool)
         const std::string name = list[i].entry->name; // the entries are rebuilt below
         if (p.x < r.x + starWidth) {
             if (plugin) {
-                plugin->presets().setFavourite(name, !list[i].entry->favourite);
+                plugin->session().presets().setFavourite(name, !list[i].entry->favourite);
                 reloadEntries();
             }
         } else if (plugin) {
-            plugin->loadPreset(name);
+            plugin->session().loadPreset(name);
         }
         return;
     }
@@ -152,10 +155,10 @@ void PresetBrowser::step(int direction)
 {
     const BrowserGeometry g = geometry();
     const std::vector<BrowserRow> list = rows();
-    const std::optional<size_t> target = steppedRow(list, plugin ? plugin->currentPreset() : "", direction);
+    const std::optional<size_t> target = steppedRow(list, plugin ? plugin->session().currentPreset() : "", direction);
     if (!target || !plugin)
         return;
-    plugin->loadPreset(list[*target].entry->name);
+    plugin->session().loadPreset(list[*target].entry->name);
     clampScroll(list, g);
     state->scroll = scrollToShow(*target, state->scroll, g.rowsPerColumn(), g.visibleColumns());
 }
@@ -260,7 +263,7 @@ void PresetBrowser::drawTopLine(NVGcontext* context, const BrowserGeometry& g, s
 void PresetBrowser::drawRows(NVGcontext* context, const BrowserGeometry& g, const std::vector<BrowserRow>& list)
 {
     const Rect area = g.listArea();
-    const std::string_view current = plugin ? std::string_view(plugin->currentPreset()) : std::string_view();
+    const std::string_view current = plugin ? std::string_view(plugin->session().currentPreset()) : std::string_view();
     const NVGcolor accent = themeColour(ThemeRole::Accent);
     nvgSave(context);
     nvgScissor(context, area.x, area.y, area.w, area.h);

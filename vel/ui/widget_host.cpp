@@ -17,20 +17,20 @@ WidgetHost::~WidgetHost() = default;
 
 void WidgetHost::reset(float newWidth, float newHeight)
 {
-    damage.addAll();
+    damage_.addAll();
     endTextEntry(true);
-    menu.reset();
-    helpTarget = nullptr;
-    payload.reset();
-    payloadTarget = nullptr;
-    filesTarget = nullptr;
+    menu_.reset();
+    helpTarget_ = nullptr;
+    payload_.reset();
+    payloadTarget_ = nullptr;
+    filesTarget_ = nullptr;
     // A drag cut short still ends its gesture, or the host would keep the parameter touched.
     releaseCaptured();
-    // The widgets go next, so nothing may call them any more.
-    hovered = nullptr;
-    widgets.clear();
-    width = newWidth;
-    height = newHeight;
+    // The widgets_ go next, so nothing may call them any more.
+    hovered_ = nullptr;
+    widgets_.clear();
+    width_ = newWidth;
+    height_ = newHeight;
 }
 
 void WidgetHost::draw(NVGcontext* context, double dt)
@@ -45,7 +45,7 @@ Damage WidgetHost::tickAll(double dt)
 {
     Damage changed;
     changed.clear();
-    for (auto& widget : widgets) {
+    for (auto& widget : widgets_) {
         const bool wasAnimating = widget->animating();
         widget->tick(dt);
         widget->damageLook(changed, wasAnimating);
@@ -56,7 +56,7 @@ Damage WidgetHost::tickAll(double dt)
 std::vector<const Widget*> WidgetHost::animatingWidgets() const
 {
     std::vector<const Widget*> moving;
-    for (const auto& widget : widgets)
+    for (const auto& widget : widgets_)
         if (widget->animating())
             moving.push_back(widget.get());
     return moving;
@@ -79,7 +79,7 @@ bool among(const std::vector<const Widget*>& list, const Widget* widget)
 std::vector<const Widget*> WidgetHost::paintedOver(const std::vector<const Widget*>& moving) const
 {
     std::vector<const Widget*> over;
-    for (const auto& widget : widgets) {
+    for (const auto& widget : widgets_) {
         const Rect& b = widget->bounds;
         // Both may reach that far past their bounds.
         const Rect grown{b.x - 2.0f * reach, b.y - 2.0f * reach, b.w + 4.0f * reach, b.h + 4.0f * reach};
@@ -93,9 +93,9 @@ std::vector<const Widget*> WidgetHost::paintedOver(const std::vector<const Widge
 
 void WidgetHost::damageParam(uint32_t id)
 {
-    for (auto& widget : widgets)
+    for (auto& widget : widgets_)
         if (widget->showsParam(id))
-            damage.add(widget->bounds);
+            damage_.add(widget->bounds);
 }
 
 namespace {
@@ -113,11 +113,11 @@ void WidgetHost::drawAll(NVGcontext* context, const Rect* within, Layer layer,
 {
     if (layer != Layer::Over) {
         nvgBeginPath(context);
-        nvgRect(context, 0.0f, 0.0f, width, height);
+        nvgRect(context, 0.0f, 0.0f, width_, height_);
         nvgFillColor(context, rgbColour(palette::background));
         nvgFill(context);
     }
-    for (auto& widget : widgets) {
+    for (auto& widget : widgets_) {
         if (within && !reachesInto(widget->bounds, reach, *within))
             continue;
         if (layer != Layer::All && among(moving, widget.get()) != (layer == Layer::Over))
@@ -128,34 +128,34 @@ void WidgetHost::drawAll(NVGcontext* context, const Rect* within, Layer layer,
     }
     if (layer == Layer::Still)
         return;
-    if (payload) {
+    if (payload_) {
         nvgSave(context);
-        const float w = captionWidth(context, payload->caption) + 24.0f;
-        drawButtonBox(context, {payloadPoint.x + 8.0f, payloadPoint.y - 32.0f, w, 32.0f}, payload->caption, true,
+        const float w = captionWidth(context, payload_->caption) + 24.0f;
+        drawButtonBox(context, {payloadPoint_.x + 8.0f, payloadPoint_.y - 32.0f, w, 32.0f}, payload_->caption, true,
                       false);
         nvgRestore(context);
     }
-    if (helpMode) {
+    if (helpMode_) {
         nvgSave(context);
         drawHelpPanel(context, *this);
         nvgRestore(context);
     }
-    if (menu) {
+    if (menu_) {
         nvgSave(context);
-        menu->draw(context);
+        menu_->draw(context);
         nvgRestore(context);
     }
 }
 
 void WidgetHost::prepareAll(NVGcontext* context, double zoom, double dt)
 {
-    for (auto& widget : widgets)
+    for (auto& widget : widgets_)
         widget->prepare(context, zoom, dt);
 }
 
 Widget* WidgetHost::widgetAt(Point p) const
 {
-    for (auto it = widgets.rbegin(); it != widgets.rend(); ++it)
+    for (auto it = widgets_.rbegin(); it != widgets_.rend(); ++it)
         if ((*it)->interactive() && (*it)->bounds.contains(p.x, p.y))
             return it->get();
     return nullptr;
@@ -163,7 +163,7 @@ Widget* WidgetHost::widgetAt(Point p) const
 
 Widget* WidgetHost::helpWidgetAt(Point p) const
 {
-    for (auto it = widgets.rbegin(); it != widgets.rend(); ++it)
+    for (auto it = widgets_.rbegin(); it != widgets_.rend(); ++it)
         if ((*it)->bounds.contains(p.x, p.y) && (*it)->help())
             return it->get();
     return nullptr;
@@ -183,58 +183,58 @@ void moveFlag(Widget*& slot, Widget* next, bool Widget::*flag)
 
 } // namespace
 
-void WidgetHost::setHovered(Widget* widget) { moveFlag(hovered, widget, &Widget::hovered); }
+void WidgetHost::setHovered(Widget* widget) { moveFlag(hovered_, widget, &Widget::hovered); }
 
 void WidgetHost::pointerMove(Point p, bool fine)
 {
-    // A hover or a drag stays within the widgets it concerns; values it changes are the
+    // A hover or a drag stays within the widgets_ it concerns; values it changes are the
     // editor's to find.
-    if (menu || helpMode || payload)
-        damage.addAll();
-    if (menu) {
-        menu->pointerMove(p);
+    if (menu_ || helpMode_ || payload_)
+        damage_.addAll();
+    if (menu_) {
+        menu_->pointerMove(p);
         return;
     }
-    if (captured) {
-        damage.add(captured->bounds);
-        captured->drag(p, fine);
-        std::optional<DragPayload> offered = captured->dragPayload();
-        if (offered && (payload || !captured->bounds.contains(p.x, p.y))) {
-            damage.addAll();
-            payload = std::move(offered);
-            payloadPoint = p;
+    if (captured_) {
+        damage_.add(captured_->bounds);
+        captured_->drag(p, fine);
+        std::optional<DragPayload> offered = captured_->dragPayload();
+        if (offered && (payload_ || !captured_->bounds.contains(p.x, p.y))) {
+            damage_.addAll();
+            payload_ = std::move(offered);
+            payloadPoint_ = p;
             Widget* under = widgetAt(p);
-            moveFlag(payloadTarget, under && under != captured && under->acceptsPayload(*payload) ? under : nullptr,
+            moveFlag(payloadTarget_, under && under != captured_ && under->acceptsPayload(*payload_) ? under : nullptr,
                      &Widget::payloadTarget);
         }
         return;
     }
-    if (helpMode)
-        helpTarget = helpWidgetAt(p);
-    if (hovered)
-        damage.add(hovered->bounds);
+    if (helpMode_)
+        helpTarget_ = helpWidgetAt(p);
+    if (hovered_)
+        damage_.add(hovered_->bounds);
     setHovered(widgetAt(p));
-    if (hovered) {
-        hovered->hover(p);
-        damage.add(hovered->bounds);
+    if (hovered_) {
+        hovered_->hover(p);
+        damage_.add(hovered_->bounds);
     }
 }
 
 void WidgetHost::pointerPress(Point p, bool fine, bool isDouble)
 {
-    damage.addAll();
-    if (textEntryWidget) {
-        if (widgetAt(p) == textEntryWidget && textEntryWidget->editAreaContains(p))
+    damage_.addAll();
+    if (textEntryWidget_) {
+        if (widgetAt(p) == textEntryWidget_ && textEntryWidget_->editAreaContains(p))
             return;
         endTextEntry(true);
         return;
     }
-    if (menu) {
-        if (menu->press(p))
-            menu.reset();
+    if (menu_) {
+        if (menu_->press(p))
+            menu_.reset();
         return;
     }
-    if (helpMode) {
+    if (helpMode_) {
         Widget* under = widgetAt(p);
         if (!under || under->help()) {
             if (!helpWidgetAt(p))
@@ -242,40 +242,40 @@ void WidgetHost::pointerPress(Point p, bool fine, bool isDouble)
             return;
         }
     }
-    captured = widgetAt(p);
-    if (!captured)
+    captured_ = widgetAt(p);
+    if (!captured_)
         return;
-    if (isDouble && captured->editAreaContains(p)) {
-        beginTextEntry(captured);
-        captured = nullptr;
+    if (isDouble && captured_->editAreaContains(p)) {
+        beginTextEntry(captured_);
+        captured_ = nullptr;
     } else if (isDouble) {
-        captured->pressed = true;
-        captured->doubleClick();
+        captured_->pressed = true;
+        captured_->doubleClick();
     } else {
-        captured->pressed = true;
-        captured->press(p, fine);
+        captured_->pressed = true;
+        captured_->press(p, fine);
     }
 }
 
 void WidgetHost::deliverPayload()
 {
-    if (payloadTarget && payload)
-        payloadTarget->dropPayload(*payload);
-    moveFlag(payloadTarget, nullptr, &Widget::payloadTarget);
-    payload.reset();
+    if (payloadTarget_ && payload_)
+        payloadTarget_->dropPayload(*payload_);
+    moveFlag(payloadTarget_, nullptr, &Widget::payloadTarget);
+    payload_.reset();
 }
 
 void WidgetHost::pointerRelease()
 {
-    damage.addAll();
+    damage_.addAll();
     deliverPayload();
     releaseCaptured();
 }
 
 void WidgetHost::releaseCaptured()
 {
-    if (Widget* widget = captured) {
-        captured = nullptr;
+    if (Widget* widget = captured_) {
+        captured_ = nullptr;
         widget->pressed = false;
         widget->release();
     }
@@ -283,8 +283,8 @@ void WidgetHost::releaseCaptured()
 
 void WidgetHost::wheel(Point p, float delta, bool fine)
 {
-    damage.addAll();
-    if (menu || helpMode)
+    damage_.addAll();
+    if (menu_ || helpMode_)
         return;
     if (Widget* widget = widgetAt(p))
         widget->wheel(delta, fine);
@@ -292,15 +292,15 @@ void WidgetHost::wheel(Point p, float delta, bool fine)
 
 void WidgetHost::pointerLeave()
 {
-    damage.addAll();
-    if (hovered && !captured)
+    damage_.addAll();
+    if (hovered_ && !captured_)
         setHovered(nullptr);
 }
 
 void WidgetHost::key(KeyKind kind)
 {
-    damage.addAll();
-    if (textEntryWidget) {
+    damage_.addAll();
+    if (textEntryWidget_) {
         switch (kind) {
         case KeyKind::Enter:
         case KeyKind::Tab:
@@ -310,7 +310,7 @@ void WidgetHost::key(KeyKind kind)
             endTextEntry(false);
             return;
         case KeyKind::Backspace:
-            entry.backspace();
+            entry_.backspace();
             return;
         case KeyKind::Up:
         case KeyKind::Down:
@@ -323,48 +323,48 @@ void WidgetHost::key(KeyKind kind)
 
 void WidgetHost::text(std::string_view bytes)
 {
-    damage.addAll();
-    if (textEntryWidget)
-        entry.type(bytes);
+    damage_.addAll();
+    if (textEntryWidget_)
+        entry_.type(bytes);
 }
 
 void WidgetHost::endTextEntry(bool commit)
 {
-    damage.addAll();
-    Widget* widget = textEntryWidget;
+    damage_.addAll();
+    Widget* widget = textEntryWidget_;
     if (!widget)
         return;
     widget->textEntry = nullptr;
-    textEntryWidget = nullptr;
+    textEntryWidget_ = nullptr;
     if (commit)
-        widget->commitEdit(entry.text);
+        widget->commitEdit(entry_.text);
 }
 
 void WidgetHost::beginTextEntry(Widget* widget)
 {
-    damage.addAll();
+    damage_.addAll();
     endTextEntry(true);
     if (!widget)
         return;
-    entry.start(widget->editOptions(), widget->editText());
-    textEntryWidget = widget;
-    widget->textEntry = &entry;
+    entry_.start(widget->editOptions(), widget->editText());
+    textEntryWidget_ = widget;
+    widget->textEntry = &entry_;
 }
 
 void WidgetHost::openMenu(std::vector<MenuItem> items, Point p)
 {
-    damage.addAll();
+    damage_.addAll();
     endTextEntry(true);
     deliverPayload();
     releaseCaptured();
     setHovered(nullptr);
-    menu = std::make_unique<PopupMenu>(std::move(items), p, width, height);
+    menu_ = std::make_unique<PopupMenu>(std::move(items), p, width_, height_);
 }
 
 void WidgetHost::closeMenu()
 {
-    damage.addAll();
-    menu.reset();
+    damage_.addAll();
+    menu_.reset();
 }
 
 std::optional<uint32_t> WidgetHost::paramAt(Point p) const
@@ -376,7 +376,7 @@ std::optional<uint32_t> WidgetHost::paramAt(Point p) const
 
 Widget* WidgetHost::modalWidget() const
 {
-    for (auto& widget : widgets)
+    for (auto& widget : widgets_)
         if (widget->isModal())
             return widget.get();
     return nullptr;
@@ -384,7 +384,7 @@ Widget* WidgetHost::modalWidget() const
 
 bool WidgetHost::animating() const
 {
-    for (auto& widget : widgets)
+    for (auto& widget : widgets_)
         if (widget->animating())
             return true;
     return false;
@@ -392,49 +392,49 @@ bool WidgetHost::animating() const
 
 void WidgetHost::closeHelp()
 {
-    damage.addAll();
-    helpMode = false;
-    helpTarget = nullptr;
+    damage_.addAll();
+    helpMode_ = false;
+    helpTarget_ = nullptr;
 }
 
 void WidgetHost::toggleHelp()
 {
-    damage.addAll();
-    helpMode = !helpMode;
-    helpTarget = nullptr;
-    menu.reset();
+    damage_.addAll();
+    helpMode_ = !helpMode_;
+    helpTarget_ = nullptr;
+    menu_.reset();
 }
 
 Widget* WidgetHost::filesTargetAt(Point p, const std::vector<std::string>& paths) const
 {
-    if (menu || helpMode)
+    if (menu_ || helpMode_)
         return nullptr;
     if (Widget* under = widgetAt(p); under && under->acceptsFilesHere(paths))
         return under;
-    for (auto it = widgets.rbegin(); it != widgets.rend(); ++it)
+    for (auto it = widgets_.rbegin(); it != widgets_.rend(); ++it)
         if ((*it)->acceptsFilesAnywhere(paths))
             return it->get();
     return nullptr;
 }
 
-void WidgetHost::setFilesTarget(Widget* widget) { moveFlag(filesTarget, widget, &Widget::fileTarget); }
+void WidgetHost::setFilesTarget(Widget* widget) { moveFlag(filesTarget_, widget, &Widget::fileTarget); }
 
 bool WidgetHost::filesOver(Point p, const std::vector<std::string>& paths)
 {
-    damage.addAll();
+    damage_.addAll();
     setFilesTarget(filesTargetAt(p, paths));
-    return filesTarget != nullptr;
+    return filesTarget_ != nullptr;
 }
 
 void WidgetHost::filesLeave()
 {
-    damage.addAll();
+    damage_.addAll();
     setFilesTarget(nullptr);
 }
 
 bool WidgetHost::filesDrop(Point p, const std::vector<std::string>& paths)
 {
-    damage.addAll();
+    damage_.addAll();
     Widget* target = filesTargetAt(p, paths);
     setFilesTarget(nullptr);
     if (!target)
@@ -467,7 +467,7 @@ void WidgetHost::feed(const Input& input)
                        case PointerInput::Action::Leave:
                            pointerLeave();
                            break;
-                       // The parameter's menu needs the plug-in: the editor view opens it.
+                       // The parameter's menu_ needs the plug-in: the editor view opens it.
                        case PointerInput::Action::SecondaryRelease:
                            break;
                        }

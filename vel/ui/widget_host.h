@@ -31,7 +31,7 @@ public:
     {
         auto widget = std::make_unique<W>(std::forward<Args>(args)...);
         W* raw = widget.get();
-        widgets.push_back(std::move(widget));
+        widgets_.push_back(std::move(widget));
         return raw;
     }
 
@@ -91,29 +91,60 @@ public:
     // The topmost widget containing p that has help, interactive or not, or null.
     Widget* helpWidgetAt(Point p) const;
 
-    bool menuOpen() const { return menu != nullptr; }
-    bool textEntryActive() const { return textEntryWidget != nullptr; }
+    bool menuOpen() const { return menu_ != nullptr; }
+    bool textEntryActive() const { return textEntryWidget_ != nullptr; }
 
-    float width = 0.0f;
-    float height = 0.0f;
-    std::vector<std::unique_ptr<Widget>> widgets;
-    Widget* captured = nullptr;
-    Widget* hovered = nullptr;
-    std::unique_ptr<PopupMenu> menu;
-    bool helpMode = false;
-    Widget* helpTarget = nullptr;
-    std::string defaultTitle, defaultText, version, credit;
-    Widget* textEntryWidget = nullptr;
-    Widget* filesTarget = nullptr;
-    std::optional<DragPayload> payload;
-    Point payloadPoint;
-    Widget* payloadTarget = nullptr;
-    TextEntry entry;
+    // What the widgets, the editor and its tests read of the host.
+    float width() const { return width_; }
+    float height() const { return height_; }
+    const std::vector<std::unique_ptr<Widget>>& widgets() const { return widgets_; }
+    Widget* captured() const { return captured_; }
+    Widget* hovered() const { return hovered_; }
+    PopupMenu* menu() const { return menu_.get(); }
+    bool helpMode() const { return helpMode_; }
+    void setHelpMode(bool on) { helpMode_ = on; }
+    Widget* helpTarget() const { return helpTarget_; }
+    // The help panel's texts with nothing under the pointer: the plug-in's name and description,
+    // its version and the maker's credit.
+    const std::string& defaultTitle() const { return defaultTitle_; }
+    const std::string& defaultText() const { return defaultText_; }
+    const std::string& version() const { return version_; }
+    const std::string& credit() const { return credit_; }
+    void setDefaultHelp(std::string title, std::string text, std::string version, std::string credit)
+    {
+        defaultTitle_ = std::move(title);
+        defaultText_ = std::move(text);
+        version_ = std::move(version);
+        credit_ = std::move(credit);
+    }
+    Widget* textEntryWidget() const { return textEntryWidget_; }
+    Widget* filesTarget() const { return filesTarget_; }
+    const std::optional<DragPayload>& payload() const { return payload_; }
+    TextEntry& entry() { return entry_; }
+    const TextEntry& entry() const { return entry_; }
     // What input and the operations above changed since the editor last drew; the editor
     // repaints it and clears it.
-    Damage damage;
+    Damage& damage() { return damage_; }
+    const Damage& damage() const { return damage_; }
 
 private:
+    float width_ = 0.0f;
+    float height_ = 0.0f;
+    std::vector<std::unique_ptr<Widget>> widgets_;
+    Widget* captured_ = nullptr;
+    Widget* hovered_ = nullptr;
+    std::unique_ptr<PopupMenu> menu_;
+    bool helpMode_ = false;
+    Widget* helpTarget_ = nullptr;
+    std::string defaultTitle_, defaultText_, version_, credit_;
+    Widget* textEntryWidget_ = nullptr;
+    Widget* filesTarget_ = nullptr;
+    std::optional<DragPayload> payload_;
+    Point payloadPoint_;
+    Widget* payloadTarget_ = nullptr;
+    TextEntry entry_;
+    Damage damage_;
+
     Widget* filesTargetAt(Point p, const std::vector<std::string>& paths) const;
     void setHovered(Widget* widget);
     void setFilesTarget(Widget* widget);

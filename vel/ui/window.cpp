@@ -5,6 +5,7 @@
 #include "vel/gfx/icon_export.h"
 #include "vel/gfx/screenshot.h"
 #include "vel/gfx/theme.h"
+#include "vel/shell/host_extension.h"
 #include "vel/shell/plugin.h"
 #include "vel/ui/param_menu.h"
 
@@ -78,10 +79,10 @@ Window::Window(Plugin& plugin, double zoom, ViewFactory makeView)
         editor.host.filesLeave();
     };
     dropRoutes.drop = [this](double x, double y, const std::vector<std::string>& paths) {
-        this->plugin.beginChange();
+        this->plugin.session().beginChange();
         dirty = true;
         bool accepted = editor.host.filesDrop(editor.toLogical(x, y), paths);
-        this->plugin.endChange();
+        this->plugin.session().endChange();
         if (accepted)
             capture.armDrop();
         return accepted;
@@ -143,8 +144,8 @@ bool Window::setSize(uint32_t width, uint32_t height)
 {
     // Hosts often set the size from inside request_resize (VST3 hosts call onSize from inside
     // resizeView): the size of the zoom being asked for is that zoom taken.
-    if (zoomAsked && width == toPixels(editor.host.width, *zoomAsked) &&
-        height == toPixels(editor.host.height, *zoomAsked)) {
+    if (zoomAsked && width == toPixels(editor.host.width(), *zoomAsked) &&
+        height == toPixels(editor.host.height(), *zoomAsked)) {
         applyZoom(*zoomAsked);
         return true;
     }
@@ -154,9 +155,9 @@ bool Window::setSize(uint32_t width, uint32_t height)
         return false;
     if (static_cast<int>(width) == pixelWidth() && static_cast<int>(height) == pixelHeight())
         return true;
-    plugin.editorSettings().savedWidth = static_cast<float>(width / zoom());
-    plugin.editorSettings().savedHeight = static_cast<float>(height / zoom());
-    editor.rebuild(plugin.editorSettings().savedWidth, plugin.editorSettings().savedHeight);
+    plugin.session().editorSettings().savedWidth = static_cast<float>(width / zoom());
+    plugin.session().editorSettings().savedHeight = static_cast<float>(height / zoom());
+    editor.rebuild(plugin.session().editorSettings().savedWidth, plugin.session().editorSettings().savedHeight);
     dirty = true;
     capture.armResized();
     view->setSize(static_cast<int>(width), static_cast<int>(height));
@@ -172,7 +173,7 @@ void Window::applyZoom(double z)
 
 bool Window::requestHostResize(uint32_t width, uint32_t height)
 {
-    auto* gui = plugin.hostExtension<clap_host_gui>(CLAP_EXT_GUI);
+    auto* gui = hostExtension<clap_host_gui>(plugin.host(), CLAP_EXT_GUI);
     return gui && gui->request_resize && gui->request_resize(plugin.host(), width, height);
 }
 
@@ -186,7 +187,7 @@ void Window::requestEditorSize(uint32_t width, uint32_t height)
 bool Window::takeZoom(double z)
 {
     zoomAsked = z;
-    const bool accepted = requestHostResize(toPixels(editor.host.width, z), toPixels(editor.host.height, z));
+    const bool accepted = requestHostResize(toPixels(editor.host.width(), z), toPixels(editor.host.height(), z));
     zoomAsked.reset();
     if (accepted && editor.zoom != z)
         applyZoom(z);
@@ -196,10 +197,10 @@ bool Window::takeZoom(double z)
 
 void Window::savedSizeChanged()
 {
-    if (plugin.editorSettings().savedWidth <= 0.0f || plugin.editorSettings().savedHeight <= 0.0f)
+    if (plugin.session().editorSettings().savedWidth <= 0.0f || plugin.session().editorSettings().savedHeight <= 0.0f)
         return;
-    requestEditorSize(toPixels(plugin.editorSettings().savedWidth, zoom()),
-                      toPixels(plugin.editorSettings().savedHeight, zoom()));
+    requestEditorSize(toPixels(plugin.session().editorSettings().savedWidth, zoom()),
+                      toPixels(plugin.session().editorSettings().savedHeight, zoom()));
 }
 
 void Window::rebuild()
@@ -213,7 +214,7 @@ void Window::acceptFiles() { view->acceptFiles(&dropRoutes); }
 bool Window::valuesChanged() const
 {
     for (uint32_t i = 0; i < paramCache.size(); ++i) {
-        double now = plugin.params().valueAt(i);
+        double now = plugin.params().valueAt(ParamIndex(i));
         // A NaN on either side counts as changed, so the first frame always draws.
         if (!(now == paramCache[i]))
             return true;
@@ -254,7 +255,7 @@ void Window::drawFrame(bool partialPresent)
 {
     dirty = false;
     for (uint32_t i = 0; i < paramCache.size(); ++i)
-        paramCache[i] = plugin.params().valueAt(i);
+        paramCache[i] = plugin.params().valueAt(ParamIndex(i));
 
     // A step taken at this tick already moved the widgets on.
     const double dt = editor.advanced() ? 0.0 : stepSeconds();
@@ -293,7 +294,7 @@ void Window::drawFrame(bool partialPresent)
     // Read back before the view swaps the buffers, so the capture is the frame just drawn.
     FrameScene scene;
     scene.menuOpen = editor.host.menuOpen();
-    scene.helpMode = editor.host.helpMode;
+    scene.helpMode = editor.host.helpMode();
     scene.textEntry = editor.host.textEntryActive();
     scene.browserOpen = editor.browser.open;
     const std::vector<std::string> paths = capture.afterFrame(frameNumber, scene);
@@ -383,17 +384,17 @@ bool Window::onKey(const ViewEvent& event)
             c = c - 'A' + 'a';
         if (!typing) {
             // Nothing to undo or redo leaves the key to the host, whose own undo it may be.
-            const History& history = plugin.history();
+            const History& history = plugin.session().history();
             if (c == 'z' && !(event.modifiers & platform::kShift)) {
                 if (history.undo.empty())
                     return false;
-                plugin.undo();
+                plugin.session().undo();
                 return true;
             }
             if (c == 'z' || c == 'y') {
                 if (history.redo.empty())
                     return false;
-                plugin.redo();
+                plugin.session().redo();
                 return true;
             }
             return false;
@@ -403,7 +404,7 @@ bool Window::onKey(const ViewEvent& event)
             return true;
         }
     }
-    if (event.key == Key::Escape && !typing && (host.menuOpen() || host.helpMode)) {
+    if (event.key == Key::Escape && !typing && (host.menuOpen() || host.helpMode())) {
         host.closeMenu();
         host.closeHelp();
         return true;
@@ -436,10 +437,10 @@ void Window::onButtonDown(const ViewEvent& event, Point p, bool fine)
         return;
     const double now = view->clock();
     WidgetHost& host = editor.host;
-    if (plugin.canResize() && p.x >= host.width - kGripSize && p.x < host.width && p.y >= host.height - kGripSize &&
-        p.y < host.height) {
+    if (plugin.canResize() && p.x >= host.width() - kGripSize && p.x < host.width() &&
+        p.y >= host.height() - kGripSize && p.y < host.height()) {
         resizing = true;
-        resizeOffset = {host.width - p.x, host.height - p.y};
+        resizeOffset = {host.width() - p.x, host.height() - p.y};
         return;
     }
     const bool isDouble = now - lastClickTime < kDoubleClickSeconds &&

@@ -36,20 +36,20 @@ public:
     Window& operator=(const Window&) = delete;
 
     // All [main-thread].
-    bool setParent(uintptr_t parent);
-    void show();
-    void hide();
-    int pixelWidth() const { return editor.pixelWidth(); }
-    int pixelHeight() const { return editor.pixelHeight(); }
-    void adjustSize(uint32_t& width, uint32_t& height) const;
-    bool setSize(uint32_t width, uint32_t height);
+    bool setParent(uintptr_t parent) override;
+    void show() override;
+    void hide() override;
+    int pixelWidth() const override { return editor.pixelWidth(); }
+    int pixelHeight() const override { return editor.pixelHeight(); }
+    void adjustSize(uint32_t& width, uint32_t& height) const override;
+    bool setSize(uint32_t width, uint32_t height) override;
     void applyZoom(double z);
     // A size in pixels the editor asks the host for (the resize grip).
     void requestEditorSize(uint32_t width, uint32_t height);
-    void tick();
+    void tick() override;
     // A key a host hands over itself (VST3's onKeyDown) with the character it types: true when
     // the editor used it, false leaves it to the host.
-    bool hostKey(const platform::ViewEvent& key, std::string_view typed);
+    bool hostKey(const platform::ViewEvent& key, std::string_view typed) override;
     void acceptFiles();
     void rebuild();
 
@@ -61,6 +61,26 @@ public:
     bool isRealized() const { return realized; }
     platform::NativeView& nativeView() { return *view; }
 
+    void ownTimerReady(int fd) override
+    {
+        if (ownTicks)
+            ownTicks->onFd(fd);
+    }
+    // The editor's own ticks, where the host gives no timer (gui_extension.cpp).
+    void setOwnTicks(std::unique_ptr<OwnTicks> ticks) { ownTicks = std::move(ticks); }
+    bool hasOwnTicks() const { return ownTicks != nullptr; }
+
+    // What the tests of the window look at.
+    EditorView& editorView() { return editor; }
+    bool hasGlContext() const { return context != nullptr; }
+    bool isDirty() const { return dirty; }
+    void markDirty() { dirty = true; }
+    void markClean() { dirty = false; }
+    uint32_t framesDrawn() const { return frameNumber; }
+    uint32_t divider() const { return frameDivider; }
+    double smoothedFrameCost() const { return frameCost; }
+
+private:
     Plugin& plugin;
     EditorView editor;
     std::unique_ptr<platform::NativeView> view;
@@ -90,7 +110,6 @@ public:
     std::optional<double> zoomAsked; // while the host is asked to take this zoom
     std::unique_ptr<OwnTicks> ownTicks; // where the host gives no timer
 
-private:
     bool onEvent(const platform::ViewEvent& event); // true: used (asked of keys)
     bool onKey(const platform::ViewEvent& event);
     void onButtonDown(const platform::ViewEvent& event, Point p, bool fine);

@@ -14,7 +14,10 @@ namespace vel::vst3 {
 
 // ---- IEditController -------------------------------------------------------------------------
 
-int32 Wrapper::getParameterCount() { return static_cast<int32>(paramTable_.size()); }
+int32 Wrapper::getParameterCount()
+{
+    return guarded<int32>(0, [&]() -> int32 { return static_cast<int32>(paramTable_.size()); });
+}
 
 tresult Wrapper::getParameterInfo(int32 index, ParameterInfo& out)
 {
@@ -72,14 +75,18 @@ tresult Wrapper::getParamValueByString(ParamID id, TChar* string, ParamValue& no
 
 ParamValue Wrapper::normalizedParamToPlain(ParamID id, ParamValue normalized)
 {
-    const clap_param_info* info = paramTable_.find(id);
-    return info ? toPlain(*info, normalized) : normalized;
+    return guarded<ParamValue>(0.0, [&]() -> ParamValue {
+        const clap_param_info* info = paramTable_.find(id);
+        return info ? toPlain(*info, normalized) : normalized;
+    });
 }
 
 ParamValue Wrapper::plainParamToNormalized(ParamID id, ParamValue plain)
 {
-    const clap_param_info* info = paramTable_.find(id);
-    return info ? toNormalized(*info, plain) : plain;
+    return guarded<ParamValue>(0.0, [&]() -> ParamValue {
+        const clap_param_info* info = paramTable_.find(id);
+        return info ? toNormalized(*info, plain) : plain;
+    });
 }
 
 ParamValue Wrapper::getParamNormalized(ParamID id)
@@ -159,8 +166,17 @@ IPlugView* Wrapper::createView(FIDString name)
     });
 }
 
-tresult Wrapper::setKnobMode(KnobMode) { return kResultFalse; }
-tresult Wrapper::openHelp(TBool) { return kResultFalse; }
-tresult Wrapper::openAboutBox(TBool) { return kResultFalse; }
+tresult Wrapper::setKnobMode(KnobMode)
+{
+    return guarded<tresult>(kInternalError, [&]() -> tresult { return kResultFalse; });
+}
+tresult Wrapper::openHelp(TBool)
+{
+    return guarded<tresult>(kInternalError, [&]() -> tresult { return kResultFalse; });
+}
+tresult Wrapper::openAboutBox(TBool)
+{
+    return guarded<tresult>(kInternalError, [&]() -> tresult { return kResultFalse; });
+}
 
 } // namespace vel::vst3

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <memory>
 
+#include "vel/clap/guard.h"
 #include "vel/platform/own_module.h"
 #include "vel/vst3/class_id.h"
 #include "vel/vst3/text16.h"
-#include "vel/clap/guard.h"
 #include "vel/vst3_wrapper/wrapper.h"
 
 namespace vel::vst3 {
@@ -72,15 +72,17 @@ std::string subCategoriesFor(const char* const* features)
 
 tresult Factory::queryInterface(const TUID iid, void** obj)
 {
-    if (!obj)
-        return kInvalidArgument;
-    if (FUnknown::iid.equals(iid) || IPluginFactory::iid.equals(iid) || IPluginFactory2::iid.equals(iid) ||
-        IPluginFactory3::iid.equals(iid)) {
-        *obj = static_cast<IPluginFactory3*>(this);
-        return kResultOk;
-    }
-    *obj = nullptr;
-    return kNoInterface;
+    return guarded<tresult>(kNoInterface, [&]() -> tresult {
+        if (!obj)
+            return kInvalidArgument;
+        if (FUnknown::iid.equals(iid) || IPluginFactory::iid.equals(iid) || IPluginFactory2::iid.equals(iid) ||
+            IPluginFactory3::iid.equals(iid)) {
+            *obj = static_cast<IPluginFactory3*>(this);
+            return kResultOk;
+        }
+        *obj = nullptr;
+        return kNoInterface;
+    });
 }
 
 const clap_plugin_descriptor* Factory::descriptor(int32 index) const
@@ -133,31 +135,38 @@ template <typename Info, typename Fill> tresult Factory::classInfo(int32 index, 
 
 tresult Factory::getClassInfo(int32 index, PClassInfo* info)
 {
-    return classInfo(index, info,
-                     [](PClassInfo& i, const clap_plugin_descriptor& d) { copyText(d.name, i.name, sizeof i.name); });
+    return guarded<tresult>(kInternalError, [&]() -> tresult {
+        return classInfo(index, info, [](PClassInfo& i, const clap_plugin_descriptor& d) {
+            copyText(d.name, i.name, sizeof i.name);
+        });
+    });
 }
 
 tresult Factory::getClassInfo2(int32 index, PClassInfo2* info)
 {
-    return classInfo(index, info, [](PClassInfo2& i, const clap_plugin_descriptor& d) {
-        copyText(d.name, i.name, sizeof i.name);
-        i.classFlags = 0; // one object that is its own controller cannot be distributed
-        copyText(subCategoriesFor(d.features).c_str(), i.subCategories, sizeof i.subCategories);
-        copyText(d.vendor ? d.vendor : "", i.vendor, sizeof i.vendor);
-        copyText(d.version ? d.version : "", i.version, sizeof i.version);
-        copyText(kVstVersionString, i.sdkVersion, sizeof i.sdkVersion);
+    return guarded<tresult>(kInternalError, [&]() -> tresult {
+        return classInfo(index, info, [](PClassInfo2& i, const clap_plugin_descriptor& d) {
+            copyText(d.name, i.name, sizeof i.name);
+            i.classFlags = 0; // one object that is its own controller cannot be distributed
+            copyText(subCategoriesFor(d.features).c_str(), i.subCategories, sizeof i.subCategories);
+            copyText(d.vendor ? d.vendor : "", i.vendor, sizeof i.vendor);
+            copyText(d.version ? d.version : "", i.version, sizeof i.version);
+            copyText(kVstVersionString, i.sdkVersion, sizeof i.sdkVersion);
+        });
     });
 }
 
 tresult Factory::getClassInfoUnicode(int32 index, PClassInfoW* info)
 {
-    return classInfo(index, info, [](PClassInfoW& i, const clap_plugin_descriptor& d) {
-        toUtf16(d.name, i.name, PClassInfo::kNameSize);
-        i.classFlags = 0;
-        copyText(subCategoriesFor(d.features).c_str(), i.subCategories, sizeof i.subCategories);
-        toUtf16(d.vendor ? d.vendor : "", i.vendor, PClassInfo2::kVendorSize);
-        toUtf16(d.version ? d.version : "", i.version, PClassInfo2::kVersionSize);
-        toUtf16(kVstVersionString, i.sdkVersion, PClassInfo2::kVersionSize);
+    return guarded<tresult>(kInternalError, [&]() -> tresult {
+        return classInfo(index, info, [](PClassInfoW& i, const clap_plugin_descriptor& d) {
+            toUtf16(d.name, i.name, PClassInfo::kNameSize);
+            i.classFlags = 0;
+            copyText(subCategoriesFor(d.features).c_str(), i.subCategories, sizeof i.subCategories);
+            toUtf16(d.vendor ? d.vendor : "", i.vendor, PClassInfo2::kVendorSize);
+            toUtf16(d.version ? d.version : "", i.version, PClassInfo2::kVersionSize);
+            toUtf16(kVstVersionString, i.sdkVersion, PClassInfo2::kVersionSize);
+        });
     });
 }
 

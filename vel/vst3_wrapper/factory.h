@@ -19,7 +19,7 @@ public:
     Factory(const Factory&) = delete;
     Factory& operator=(const Factory&) = delete;
 
-    // FUnknown [any-thread]; the factory lives as long as the module.
+    // FUnknown [thread-safe]; the factory lives as long as the module.
     tresult VST3_API queryInterface(const TUID iid, void** obj) override;
     uint32 VST3_API addRef() override { return 1; }
     uint32 VST3_API release() override { return 1; }

@@ -18,12 +18,12 @@ public:
     // [main-thread, nothing processing] One slot a parameter, none waiting.
     void reset(size_t count);
 
-    // [any-thread] The host's word on a parameter, 0..1 (from the audio thread: the points of a
+    // [thread-safe] The host's word on a parameter, 0..1 (from the audio thread: the points of a
     // block the plug-in could not take).
     void set(size_t index, double normalized);
     // [main-thread] No value waits any more (a block taking them meanwhile may still carry them).
     void forgetAll();
-    // [any-thread] The value waiting for a parameter; NaN for none.
+    // [thread-safe] The value waiting for a parameter; NaN for none.
     double waiting(size_t index) const { return values_[index].load(std::memory_order_acquire); }
     bool pending() const { return pending_.load(std::memory_order_acquire); }
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "vel/platform/window_system.h"
 #include "vel/clap/guard.h"
+#include "vel/platform/window_system.h"
 #include "vel/vst3/key_codes.h"
 #include "vel/vst3/text16.h"
 
@@ -32,27 +32,34 @@ const char* PlugView::platformType()
 
 tresult PlugView::queryInterface(const TUID iid, void** obj)
 {
-    if (!obj)
-        return kInvalidArgument;
-    *obj = nullptr;
-    if (FUnknown::iid.equals(iid) || IPlugView::iid.equals(iid))
-        *obj = static_cast<IPlugView*>(this);
-    else if (IPlugViewContentScaleSupport::iid.equals(iid))
-        *obj = static_cast<IPlugViewContentScaleSupport*>(this);
-    else
-        return kNoInterface;
-    addRef();
-    return kResultOk;
+    return guarded<tresult>(kNoInterface, [&]() -> tresult {
+        if (!obj)
+            return kInvalidArgument;
+        *obj = nullptr;
+        if (FUnknown::iid.equals(iid) || IPlugView::iid.equals(iid))
+            *obj = static_cast<IPlugView*>(this);
+        else if (IPlugViewContentScaleSupport::iid.equals(iid))
+            *obj = static_cast<IPlugViewContentScaleSupport*>(this);
+        else
+            return kNoInterface;
+        addRef();
+        return kResultOk;
+    });
 }
 
-uint32 PlugView::addRef() { return refs_.fetch_add(1, std::memory_order_relaxed) + 1; }
+uint32 PlugView::addRef()
+{
+    return guarded<uint32>(0u, [&]() -> uint32 { return refs_.fetch_add(1, std::memory_order_relaxed) + 1; });
+}
 
 uint32 PlugView::release()
 {
-    const uint32 left = refs_.fetch_sub(1, std::memory_order_acq_rel) - 1;
-    if (left == 0)
-        delete this;
-    return left;
+    return guarded<uint32>(0u, [&]() -> uint32 {
+        const uint32 left = refs_.fetch_sub(1, std::memory_order_acq_rel) - 1;
+        if (left == 0)
+            delete this;
+        return left;
+    });
 }
 
 // The plug-in's window exists from the first question that needs it (hosts ask the size
@@ -94,7 +101,9 @@ void PlugView::closeFor(ViewOwner* owner)
 
 tresult PlugView::isPlatformTypeSupported(FIDString type)
 {
-    return type && std::strcmp(type, platformType()) == 0 ? kResultTrue : kResultFalse;
+    return guarded<tresult>(kInternalError, [&]() -> tresult {
+        return type && std::strcmp(type, platformType()) == 0 ? kResultTrue : kResultFalse;
+    });
 }
 
 tresult PlugView::attached(void* parent, FIDString type)
@@ -136,7 +145,10 @@ tresult PlugView::removed()
     });
 }
 
-tresult PlugView::onWheel(float) { return kResultFalse; }
+tresult PlugView::onWheel(float)
+{
+    return guarded<tresult>(kInternalError, [&]() -> tresult { return kResultFalse; });
+}
 // A key the host hands to the view: the editor's answer, so that a key it does not use (an undo
 // with nothing to undo) stays the host's.
 tresult PlugView::onKeyDown(char16 key, int16 keyCode, int16 modifiers)
@@ -179,8 +191,14 @@ tresult PlugView::onKeyDown(char16 key, int16 keyCode, int16 modifiers)
                    : kResultFalse;
     });
 }
-tresult PlugView::onKeyUp(char16, int16, int16) { return kResultFalse; }
-tresult PlugView::onFocus(TBool) { return kResultOk; }
+tresult PlugView::onKeyUp(char16, int16, int16)
+{
+    return guarded<tresult>(kInternalError, [&]() -> tresult { return kResultFalse; });
+}
+tresult PlugView::onFocus(TBool)
+{
+    return guarded<tresult>(kInternalError, [&]() -> tresult { return kResultOk; });
+}
 
 tresult PlugView::getSize(ViewRect* size)
 {

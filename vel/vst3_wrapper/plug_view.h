@@ -17,7 +17,7 @@ public:
     static const char* windowApi();
     static const char* platformType();
 
-    // FUnknown [any-thread]
+    // FUnknown [thread-safe]
     tresult VST3_API queryInterface(const TUID iid, void** obj) override;
     uint32 VST3_API addRef() override;
     uint32 VST3_API release() override;

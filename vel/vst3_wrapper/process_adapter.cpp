@@ -10,7 +10,7 @@ namespace vel::vst3 {
 namespace {
 
 // Positions beyond any song (in beats or seconds): past them the fixed-point sums made for the
-// later pieces of a block would overflow.
+// later CLAP blocks of a host block would overflow.
 constexpr double kMaxPosition = 1e9;
 
 // A host's position as CLAP fixed point; nothing for a value no timeline has.
@@ -261,7 +261,7 @@ tresult ProcessAdapter::processAudio(ProcessData& data)
         clapProcessing_ = true;
     }
 
-    const uint32_t chunkLimit = static_cast<uint32_t>(silence_.size());
+    const uint32_t blockLimit = static_cast<uint32_t>(silence_.size());
     const int32 inChannels = inputChannels_ == 0 ? 0
                              : silentIn      ? static_cast<int32>(std::min<uint32_t>(inputChannels_, kMaxChannels))
                                              : data.inputs[0].numChannels;
@@ -279,7 +279,7 @@ tresult ProcessAdapter::processAudio(ProcessData& data)
     uint32_t eventEnd = 0;
     for (uint32_t pos = 0; pos < static_cast<uint32_t>(frames);) {
         // A host may send a block longer than it announced; the plug-in never sees one.
-        const uint32_t length = std::min<uint32_t>(static_cast<uint32_t>(frames) - pos, chunkLimit);
+        const uint32_t length = std::min<uint32_t>(static_cast<uint32_t>(frames) - pos, blockLimit);
         for (int32 c = 0; c < inChannels; ++c)
             inPointers[c] = silentIn ? silence_.data() : data.inputs[0].channelBuffers32[c] + pos;
         for (int32 c = 0; c < outChannels; ++c)
@@ -292,7 +292,7 @@ tresult ProcessAdapter::processAudio(ProcessData& data)
             ++eventEnd;
         }
         const uint32_t sliceEnd = inputCount_;
-        inputCount_ = eventEnd; // the chunk's list ends here
+        inputCount_ = eventEnd; // the CLAP block's list ends here
         constexpr uint32_t kAdvancing =
             CLAP_TRANSPORT_IS_PLAYING | CLAP_TRANSPORT_HAS_TEMPO | CLAP_TRANSPORT_HAS_BEATS_TIMELINE;
         if (hasTransport_ && pos > 0 && (transport_.flags & kAdvancing) == kAdvancing && sampleRate_ > 0) {

@@ -1,8 +1,8 @@
 // The process adapter: a host's ProcessData as CLAP process calls. The points of every
 // IParamValueQueue become CLAP value events at their sample offsets, sorted by time, behind any
 // value the host set on the controller since the last block; the host's ProcessContext becomes
-// the CLAP transport; a block longer than the announced size is cut into pieces, each with its
-// events and an advanced song position; channels the plug-in left silent are flagged so. What
+// the CLAP transport; a block longer than the announced size goes on as several CLAP blocks
+// (process calls), each with its events and an advanced song position; channels the plug-in left silent are flagged so. What
 // the plug-in pushes to its output events goes into the edit ring for the main thread.
 //
 // It knows the plug-in only as a clap_plugin, its parameters only through the table, and the
@@ -38,7 +38,7 @@ public:
     void attach(const clap_plugin* plugin, const clap_plugin_params* params);
     void setBuses(uint32_t inputChannels, bool hasOutput);
 
-    // [main-thread] With each activation: the rate, and the longest piece the plug-in is given.
+    // [main-thread] With each activation: the rate, and the longest CLAP block the plug-in is given.
     void activate(double sampleRate, uint32_t maxFrames);
 
     // [audio-thread] One host block, on an active plug-in with 32-bit samples.
@@ -62,8 +62,8 @@ private:
     tresult processAudio(ProcessData& data);
     const clap_input_events* events() const { return inputList_.list(); }
 
-    // The input events of the chunk being processed (or of a flush), sorted by time.
-    struct ChunkEvents {
+    // The input events of the CLAP block being processed (or of a flush), sorted by time.
+    struct BlockEvents {
         const ProcessAdapter& adapter;
         uint32_t size() const { return adapter.inputCount_ - adapter.inputFirst_; }
         const clap_event_header* at(uint32_t index) const
@@ -85,15 +85,15 @@ private:
     bool hasOutput_ = false;
 
     double sampleRate_ = 44100.0;
-    std::vector<float> silence_; // one piece of zeros: the chunk size, and the input of a missing bus
+    std::vector<float> silence_; // zeros for one CLAP block: its longest, and the input of a missing bus
     int64_t steadyTime_ = 0;
     bool clapProcessing_ = false; // start_processing called, stop_processing not yet
 
     std::vector<clap_event_param_value> inputEvents_; // kMaxInputEvents, allocated up front
     uint32_t inputCount_ = 0;
-    uint32_t inputFirst_ = 0; // the slice the current chunk sees
-    ChunkEvents chunkEvents_{*this};
-    InputList<ChunkEvents> inputList_{chunkEvents_};
+    uint32_t inputFirst_ = 0; // the slice the current CLAP block sees
+    BlockEvents blockEvents_{*this};
+    InputList<BlockEvents> inputList_{blockEvents_};
     OutputList<EditSink> outputList_;
     clap_event_transport transport_{};
     bool hasTransport_ = false;

@@ -13,22 +13,21 @@ namespace vel::vst3 {
 
 tresult Wrapper::Timer::queryInterface(const TUID iid, void** obj)
 {
-    if (!obj)
-        return kInvalidArgument;
-    if (FUnknown::iid.equals(iid) || ITimerHandler::iid.equals(iid)) {
-        *obj = static_cast<ITimerHandler*>(this);
-        return kResultOk;
-    }
-    *obj = nullptr;
-    return kNoInterface;
+    return guarded<tresult>(kNoInterface, [&]() -> tresult {
+        if (!obj)
+            return kInvalidArgument;
+        if (FUnknown::iid.equals(iid) || ITimerHandler::iid.equals(iid)) {
+            *obj = static_cast<ITimerHandler*>(this);
+            return kResultOk;
+        }
+        *obj = nullptr;
+        return kNoInterface;
+    });
 }
 
 void Wrapper::Timer::onTimer()
 {
-    guarded<int>(0, [&] {
-        owner->onTimer(id);
-        return 0;
-    });
+    guarded([&] { owner->onTimer(id); });
 }
 
 void Wrapper::onTimer(clap_id id)

@@ -62,33 +62,40 @@ IRunLoop* runLoopOf(FUnknown* context)
 
 tresult Wrapper::queryInterface(const TUID iid, void** obj)
 {
-    if (!obj)
-        return kInvalidArgument;
-    *obj = nullptr;
-    if (FUnknown::iid.equals(iid) || IPluginBase::iid.equals(iid) || IComponent::iid.equals(iid))
-        *obj = static_cast<IComponent*>(this);
-    else if (IAudioProcessor::iid.equals(iid))
-        *obj = static_cast<IAudioProcessor*>(this);
-    else if (IEditController::iid.equals(iid))
-        *obj = static_cast<IEditController*>(this);
-    else if (IEditController2::iid.equals(iid))
-        *obj = static_cast<IEditController2*>(this);
-    else if (IProcessContextRequirements::iid.equals(iid))
-        *obj = static_cast<IProcessContextRequirements*>(this);
-    else
-        return kNoInterface;
-    addRef();
-    return kResultOk;
+    return guarded<tresult>(kNoInterface, [&]() -> tresult {
+        if (!obj)
+            return kInvalidArgument;
+        *obj = nullptr;
+        if (FUnknown::iid.equals(iid) || IPluginBase::iid.equals(iid) || IComponent::iid.equals(iid))
+            *obj = static_cast<IComponent*>(this);
+        else if (IAudioProcessor::iid.equals(iid))
+            *obj = static_cast<IAudioProcessor*>(this);
+        else if (IEditController::iid.equals(iid))
+            *obj = static_cast<IEditController*>(this);
+        else if (IEditController2::iid.equals(iid))
+            *obj = static_cast<IEditController2*>(this);
+        else if (IProcessContextRequirements::iid.equals(iid))
+            *obj = static_cast<IProcessContextRequirements*>(this);
+        else
+            return kNoInterface;
+        addRef();
+        return kResultOk;
+    });
 }
 
-uint32 Wrapper::addRef() { return refs_.fetch_add(1, std::memory_order_relaxed) + 1; }
+uint32 Wrapper::addRef()
+{
+    return guarded<uint32>(0u, [&]() -> uint32 { return refs_.fetch_add(1, std::memory_order_relaxed) + 1; });
+}
 
 uint32 Wrapper::release()
 {
-    const uint32 left = refs_.fetch_sub(1, std::memory_order_acq_rel) - 1;
-    if (left == 0)
-        delete this;
-    return left;
+    return guarded<uint32>(0u, [&]() -> uint32 {
+        const uint32 left = refs_.fetch_sub(1, std::memory_order_acq_rel) - 1;
+        if (left == 0)
+            delete this;
+        return left;
+    });
 }
 
 // ---- IPluginBase ----------------------------------------------------------------------------
@@ -205,17 +212,24 @@ void Wrapper::readPorts()
 
 tresult Wrapper::getControllerClassId(TUID)
 {
-    // The component is its own controller.
-    return kResultFalse;
+    return guarded<tresult>(kInternalError, [&]() -> tresult {
+        // The component is its own controller.
+        return kResultFalse;
+    });
 }
 
-tresult Wrapper::setIoMode(IoMode) { return kResultOk; }
+tresult Wrapper::setIoMode(IoMode)
+{
+    return guarded<tresult>(kInternalError, [&]() -> tresult { return kResultOk; });
+}
 
 int32 Wrapper::getBusCount(MediaType type, BusDirection dir)
 {
-    if (type != kAudio)
-        return 0;
-    return static_cast<int32>(dir == kInput ? inputs_.size() : outputs_.size());
+    return guarded<int32>(0, [&]() -> int32 {
+        if (type != kAudio)
+            return 0;
+        return static_cast<int32>(dir == kInput ? inputs_.size() : outputs_.size());
+    });
 }
 
 tresult Wrapper::getBusInfo(MediaType type, BusDirection dir, int32 index, BusInfo& bus)
@@ -236,14 +250,19 @@ tresult Wrapper::getBusInfo(MediaType type, BusDirection dir, int32 index, BusIn
     });
 }
 
-tresult Wrapper::getRoutingInfo(RoutingInfo&, RoutingInfo&) { return kNotImplemented; }
+tresult Wrapper::getRoutingInfo(RoutingInfo&, RoutingInfo&)
+{
+    return guarded<tresult>(kInternalError, [&]() -> tresult { return kNotImplemented; });
+}
 
 tresult Wrapper::activateBus(MediaType type, BusDirection dir, int32 index, TBool)
 {
-    const std::vector<Port>& list = dir == kInput ? inputs_ : outputs_;
-    if (type != kAudio || index < 0 || static_cast<size_t>(index) >= list.size())
-        return kInvalidArgument;
-    return kResultOk;
+    return guarded<tresult>(kInternalError, [&]() -> tresult {
+        const std::vector<Port>& list = dir == kInput ? inputs_ : outputs_;
+        if (type != kAudio || index < 0 || static_cast<size_t>(index) >= list.size())
+            return kInvalidArgument;
+        return kResultOk;
+    });
 }
 
 bool Wrapper::activateClap()
@@ -292,28 +311,32 @@ tresult Wrapper::setActive(TBool state)
 tresult Wrapper::setBusArrangements(SpeakerArrangement* inputs, int32 numIns, SpeakerArrangement* outputs,
                                     int32 numOuts)
 {
-    if (!plugin_)
-        return kNotInitialized;
-    if (numIns != static_cast<int32>(inputs_.size()) || numOuts != static_cast<int32>(outputs_.size()))
-        return kResultFalse;
-    if ((numIns > 0 && !inputs) || (numOuts > 0 && !outputs))
-        return kInvalidArgument;
-    for (int32 i = 0; i < numIns; ++i)
-        if (inputs[i] != arrangementFor(inputs_[static_cast<size_t>(i)].channels))
+    return guarded<tresult>(kInternalError, [&]() -> tresult {
+        if (!plugin_)
+            return kNotInitialized;
+        if (numIns != static_cast<int32>(inputs_.size()) || numOuts != static_cast<int32>(outputs_.size()))
             return kResultFalse;
-    for (int32 i = 0; i < numOuts; ++i)
-        if (outputs[i] != arrangementFor(outputs_[static_cast<size_t>(i)].channels))
-            return kResultFalse;
-    return kResultTrue;
+        if ((numIns > 0 && !inputs) || (numOuts > 0 && !outputs))
+            return kInvalidArgument;
+        for (int32 i = 0; i < numIns; ++i)
+            if (inputs[i] != arrangementFor(inputs_[static_cast<size_t>(i)].channels))
+                return kResultFalse;
+        for (int32 i = 0; i < numOuts; ++i)
+            if (outputs[i] != arrangementFor(outputs_[static_cast<size_t>(i)].channels))
+                return kResultFalse;
+        return kResultTrue;
+    });
 }
 
 tresult Wrapper::getBusArrangement(BusDirection dir, int32 index, SpeakerArrangement& arr)
 {
-    const std::vector<Port>& list = dir == kInput ? inputs_ : outputs_;
-    if (index < 0 || static_cast<size_t>(index) >= list.size())
-        return kInvalidArgument;
-    arr = arrangementFor(list[static_cast<size_t>(index)].channels);
-    return kResultOk;
+    return guarded<tresult>(kInternalError, [&]() -> tresult {
+        const std::vector<Port>& list = dir == kInput ? inputs_ : outputs_;
+        if (index < 0 || static_cast<size_t>(index) >= list.size())
+            return kInvalidArgument;
+        arr = arrangementFor(list[static_cast<size_t>(index)].channels);
+        return kResultOk;
+    });
 }
 
 } // namespace vel::vst3

@@ -5,21 +5,21 @@
 //
 // How the three common VST3 journeys travel through it:
 //
-// A host automation point (audio thread). process() hands the ProcessData to the process
+// A host automation point [audio-thread]. process() hands the ProcessData to the process
 // adapter (process_adapter.h): the points of every IParamValueQueue become CLAP value events
 // at their sample offsets, sorted by time, behind any value the host set on the controller
 // since the last block; the host's ProcessContext becomes the CLAP transport; a block longer
-// than the announced size is cut into pieces, each with its events and an advanced song
-// position. What the plug-in pushes to its output events goes into a ring for the main thread.
+// than the announced size goes on as several CLAP blocks, each with its events and an advanced
+// song position. What the plug-in pushes to its output events goes into a ring for the main thread.
 //
-// An editor gesture (main thread). The plug-in's editor pushes begin, value and end and asks
+// An editor gesture [main-thread]. The plug-in's editor pushes begin, value and end and asks
 // for a flush (host_face.cpp). While processing runs, the next process call carries them out;
 // otherwise the wrapper's service timer (timers.cpp) flushes the plug-in on the main thread.
 // Either way the main thread hands them to IComponentHandler as beginEdit, performEdit with
 // the normalised value, and endEdit; the plug-in's rescans and restarts follow the same way,
 // as restartComponent.
 //
-// A state load (main thread). setState reads the header line and the plug-in's state text
+// A state load [main-thread]. setState reads the header line and the plug-in's state text
 // (wrapper_state.cpp) and loads it through clap.state, putting the earlier state back when the
 // plug-in refuses it; setComponentState with the same text changes nothing, since the
 // component and the controller are one object.
@@ -38,6 +38,7 @@
 #include "vel/vst3_wrapper/host_values.h"
 #include "vel/vst3_wrapper/output_queue.h"
 #include "vel/vst3_wrapper/param_table.h"
+#include "vel/clap/guard.h"
 #include "vel/vst3_wrapper/process_adapter.h"
 #include "vel/vst3_wrapper/view_owner.h"
 
@@ -49,8 +50,14 @@ class PlugView;
 // state and the controller's state stay apart.
 class ComponentSide : public IComponent {
 public:
-    tresult VST3_API setState(IBStream* state) final { return setComponentSideState(state); }
-    tresult VST3_API getState(IBStream* state) final { return getComponentSideState(state); }
+    tresult VST3_API setState(IBStream* state) final
+    {
+        return guarded<tresult>(kInternalError, [&] { return setComponentSideState(state); });
+    }
+    tresult VST3_API getState(IBStream* state) final
+    {
+        return guarded<tresult>(kInternalError, [&] { return getComponentSideState(state); });
+    }
 
 protected:
     virtual tresult setComponentSideState(IBStream* state) = 0;
@@ -59,8 +66,14 @@ protected:
 
 class ControllerSide : public IEditController {
 public:
-    tresult VST3_API setState(IBStream* state) final { return setControllerSideState(state); }
-    tresult VST3_API getState(IBStream* state) final { return getControllerSideState(state); }
+    tresult VST3_API setState(IBStream* state) final
+    {
+        return guarded<tresult>(kInternalError, [&] { return setControllerSideState(state); });
+    }
+    tresult VST3_API getState(IBStream* state) final
+    {
+        return guarded<tresult>(kInternalError, [&] { return getControllerSideState(state); });
+    }
 
 protected:
     virtual tresult setControllerSideState(IBStream* state) = 0;
@@ -77,7 +90,7 @@ public:
     // `factoryContext` is what the host gave the factory (IPluginFactory3::setHostContext), or null.
     Wrapper(const clap_plugin_factory* factory, const clap_plugin_descriptor* descriptor, FUnknown* factoryContext);
 
-    // FUnknown [any-thread]
+    // FUnknown [thread-safe]
     tresult VST3_API queryInterface(const TUID iid, void** obj) override;
     uint32 VST3_API addRef() override;
     uint32 VST3_API release() override;

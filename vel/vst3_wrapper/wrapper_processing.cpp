@@ -8,7 +8,11 @@
 
 namespace vel::vst3 {
 
-tresult Wrapper::canProcessSampleSize(int32 size) { return size == kSample32 ? kResultTrue : kResultFalse; }
+tresult Wrapper::canProcessSampleSize(int32 size)
+{
+    return guarded<tresult>(kInternalError,
+                            [&]() -> tresult { return size == kSample32 ? kResultTrue : kResultFalse; });
+}
 
 uint32 Wrapper::getLatencySamples()
 {
@@ -29,9 +33,11 @@ uint32 Wrapper::getTailSamples()
 
 uint32 Wrapper::getProcessContextRequirements()
 {
-    return IProcessContextRequirements::kNeedProjectTimeMusic | IProcessContextRequirements::kNeedBarPositionMusic |
-           IProcessContextRequirements::kNeedCycleMusic | IProcessContextRequirements::kNeedTempo |
-           IProcessContextRequirements::kNeedTimeSignature | IProcessContextRequirements::kNeedTransportState;
+    return guarded<uint32>(0u, [&]() -> uint32 {
+        return IProcessContextRequirements::kNeedProjectTimeMusic | IProcessContextRequirements::kNeedBarPositionMusic |
+               IProcessContextRequirements::kNeedCycleMusic | IProcessContextRequirements::kNeedTempo |
+               IProcessContextRequirements::kNeedTimeSignature | IProcessContextRequirements::kNeedTransportState;
+    });
 }
 
 tresult Wrapper::setupProcessing(ProcessSetup& setup)
@@ -88,6 +94,5 @@ tresult Wrapper::process(ProcessData& data)
         return adapter_.process(data);
     });
 }
-
 
 } // namespace vel::vst3

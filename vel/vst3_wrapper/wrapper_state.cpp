@@ -82,7 +82,10 @@ tresult Wrapper::getComponentSideState(IBStream* stream)
 // everything, and the controller keeps nothing of its own. Hosts hand the controller the
 // state the component has just taken; loading it again would only repeat its side effects
 // (a resize of an open editor), so a state equal to the current one changes nothing.
-tresult Wrapper::setComponentState(IBStream* stream) { return loadComponentState(stream, true); }
+tresult Wrapper::setComponentState(IBStream* stream)
+{
+    return guarded<tresult>(kInternalError, [&]() -> tresult { return loadComponentState(stream, true); });
+}
 tresult Wrapper::setControllerSideState(IBStream*) { return plugin_ ? kResultOk : kNotInitialized; }
 tresult Wrapper::getControllerSideState(IBStream*) { return plugin_ ? kResultOk : kNotInitialized; }
 

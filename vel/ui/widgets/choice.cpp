@@ -22,9 +22,9 @@ bool Choice::isOn(size_t index) const
 void Choice::activate(size_t index)
 {
     const ParamDef* param = keys[index].param;
-    plugin->beginEdit(param->id);
-    plugin->performEdit(param->id, static_cast<double>(index));
-    plugin->endEdit(param->id);
+    plugin->session().beginEdit(param->id);
+    plugin->session().performEdit(param->id, static_cast<double>(index));
+    plugin->session().endEdit(param->id);
 }
 
 } // namespace vel::ui

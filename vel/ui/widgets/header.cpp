@@ -73,8 +73,8 @@ void Header::press(Point p, bool)
     }
     const Rect zoom = zoomButton();
     if (p.x >= zoom.x && p.x < zoom.x + zoom.w && plugin) {
-        if (plugin->setZoom(nextZoom(plugin->editorSettings().zoom)))
-            plugin->markStateDirty(); // the zoom is saved with the state
+        if (plugin->session().setZoom(nextZoom(plugin->session().editorSettings().zoom)))
+            plugin->notices().markStateDirty(); // the zoom is saved with the state
     }
 }
 
@@ -115,10 +115,10 @@ void Header::draw(NVGcontext* context)
 
     const auto raisedAt = [this](const Rect& r) { return hovered && r.contains(hoverPoint.x, hoverPoint.y); };
     const Rect help = helpButton();
-    drawButtonBox(context, help, "?", host && host->helpMode, raisedAt(help));
+    drawButtonBox(context, help, "?", host && host->helpMode(), raisedAt(help));
     const Rect zoom = zoomButton();
     char caption[32];
-    std::snprintf(caption, sizeof caption, "%.0f %%", (plugin ? plugin->editorSettings().zoom : 1.0) * 100.0);
+    std::snprintf(caption, sizeof caption, "%.0f %%", (plugin ? plugin->session().editorSettings().zoom : 1.0) * 100.0);
     drawButtonBox(context, zoom, caption, false, raisedAt(zoom));
 }
 

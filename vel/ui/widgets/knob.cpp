@@ -62,8 +62,11 @@ bool Knob::showsParam(uint32_t id) const { return labelFunction || (def && def->
 
 bool Knob::animating() const
 {
-    // No modulation routing exists in this framework's plug-ins, so only a changing caption
-    // asks for frames.
+    // A modulated parameter moves without a change of its stored value; otherwise only a
+    // changing caption asks for frames.
+    if (const Modulation* routing = plugin ? plugin->modulation() : nullptr;
+        routing && def && routing->modulates(def->id))
+        return true;
     return labelFunction && caption() != lastLabel;
 }
 
@@ -71,7 +74,7 @@ void Knob::press(Point p, bool)
 {
     lastPoint = p;
     if (def) {
-        plugin->beginEdit(def->id);
+        plugin->session().beginEdit(def->id);
         gestureOpen = true;
     }
 }
@@ -85,14 +88,14 @@ void Knob::drag(Point p, bool fine)
     if (!def || !gestureOpen)
         return;
     const double n = toNormalised(*def, value()) + dy / (fine ? 1400.0 : 220.0);
-    plugin->performEdit(def->id, fromNormalised(*def, n));
+    plugin->session().performEdit(def->id, fromNormalised(*def, n));
 }
 
 void Knob::release()
 {
     // The release after a double click closes no gesture: the double click was one of its own.
     if (def && gestureOpen)
-        plugin->endEdit(def->id);
+        plugin->session().endEdit(def->id);
     gestureOpen = false;
 }
 
@@ -100,19 +103,19 @@ void Knob::doubleClick()
 {
     if (!def)
         return;
-    plugin->beginEdit(def->id);
-    plugin->performEdit(def->id, def->defaultValue);
-    plugin->endEdit(def->id);
+    plugin->session().beginEdit(def->id);
+    plugin->session().performEdit(def->id, def->defaultValue);
+    plugin->session().endEdit(def->id);
 }
 
 void Knob::wheel(float delta, bool fine)
 {
     if (!def)
         return;
-    plugin->beginEdit(def->id);
+    plugin->session().beginEdit(def->id);
     const double n = toNormalised(*def, value()) + delta * (fine ? 0.004 : 0.02);
-    plugin->performEdit(def->id, fromNormalised(*def, n));
-    plugin->endEdit(def->id);
+    plugin->session().performEdit(def->id, fromNormalised(*def, n));
+    plugin->session().endEdit(def->id);
 }
 
 bool Knob::editAreaContains(Point p) const
@@ -122,20 +125,26 @@ bool Knob::editAreaContains(Point p) const
     return box.contains(p.x, p.y);
 }
 
-std::string Knob::editText() const { return def ? plugin->valueText(*def, value()) : std::string(); }
+std::string Knob::editText() const { return def ? plugin->session().valueText(*def, value()) : std::string(); }
 
 void Knob::commitEdit(const std::string& text)
 {
     if (def)
-        plugin->editFromText(def->id, text);
+        plugin->session().editFromText(def->id, text);
 }
 
-bool Knob::acceptsPayload(const DragPayload&) const
+// Payloads are sources of the plug-in's modulation routing; without one, none is taken.
+bool Knob::acceptsPayload(const DragPayload& payload) const
 {
-    return false; // only a modulation routing takes payloads, and none exists
+    const Modulation* routing = plugin ? plugin->modulation() : nullptr;
+    return routing && def && routing->accepts(def->id, payload.kind, payload.number);
 }
 
-void Knob::dropPayload(const DragPayload&) {}
+void Knob::dropPayload(const DragPayload& payload)
+{
+    if (acceptsPayload(payload))
+        plugin->modulation()->connect(def->id, payload.kind, payload.number);
+}
 
 void Knob::draw(NVGcontext* context)
 {
@@ -177,10 +186,11 @@ void Knob::draw(NVGcontext* context)
     nvgStroke(context);
 
     // The widest of these texts sizes the box, so it keeps its width while the knob turns.
-    const std::string current = plugin->valueText(*def, x);
+    const std::string current = plugin->session().valueText(*def, x);
     float widest = 0.0f;
-    for (const std::string& t : {current, plugin->valueText(*def, def->min), plugin->valueText(*def, def->max),
-                                 plugin->valueText(*def, def->defaultValue)})
+    for (const std::string& t :
+         {current, plugin->session().valueText(*def, def->min), plugin->session().valueText(*def, def->max),
+          plugin->session().valueText(*def, def->defaultValue)})
         widest = std::max(widest, textWidth(context, t, "mono", valueSize, 0.0f));
     boxWidth = std::min(std::max(widest + 16.0f, minBoxWidth), bounds.w);
     const Rect box{std::round(cx - boxWidth / 2.0f), ty, std::round(boxWidth), boxHeight};

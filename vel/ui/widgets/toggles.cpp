@@ -25,9 +25,9 @@ void Toggles::activate(size_t index)
     if (!param)
         return;
     const bool wasOn = isOn(index);
-    plugin->beginEdit(param->id);
-    plugin->performEdit(param->id, wasOn ? 0.0 : 1.0);
-    plugin->endEdit(param->id);
+    plugin->session().beginEdit(param->id);
+    plugin->session().performEdit(param->id, wasOn ? 0.0 : 1.0);
+    plugin->session().endEdit(param->id);
 }
 
 } // namespace vel::ui

@@ -1,20 +1,20 @@
 // The plug-in's side of the preset library: the factory table first, then the user's files.
-#include "vel/shell/plugin.h"
+#include "vel/shell/session.h"
 #include "vel/state/state_text.h"
 
 namespace vel {
 
-std::string Plugin::presetText()
+std::string Session::presetText()
 {
     std::vector<TextItem> items;
-    saveTextItems(items);
+    effect_.saveTextItems(items);
     return writeStateText(params_, {}, items);
 }
 
-bool Plugin::loadPreset(std::string_view name)
+bool Session::loadPreset(std::string_view name)
 {
     std::optional<std::string_view> text;
-    for (const FactoryPreset& preset : factoryPresets())
+    for (const FactoryPreset& preset : effect_.factoryPresets())
         if (preset.name == name)
             text = preset.text; // the last of equal names wins
     std::optional<std::string> file;
@@ -41,7 +41,7 @@ bool Plugin::loadPreset(std::string_view name)
     return ok;
 }
 
-bool Plugin::savePreset(std::string_view name)
+bool Session::savePreset(std::string_view name)
 {
     std::string stem = sanitizePresetName(name);
     if (!presets_.writeUserPreset(stem, presetText()))
@@ -50,16 +50,16 @@ bool Plugin::savePreset(std::string_view name)
     return true;
 }
 
-std::vector<std::string> Plugin::presetNames() const
+std::vector<std::string> Session::presetNames() const
 {
     std::vector<std::string> names;
-    for (const FactoryPreset& preset : factoryPresets())
+    for (const FactoryPreset& preset : effect_.factoryPresets())
         names.emplace_back(preset.name);
     for (std::string& name : presets_.listUserPresets())
         names.push_back(std::move(name));
     return names;
 }
 
-std::vector<PresetEntry> Plugin::browserEntries() const { return presets_.browserEntries(factoryPresets()); }
+std::vector<PresetEntry> Session::browserEntries() const { return presets_.browserEntries(effect_.factoryPresets()); }
 
 } // namespace vel

@@ -1,14 +1,16 @@
 // Snapshots, the change bracket, undo and redo, the A/B slots, dice and mutate.
+#include <type_traits>
+
 #include "vel/platform/random_device.h"
-#include "vel/shell/plugin.h"
+#include "vel/shell/session.h"
 #include "vel/state/state_text.h"
 
 namespace vel {
 
-Snapshot Plugin::takeSnapshot(const Snapshot* base)
+Snapshot Session::takeSnapshot(const Snapshot* base)
 {
     std::vector<TextItem> items;
-    saveTextItems(items);
+    effect_.saveTextItems(items);
     Snapshot snapshot;
     snapshot.stateText = writeStateText(params_, {}, {});
     snapshot.presetName = currentPreset_;
@@ -18,19 +20,19 @@ Snapshot Plugin::takeSnapshot(const Snapshot* base)
     return snapshot;
 }
 
-void Plugin::applySnapshot(const Snapshot& s, const Snapshot& current)
+void Session::applySnapshot(const Snapshot& s, const Snapshot& current)
 {
     std::vector<StateExtra> ignored;
     readStateText(s.stateText, params_, ignored, nullptr);
     if (!sameItems(s.items, current.items))
-        loadTextItems(textItemsOf(s));
+        effect_.loadTextItems(textItemsOf(s));
     currentPreset_ = s.presetName;
     replaceQueuedEdits();
-    rescanValues();
-    markStateDirty();
+    observer_.valuesReplaced();
+    observer_.settingChanged();
 }
 
-void Plugin::beginChange()
+void Session::beginChange()
 {
     if (changeDepth_ == UINT32_MAX)
         return; // unbalanced callers; the outermost change stays open either way
@@ -38,7 +40,7 @@ void Plugin::beginChange()
         pending_ = takeSnapshot();
 }
 
-void Plugin::endChange()
+void Session::endChange()
 {
     if (changeDepth_ == 0)
         return;
@@ -48,12 +50,12 @@ void Plugin::endChange()
     Snapshot now = takeSnapshot(&*pending_);
     if (!sameSetting(now, *pending_)) {
         history_.record(std::move(*pending_));
-        markStateDirty();
+        observer_.settingChanged();
     }
     pending_.reset();
 }
 
-void Plugin::endAllChanges()
+void Session::endAllChanges()
 {
     if (changeDepth_ == 0)
         return;
@@ -61,32 +63,25 @@ void Plugin::endAllChanges()
     endChange();
 }
 
-void Plugin::undo()
+template <typename From, typename To> void Session::step(From& from, To& to)
 {
     pending_.reset(); // an open change now records nothing when it closes
     Snapshot current = takeSnapshot();
-    if (history_.undo.empty())
+    if (from.empty())
         return;
-    Snapshot step = std::move(history_.undo.back());
-    history_.undo.pop_back();
-    history_.redo.push_back(current);
+    Snapshot step = std::move(from.back());
+    from.pop_back();
+    to.push_back(current);
+    if constexpr (std::is_same_v<To, decltype(history_.undo)>)
+        history_.trim(); // a redo grows the undo steps
     applySnapshot(step, current);
 }
 
-void Plugin::redo()
-{
-    pending_.reset();
-    Snapshot current = takeSnapshot();
-    if (history_.redo.empty())
-        return;
-    Snapshot step = std::move(history_.redo.back());
-    history_.redo.pop_back();
-    history_.undo.push_back(current);
-    history_.trim();
-    applySnapshot(step, current);
-}
+void Session::undo() { step(history_.undo, history_.redo); }
 
-void Plugin::switchAB()
+void Session::redo() { step(history_.redo, history_.undo); }
+
+void Session::switchAB()
 {
     pending_.reset();
     Snapshot current = takeSnapshot();
@@ -95,36 +90,36 @@ void Plugin::switchAB()
     ab_.other = std::move(current);
     std::swap(history_, ab_.otherHistory);
     ab_.onB = !ab_.onB;
-    markStateDirty();
+    observer_.settingChanged();
 }
 
-void Plugin::copyToOther()
+void Session::copyToOther()
 {
     pending_.reset();
     // The overwritten setting stays undoable in its own slot.
     if (ab_.other)
         ab_.otherHistory.record(std::move(*ab_.other));
     ab_.other = takeSnapshot();
-    markStateDirty();
+    observer_.settingChanged();
 }
 
-void Plugin::dice()
+void Session::dice()
 {
     beginChange();
-    diceParams(platform::randomSeed());
+    effect_.diceParams(platform::randomSeed());
     currentPreset_.clear();
     replaceQueuedEdits();
-    rescanValues(); // the effect set values the host has not seen
+    observer_.valuesReplaced(); // the effect set values the host has not seen
     endChange();
 }
 
-void Plugin::mutate()
+void Session::mutate()
 {
     beginChange();
-    mutateParams(platform::randomSeed());
+    effect_.mutateParams(platform::randomSeed());
     currentPreset_.clear();
     replaceQueuedEdits();
-    rescanValues();
+    observer_.valuesReplaced();
     endChange();
 }
 

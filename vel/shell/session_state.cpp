@@ -1,10 +1,9 @@
-// Host state: what an instance saves and restores, the "clap.state" extension and the editor
-// settings that travel with the state.
+// The state text: what an instance saves and restores, and the editor settings that travel with
+// it.
 #include <algorithm>
 #include <cmath>
 
-#include "vel/clap/guard.h"
-#include "vel/shell/plugin.h"
+#include "vel/shell/session.h"
 #include "vel/state/state_text.h"
 
 namespace vel {
@@ -15,65 +14,20 @@ constexpr double kMinZoom = 0.5;
 constexpr double kMaxZoom = 3.0;
 // Logical editor sizes beyond this are nobody's screen; larger numbers are brought down to it.
 constexpr double kMaxLogicalSize = 16384.0;
-constexpr uint64_t kReadChunk = 4096;
-// A stream that never ends would otherwise grow the text until memory runs out.
-constexpr size_t kMaxStateBytes = size_t(1) << 30;
-
-// [main-thread]
-bool CLAP_ABI stateSave(const clap_plugin* plugin, const clap_ostream* stream)
-{
-    if (!plugin || !stream || !stream->write)
-        return false;
-    std::string text = Plugin::from(plugin)->saveState();
-    size_t done = 0;
-    while (done < text.size()) {
-        uint64_t left = text.size() - done;
-        int64_t wrote = stream->write(stream, text.data() + done, left);
-        // A stream that reports more than it was given is broken; nothing it says counts.
-        if (wrote <= 0 || static_cast<uint64_t>(wrote) > left)
-            return false;
-        done += static_cast<size_t>(wrote);
-    }
-    return true;
-}
-
-// [main-thread]
-bool CLAP_ABI stateLoad(const clap_plugin* plugin, const clap_istream* stream)
-{
-    if (!plugin || !stream || !stream->read)
-        return false;
-    std::string text;
-    char buffer[kReadChunk];
-    for (;;) {
-        int64_t got = stream->read(stream, buffer, kReadChunk);
-        if (got < 0 || static_cast<uint64_t>(got) > kReadChunk)
-            return false;
-        if (got == 0)
-            break;
-        if (text.size() + static_cast<size_t>(got) > kMaxStateBytes)
-            return false;
-        text.append(buffer, static_cast<size_t>(got));
-    }
-    return Plugin::from(plugin)->loadState(text);
-}
-
-const clap_plugin_state kState = {guard<stateSave, false>, guard<stateLoad, false>};
 
 } // namespace
 
-const clap_plugin_state* Plugin::stateExtension() { return &kState; }
-
-std::pair<float, float> Plugin::editorLogicalSize() const
+std::pair<float, float> Session::editorLogicalSize() const
 {
     if (editor_.savedWidth > 0.0f)
         return {editor_.savedWidth, editor_.savedHeight};
-    return editorSize();
+    return effect_.editorSize();
 }
 
-std::string Plugin::saveState()
+std::string Session::saveState()
 {
     std::vector<StateExtra> extras{{"ui.zoom", editor_.zoom}};
-    if (canResize()) {
+    if (effect_.canResize()) {
         auto [width, height] = editorLogicalSize();
         extras.push_back({"ui.width", width});
         extras.push_back({"ui.height", height});
@@ -82,10 +36,10 @@ std::string Plugin::saveState()
         extras.push_back({"ui.glow", editor_.glow});
         extras.push_back({"ui.trails", editor_.trails});
     }
-    saveExtras(extras);
+    effect_.saveExtras(extras);
 
     std::vector<TextItem> items;
-    saveTextItems(items);
+    effect_.saveTextItems(items);
     // The name goes unescaped; one with a line break would write lines of its own into the
     // state, so such a name (which no preset source makes) is left out.
     if (!currentPreset_.empty() && currentPreset_.find('\n') == std::string::npos)
@@ -97,7 +51,7 @@ std::string Plugin::saveState()
     return writeStateText(params_, extras, items);
 }
 
-bool Plugin::loadState(std::string_view text)
+bool Session::loadState(std::string_view text)
 {
     std::vector<StateExtra> extras;
     std::vector<TextItem> items;
@@ -105,7 +59,7 @@ bool Plugin::loadState(std::string_view text)
         return false;
     replaceQueuedEdits();
     applyExtras(extras, items);
-    loadExtras(extras);
+    effect_.loadExtras(extras);
 
     // A loaded state is a new beginning: no history, no open change, slot A, no other slot.
     history_.clear();
@@ -133,9 +87,9 @@ bool Plugin::loadState(std::string_view text)
     return true;
 }
 
-void Plugin::applyExtras(const std::vector<StateExtra>& extras, const std::vector<TextItem>& items)
+void Session::applyExtras(const std::vector<StateExtra>& extras, const std::vector<TextItem>& items)
 {
-    loadTextItems(items);
+    effect_.loadTextItems(items);
     for (const TextItem& item : items)
         if (item.name == "vel.preset")
             currentPreset_ = item.value;
@@ -160,32 +114,25 @@ void Plugin::applyExtras(const std::vector<StateExtra>& extras, const std::vecto
             editor_.trails = look::snapToLevel(look::trailsLevels, extra.value);
         }
     }
-    if (sized && canResize()) {
+    if (sized && effect_.canResize()) {
         editor_.savedWidth = width;
         editor_.savedHeight = height;
-        savedSizeChanged();
+        observer_.savedSizeChanged();
     }
-    rescanValues();
+    observer_.valuesReplaced();
 }
 
-bool Plugin::setZoom(double z)
+bool Session::setZoom(double z)
 {
     if (std::isnan(z))
         return false;
     z = std::clamp(z, kMinZoom, kMaxZoom);
     // The open window asks the host's "clap.gui" request_resize for its new size; a refusal
     // means the host keeps its area as it is, so the editor must too.
-    if (window && !window->takeZoom(z))
+    if (!observer_.takeZoom(z))
         return false;
     editor_.zoom = z;
     return true;
-}
-
-void Plugin::savedSizeChanged()
-{
-    // The window adjusts the pixel size as adjust_size does and asks the host for it.
-    if (window)
-        window->savedSizeChanged();
 }
 
 } // namespace vel
