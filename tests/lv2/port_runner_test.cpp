@@ -211,9 +211,9 @@ TEST_F(PortRunnerTest, TheEditorsEditsReachTheRingAndTheirEchoIsNoChange)
 // that must still reach it.
 struct EchoCase {
     const char* name;
-    int idleEvery;   // runs between the UI's idles
-    int echoDelay;   // runs between the UI's write and the run that reads it from the port
-    bool coalesced;  // only the latest value of an idle is written
+    int idleEvery;  // runs between the UI's idles
+    int echoDelay;  // runs between the UI's write and the run that reads it from the port
+    bool coalesced; // only the latest value of an idle is written
     bool neverEchoes;
 };
 
@@ -306,14 +306,14 @@ TEST_P(LateEchoHost, AQuickDragEndsOnItsLastValueAndTheHostsMovesStillCount)
     EXPECT_EQ(held, static_cast<double>(controls[0]));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Echoes, LateEchoHost,
-    ::testing::Values(EchoCase{"AtTheNextRun", 1, 0, false, false}, EchoCase{"ARunLater", 1, 1, false, false},
-                      EchoCase{"IdleEveryOtherRunAtTheNext", 2, 0, false, false},
-                      EchoCase{"IdleEveryThirdRunThenOneLate", 3, 1, false, false},
-                      EchoCase{"IdleEveryThirdRunCoalesced", 3, 2, true, false},
-                      EchoCase{"Never", 2, 1, false, true}),
-    [](const ::testing::TestParamInfo<EchoCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Echoes, LateEchoHost,
+                         ::testing::Values(EchoCase{"AtTheNextRun", 1, 0, false, false},
+                                           EchoCase{"ARunLater", 1, 1, false, false},
+                                           EchoCase{"IdleEveryOtherRunAtTheNext", 2, 0, false, false},
+                                           EchoCase{"IdleEveryThirdRunThenOneLate", 3, 1, false, false},
+                                           EchoCase{"IdleEveryThirdRunCoalesced", 3, 2, true, false},
+                                           EchoCase{"Never", 2, 1, false, true}),
+                         [](const ::testing::TestParamInfo<EchoCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PortRunnerTest, DeactivateStopsProcessingAndTheNextActivationStartsAfresh)
 {

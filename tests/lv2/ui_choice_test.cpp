@@ -64,7 +64,8 @@ TEST_P(Lv2UiChoiceByToolkit, TheFirstUiTheHostCanShowIsTheRightOne)
     LilvNode* container = lilv_new_uri(world, host.container);
     const LilvUI* chosen = nullptr;
     const LilvNode* type = nullptr;
-    LILV_FOREACH (uis, i, uis) {
+    LILV_FOREACH(uis, i, uis)
+    {
         const LilvUI* ui = lilv_uis_get(uis, i);
         if (lilv_ui_is_supported(ui, suil_ui_supported, container, &type)) {
             chosen = ui;
@@ -80,27 +81,27 @@ TEST_P(Lv2UiChoiceByToolkit, TheFirstUiTheHostCanShowIsTheRightOne)
 
 INSTANTIATE_TEST_SUITE_P(
     Hosts, Lv2UiChoiceByToolkit,
-    ::testing::Values(
-        HostToolkit{"Gtk3", LV2_UI__Gtk3UI, "https://kavlo.com/plugins/ivra#gtk3ui", LV2_UI__Gtk3UI, 1},
-        HostToolkit{"Gtk2", LV2_UI__GtkUI, "https://kavlo.com/plugins/ivra#ui", LV2_UI__X11UI, 2},
-        HostToolkit{"Qt5", LV2_UI__Qt5UI, "https://kavlo.com/plugins/ivra#ui", LV2_UI__X11UI, 2},
-        HostToolkit{"X11", LV2_UI__X11UI, "https://kavlo.com/plugins/ivra#ui", LV2_UI__X11UI, 1}),
+    ::testing::Values(HostToolkit{"Gtk3", LV2_UI__Gtk3UI, "https://kavlo.com/plugins/ivra#gtk3ui", LV2_UI__Gtk3UI, 1},
+                      HostToolkit{"Gtk2", LV2_UI__GtkUI, "https://kavlo.com/plugins/ivra#ui", LV2_UI__X11UI, 2},
+                      HostToolkit{"Qt5", LV2_UI__Qt5UI, "https://kavlo.com/plugins/ivra#ui", LV2_UI__X11UI, 2},
+                      HostToolkit{"X11", LV2_UI__X11UI, "https://kavlo.com/plugins/ivra#ui", LV2_UI__X11UI, 1}),
     [](const ::testing::TestParamInfo<HostToolkit>& info) { return std::string(info.param.name); });
 
 TEST_F(Lv2UiChoice, EachUiRequiresOnlyFeaturesHostsGive)
 {
     const std::set<std::string> given = {
-        LV2_UI__parent,        LV2_UI__resize,   LV2_UI__portMap,        LV2_INSTANCE_ACCESS_URI,
-        LV2_DATA_ACCESS_URI,   LV2_URID__map,    LV2_URID__unmap,        LV2_OPTIONS__options,
+        LV2_UI__parent,      LV2_UI__resize, LV2_UI__portMap, LV2_INSTANCE_ACCESS_URI,
+        LV2_DATA_ACCESS_URI, LV2_URID__map,  LV2_URID__unmap, LV2_OPTIONS__options,
     };
     LilvNode* required = lilv_new_uri(world, LV2_CORE__requiredFeature);
     int count = 0;
-    LILV_FOREACH (uis, i, uis) {
+    LILV_FOREACH(uis, i, uis)
+    {
         const LilvNode* ui = lilv_ui_get_uri(lilv_uis_get(uis, i));
         LilvNodes* features = lilv_world_find_nodes(world, ui, required, nullptr);
-        LILV_FOREACH (nodes, f, features)
-            EXPECT_TRUE(given.count(lilv_node_as_uri(lilv_nodes_get(features, f))))
-                << lilv_node_as_uri(ui) << " requires " << lilv_node_as_uri(lilv_nodes_get(features, f));
+        LILV_FOREACH(nodes, f, features)
+        EXPECT_TRUE(given.count(lilv_node_as_uri(lilv_nodes_get(features, f))))
+            << lilv_node_as_uri(ui) << " requires " << lilv_node_as_uri(lilv_nodes_get(features, f));
         lilv_nodes_free(features);
         ++count;
     }

@@ -37,14 +37,16 @@ struct Gtk {
         static const Gtk gtk = [] {
             Gtk g{};
             g.drawingAreaNew = reinterpret_cast<void* (*)()>(dlsym(RTLD_DEFAULT, "gtk_drawing_area_new"));
-            g.setSizeRequest = reinterpret_cast<void (*)(void*, int, int)>(dlsym(RTLD_DEFAULT, "gtk_widget_set_size_request"));
+            g.setSizeRequest =
+                reinterpret_cast<void (*)(void*, int, int)>(dlsym(RTLD_DEFAULT, "gtk_widget_set_size_request"));
             g.getWindow = reinterpret_cast<void* (*)(void*)>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
             g.x11Xid = reinterpret_cast<unsigned long (*)(void*)>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
             g.connect = reinterpret_cast<unsigned long (*)(void*, const char*, void (*)(), void*, void*, int)>(
                 dlsym(RTLD_DEFAULT, "g_signal_connect_data"));
             g.disconnectMatched = reinterpret_cast<unsigned (*)(void*, int, unsigned, unsigned, void*, void*, void*)>(
                 dlsym(RTLD_DEFAULT, "g_signal_handlers_disconnect_matched"));
-            g.timeoutAdd = reinterpret_cast<unsigned (*)(unsigned, int (*)(void*), void*)>(dlsym(RTLD_DEFAULT, "g_timeout_add"));
+            g.timeoutAdd =
+                reinterpret_cast<unsigned (*)(unsigned, int (*)(void*), void*)>(dlsym(RTLD_DEFAULT, "g_timeout_add"));
             g.sourceRemove = reinterpret_cast<int (*)(unsigned)>(dlsym(RTLD_DEFAULT, "g_source_remove"));
             g.refSink = reinterpret_cast<void* (*)(void*)>(dlsym(RTLD_DEFAULT, "g_object_ref_sink"));
             g.unref = reinterpret_cast<void (*)(void*)>(dlsym(RTLD_DEFAULT, "g_object_unref"));
@@ -56,8 +58,8 @@ struct Gtk {
     }
 };
 
-constexpr int kConnectAfter = 1;      // G_CONNECT_AFTER
-constexpr int kMatchData = 1 << 4;    // G_SIGNAL_MATCH_DATA
+constexpr int kConnectAfter = 1;        // G_CONNECT_AFTER
+constexpr int kMatchData = 1 << 4;      // G_SIGNAL_MATCH_DATA
 constexpr unsigned kTickMs = 1000 / 30; // the rate suil gives an X11 UI's idle
 
 class Gtk3EditorUi {

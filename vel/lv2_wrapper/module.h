@@ -12,9 +12,9 @@
 namespace vel::lv2 {
 
 struct PluginEntry {
-    LV2_Descriptor lv2{}; // first, so that a descriptor the host hands back finds its entry
-    LV2UI_Descriptor ui{};      // the X11 UI
-    LV2UI_Descriptor gtk3Ui{};  // the same editor as a Gtk3 widget
+    LV2_Descriptor lv2{};      // first, so that a descriptor the host hands back finds its entry
+    LV2UI_Descriptor ui{};     // the X11 UI
+    LV2UI_Descriptor gtk3Ui{}; // the same editor as a Gtk3 widget
     const clap_plugin_factory* factory = nullptr;
     const clap_plugin_descriptor* descriptor = nullptr;
     std::string uri, uiUri, gtk3UiUri, stateKey;

@@ -99,7 +99,8 @@ bool PortRunner::EditSink::operator()(const clap_event_header& event) const
         // The host's control will come back with this value, some runs later; no change then.
         // An edit told in the same call as the host's change of that control was the plug-in's
         // before the host's value replaced it: its echo, when it comes, is a change again.
-        if (const int index = runner.indexOf(value->param_id); index >= 0 && !runner.hostMoved_[static_cast<size_t>(index)])
+        if (const int index = runner.indexOf(value->param_id);
+            index >= 0 && !runner.hostMoved_[static_cast<size_t>(index)])
             runner.pendingEchoes_[static_cast<size_t>(index)].add(static_cast<float>(value->value));
         return runner.edits_.push({EditEvent::Value, value->param_id, value->value});
     }

@@ -109,7 +109,7 @@ private:
     std::vector<std::atomic<float>> portValues_;
     std::vector<PendingEchoes> pendingEchoes_; // the plug-in's own values the host has not echoed yet
     std::vector<uint8_t> hostMoved_;           // the host's change goes with the events at hand
-    std::vector<double> given_; // what giveAtNextRun brought; NaN: nothing
+    std::vector<double> given_;                // what giveAtNextRun brought; NaN: nothing
 
     double sampleRate_ = 48000.0;
     uint32_t maxFrames_ = kDefaultMaxFrames;
