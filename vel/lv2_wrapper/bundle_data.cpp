@@ -219,8 +219,8 @@ std::string manifestTtl(const PluginSummary& s)
     std::string out = std::string(kPrefixes) + iri(uri) + "\n    a lv2:Plugin ;\n    lv2:binary " + iri(s.binary) +
                       " ;\n    rdfs:seeAlso " + ttl + " .\n";
     for (const auto& [ui, type] : {std::pair{uiUri(*s.descriptor), "X11UI"}, {gtk3UiUri(*s.descriptor), "Gtk3UI"}})
-        out += "\n" + iri(ui) + "\n    a ui:" + type + " ;\n    ui:binary " + iri(s.binary) + " ;\n    rdfs:seeAlso " +
-               ttl + " .\n";
+        out += std::string("\n") + iri(ui) + "\n    a ui:" + type + " ;\n    ui:binary " + iri(s.binary) +
+               " ;\n    rdfs:seeAlso " + ttl + " .\n";
     for (size_t i = 0; i < s.presets.size(); ++i)
         out += std::string("\n") + iri(presetUri(s, i)) + "\n    a pset:Preset ;\n    lv2:appliesTo " + iri(uri) +
                " ;\n    rdfs:label " + quoted(s.presets[i].name) + " ;\n    rdfs:seeAlso <presets.ttl> .\n";
