@@ -10,7 +10,7 @@ packages=(
   libx11-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   xvfb xauth libxtst-dev
   dpf-source juce-modules-source-data
-  lv2-dev liblilv-dev lilv-utils sordi serdi
+  lv2-dev liblilv-dev libsuil-dev lilv-utils sordi serdi
   fonts-jetbrains-mono
   clang libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine wine64

@@ -172,7 +172,8 @@ TEST(Lv2Info, ListsIvraWithItsClassVersionStateAndEditor)
     EXPECT_NE(report.find("Extension Data:    http://lv2plug.in/ns/ext/state#interface"), std::string::npos);
     EXPECT_NE(report.find("Binary:            file://"), std::string::npos);
     const std::regex ui(
-        R"(UIs:\n\t\thttps://kavlo\.com/plugins/ivra#ui\n\t\t\tClass:  http://lv2plug\.in/ns/extensions/ui#X11UI\n\t\t\tBinary: file://\S+/Ivra\.lv2/Ivra\.so)");
+        R"(UIs:\n\t\thttps://kavlo\.com/plugins/ivra#gtk3ui\n\t\t\tClass:  http://lv2plug\.in/ns/extensions/ui#Gtk3UI\n\t\t\tBinary: file://\S+/Ivra\.lv2/Ivra\.so\n)"
+        R"((.*\n)*\t\thttps://kavlo\.com/plugins/ivra#ui\n\t\t\tClass:  http://lv2plug\.in/ns/extensions/ui#X11UI\n\t\t\tBinary: file://\S+/Ivra\.lv2/Ivra\.so)");
     EXPECT_TRUE(std::regex_search(report, ui)) << report;
 }
 

@@ -2,6 +2,7 @@
 // ui:resize, ui:touch, the idle interface as its ticks) in a host window on a private Xvfb, with
 // XTest input: the editor's gestures reach the host through the write function inside a touch,
 // a host's control reaches the plug-in, and the zoom button asks the host for a new size.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <lv2/atom/atom.h>
@@ -146,6 +147,31 @@ TEST_F(Lv2EditorUnderX, OpensInTheHostsParentAtItsOwnSize)
 }
 
 TEST_F(Lv2EditorUnderX, WithoutInstanceAccessTheHostKeepsItsOwnControls) { EXPECT_EQ(openUi(false), nullptr); }
+
+// The Gtk3 UI comes after every X11 one; in a process without Gtk (this one) it is refused, and
+// leaves the instance free for the X11 UI.
+TEST_F(Lv2EditorUnderX, WithoutGtkTheGtk3UiIsRefusedAndTheX11OneStillOpens)
+{
+    void* library = dlopen(IVRA_LV2_BINARY, RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(library, nullptr);
+    const auto uiEntry = reinterpret_cast<LV2UI_DescriptorFunction>(dlsym(library, "lv2ui_descriptor"));
+    ASSERT_NE(uiEntry, nullptr);
+    const LV2UI_Descriptor* gtk3 = uiEntry(1);
+    ASSERT_NE(gtk3, nullptr);
+    EXPECT_STREQ(gtk3->URI, "https://kavlo.com/plugins/ivra#gtk3ui");
+    EXPECT_EQ(uiEntry(2), nullptr);
+    EXPECT_EQ(gtk3->extension_data(LV2_UI__idleInterface), nullptr) << "it ticks on its own timer";
+    instanceFeature = {LV2_INSTANCE_ACCESS_URI, plugin->handle};
+    const LV2_Feature* features[] = {&instanceFeature, host.mapFeature(), nullptr};
+    LV2UI_Widget gtkWidget = nullptr;
+    EXPECT_EQ(gtk3->instantiate(gtk3, "https://kavlo.com/plugins/ivra", IVRA_LV2_BUNDLE, HostSide::write, &side,
+                                &gtkWidget, features),
+              nullptr);
+    EXPECT_EQ(gtkWidget, nullptr);
+    ui = openUi();
+    EXPECT_NE(ui, nullptr);
+    dlclose(library);
+}
 
 TEST_F(Lv2EditorUnderX, AKnobDragIsWrittenToTheHostInsideATouch)
 {

@@ -204,6 +204,117 @@ TEST_F(PortRunnerTest, TheEditorsEditsReachTheRingAndTheirEchoIsNoChange)
     EXPECT_TRUE(calls[1].values.empty()) << "the host's echo of an edit set the value again";
 }
 
+// A host as slow as a real one: its UI takes the plug-in's edits from the ring on an idle every
+// few runs, writes them (or only the latest of each idle) towards the control port, and the port
+// holds each write only some runs later, or never. During a quick drag in the editor and after
+// it, the plug-in must end on the drag's last value, and a move of the host's own control after
+// that must still reach it.
+struct EchoCase {
+    const char* name;
+    int idleEvery;  // runs between the UI's idles
+    int echoDelay;  // runs between the UI's write and the run that reads it from the port
+    bool coalesced; // only the latest value of an idle is written
+    bool neverEchoes;
+};
+
+class LateEchoHost : public PortRunnerTest, public ::testing::WithParamInterface<EchoCase> {
+protected:
+    // One run; `edit`, when given, is the editor's edit before it. `held` follows what the
+    // plug-in did itself and what it was told.
+    void step(const double* edit)
+    {
+        // The editor sets the value at once and tells the host at the next run, where the
+        // host's changes land after it.
+        if (edit) {
+            held = *edit;
+            plugin.editsToPush = {vel::paramValueEvent(10, 0, *edit)};
+        }
+        runner.run(16);
+        for (const Call& call : takeCalls())
+            for (const auto& [id, value] : call.values)
+                if (id == 10)
+                    held = value;
+        ++runs;
+        if (runs % GetParam().idleEvery == 0) {
+            EditEvent e;
+            std::vector<float> written;
+            while (edits.pop(e))
+                if (e.kind == EditEvent::Value && e.paramId == 10)
+                    written.push_back(static_cast<float>(e.value));
+            if (GetParam().coalesced && written.size() > 1)
+                written.erase(written.begin(), written.end() - 1);
+            if (!GetParam().neverEchoes)
+                for (float v : written)
+                    inFlight.emplace_back(runs + GetParam().echoDelay, v);
+        }
+        for (auto it = inFlight.begin(); it != inFlight.end();)
+            if (it->first <= runs) {
+                controls[0] = it->second;
+                it = inFlight.erase(it);
+            } else {
+                ++it;
+            }
+    }
+    void settle()
+    {
+        for (int i = 0; i < 40; ++i)
+            step(nullptr);
+    }
+
+    double held = 0.0;
+    int runs = 0;
+    std::vector<std::pair<int, float>> inFlight; // (the run after which the port holds it, value)
+};
+
+TEST_P(LateEchoHost, AQuickDragEndsOnItsLastValueAndTheHostsMovesStillCount)
+{
+    step(nullptr);
+    double value = -10.0;
+    // Drags of several lengths, so the last edit meets the host's idles at every phase.
+    for (int steps = 8; steps <= 13; ++steps) {
+        SCOPED_TRACE(steps);
+        for (int i = 0; i < steps; ++i) { // a step every run, quicker than the host's echoes
+            value -= 0.25;
+            step(&value);
+        }
+        settle();
+        EXPECT_FLOAT_EQ(held, value) << "the plug-in went back to an older value of the drag";
+        if (!GetParam().neverEchoes) {
+            EXPECT_FLOAT_EQ(controls[0], static_cast<float>(value));
+        }
+    }
+
+    // The host's own moves, before and after another drag's echoes are in.
+    controls[0] = 6.0f;
+    step(nullptr);
+    EXPECT_EQ(held, 6.0);
+    value = 3.0;
+    step(&value);
+    settle();
+    EXPECT_FLOAT_EQ(held, 3.0);
+    controls[0] = -13.0f; // a value the drags went through
+    step(nullptr);
+    EXPECT_EQ(held, -13.0);
+
+    // The host's move in the run that tells it the editor's edit: it wins there, and the two
+    // agree once the echo is in (or without one).
+    controls[0] = 7.0f;
+    value = 4.0;
+    step(&value);
+    EXPECT_EQ(held, 7.0);
+    settle();
+    EXPECT_EQ(held, static_cast<double>(controls[0]));
+}
+
+INSTANTIATE_TEST_SUITE_P(Echoes, LateEchoHost,
+                         ::testing::Values(EchoCase{"AtTheNextRun", 1, 0, false, false},
+                                           EchoCase{"ARunLater", 1, 1, false, false},
+                                           EchoCase{"IdleEveryOtherRunAtTheNext", 2, 0, false, false},
+                                           EchoCase{"IdleEveryThirdRunThenOneLate", 3, 1, false, false},
+                                           EchoCase{"IdleEveryThirdRunCoalesced", 3, 2, true, false},
+                                           EchoCase{"Never", 2, 1, false, true}),
+                         [](const ::testing::TestParamInfo<EchoCase>& info) { return std::string(info.param.name); });
+
 TEST_F(PortRunnerTest, DeactivateStopsProcessingAndTheNextActivationStartsAfresh)
 {
     runner.run(16);

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 #include "vel/clap/ext/vel_param_hints.h"
 #include "vel/lv2_wrapper/port_layout.h"
@@ -216,8 +217,10 @@ std::string manifestTtl(const PluginSummary& s)
     const std::string uri = pluginUri(*s.descriptor);
     const std::string ttl = iri(pluginTtlName(s));
     std::string out = std::string(kPrefixes) + iri(uri) + "\n    a lv2:Plugin ;\n    lv2:binary " + iri(s.binary) +
-                      " ;\n    rdfs:seeAlso " + ttl + " .\n\n" + iri(uiUri(*s.descriptor)) +
-                      "\n    a ui:X11UI ;\n    ui:binary " + iri(s.binary) + " ;\n    rdfs:seeAlso " + ttl + " .\n";
+                      " ;\n    rdfs:seeAlso " + ttl + " .\n";
+    for (const auto& [ui, type] : {std::pair{uiUri(*s.descriptor), "X11UI"}, {gtk3UiUri(*s.descriptor), "Gtk3UI"}})
+        out += std::string("\n") + iri(ui) + "\n    a ui:" + type + " ;\n    ui:binary " + iri(s.binary) +
+               " ;\n    rdfs:seeAlso " + ttl + " .\n";
     for (size_t i = 0; i < s.presets.size(); ++i)
         out += std::string("\n") + iri(presetUri(s, i)) + "\n    a pset:Preset ;\n    lv2:appliesTo " + iri(uri) +
                " ;\n    rdfs:label " + quoted(s.presets[i].name) + " ;\n    rdfs:seeAlso <presets.ttl> .\n";
@@ -249,7 +252,7 @@ std::string pluginTtl(const PluginSummary& s)
            " ;\n    lv2:optionalFeature lv2:hardRTCapable , urid:map , opts:options ;\n"
            "    opts:supportedOption bufsz:maxBlockLength ;\n"
            "    lv2:extensionData state:interface ;\n    ui:ui " +
-           iri(uiUri(d)) + " ;\n    lv2:port ";
+           iri(uiUri(d)) + " , " + iri(gtk3UiUri(d)) + " ;\n    lv2:port ";
     std::vector<std::string> ports = {
         audioPort(PortLayout::kInLeft, true, "in_left", "Left In"),
         audioPort(PortLayout::kInRight, true, "in_right", "Right In"),
@@ -263,10 +266,17 @@ std::string pluginTtl(const PluginSummary& s)
         ports.push_back(meterPort(layout.firstMeter() + m, kMeterPorts[m]));
     for (size_t i = 0; i < ports.size(); ++i)
         out += (i == 0 ? "" : " , ") + ports[i];
+    // The X11 UI is driven by the host's idle calls, which hosts make through extension data:
+    // idleInterface is no feature a host hands over, so requiring it turns careful hosts away.
+    // The Gtk3 one is the same editor in a widget that drives itself, for Gtk3 hosts whose suil
+    // cannot embed X11.
     out += " .\n\n" + iri(uiUri(d)) + "\n    a ui:X11UI ;\n    ui:binary " + iri(s.binary) +
-           " ;\n    lv2:requiredFeature ui:parent , <http://lv2plug.in/ns/ext/instance-access> , ui:idleInterface ;\n"
-           "    lv2:optionalFeature ui:resize , ui:touch ;\n"
-           "    lv2:extensionData ui:idleInterface .\n";
+           " ;\n    lv2:requiredFeature ui:parent , <http://lv2plug.in/ns/ext/instance-access> ;\n"
+           "    lv2:optionalFeature ui:resize , ui:touch , ui:idleInterface ;\n"
+           "    lv2:extensionData ui:idleInterface .\n\n" +
+           iri(gtk3UiUri(d)) + "\n    a ui:Gtk3UI ;\n    ui:binary " + iri(s.binary) +
+           " ;\n    lv2:requiredFeature <http://lv2plug.in/ns/ext/instance-access> ;\n"
+           "    lv2:optionalFeature ui:touch .\n";
     return out;
 }
 

@@ -62,20 +62,34 @@ EditorUi::EditorUi(Instance& instance, LV2UI_Write_Function write, LV2UI_Control
 EditorUi* EditorUi::create(LV2UI_Write_Function write, LV2UI_Controller controller, LV2UI_Widget* widget,
                            const LV2_Feature* const* features)
 {
-    auto* instance = static_cast<Instance*>(const_cast<void*>(findFeature(features, LV2_INSTANCE_ACCESS_URI)));
     const uintptr_t parent = reinterpret_cast<uintptr_t>(findFeature(features, LV2_UI__parent));
-    if (!instance || !parent || !instance->gui() || instance->hasUi())
+    if (!parent)
         return nullptr;
-    std::unique_ptr<EditorUi> ui(new EditorUi(*instance, write, controller));
-    ui->touch_ = static_cast<const LV2UI_Touch*>(findFeature(features, LV2_UI__touch));
-    if (!ui->open(parent, static_cast<const LV2UI_Resize*>(findFeature(features, LV2_UI__resize))))
+    std::unique_ptr<EditorUi> ui(createUnplaced(write, controller, features));
+    if (!ui)
+        return nullptr;
+    ui->resize_ = static_cast<const LV2UI_Resize*>(findFeature(features, LV2_UI__resize));
+    if (!ui->place(parent))
         return nullptr;
     if (widget)
         *widget = reinterpret_cast<LV2UI_Widget>(platform::topChildWindow(parent));
     return ui.release();
 }
 
-bool EditorUi::open(uintptr_t parent, const LV2UI_Resize* resize)
+EditorUi* EditorUi::createUnplaced(LV2UI_Write_Function write, LV2UI_Controller controller,
+                                   const LV2_Feature* const* features)
+{
+    auto* instance = static_cast<Instance*>(const_cast<void*>(findFeature(features, LV2_INSTANCE_ACCESS_URI)));
+    if (!instance || !instance->gui() || instance->hasUi())
+        return nullptr;
+    std::unique_ptr<EditorUi> ui(new EditorUi(*instance, write, controller));
+    ui->touch_ = static_cast<const LV2UI_Touch*>(findFeature(features, LV2_UI__touch));
+    if (!ui->makeEditor())
+        return nullptr;
+    return ui.release();
+}
+
+bool EditorUi::makeEditor()
 {
     const clap_plugin* plugin = instance_.plugin();
     const clap_plugin_gui* gui = instance_.gui();
@@ -91,17 +105,37 @@ bool EditorUi::open(uintptr_t parent, const LV2UI_Resize* resize)
         if (instance_.params() && instance_.params()->get_value(plugin, params[i].id, &value))
             hostValues_[i] = static_cast<float>(value);
     }
+    return true;
+}
+
+bool EditorUi::editorSize(uint32_t& width, uint32_t& height) const
+{
+    return created_ && instance_.gui()->get_size(instance_.plugin(), &width, &height);
+}
+
+bool EditorUi::place(uintptr_t parent)
+{
+    if (!created_ && !makeEditor())
+        return false;
+    const clap_plugin* plugin = instance_.plugin();
+    const clap_plugin_gui* gui = instance_.gui();
     clap_window window{};
     window.api = CLAP_WINDOW_API_X11;
     window.x11 = static_cast<clap_xwnd>(parent);
     if (!gui->set_parent(plugin, &window))
         return false;
     uint32_t width = 0, height = 0;
-    resize_ = resize;
     if (resize_ && gui->get_size(plugin, &width, &height))
         resize_->ui_resize(resize_->handle, static_cast<int>(width), static_cast<int>(height));
     gui->show(plugin);
     return true;
+}
+
+void EditorUi::unplace()
+{
+    if (created_)
+        instance_.gui()->destroy(instance_.plugin());
+    created_ = false;
 }
 
 EditorUi::~EditorUi()

@@ -20,6 +20,15 @@ public:
     // has an editor open already, or when the editor cannot be made.
     static EditorUi* create(LV2UI_Write_Function write, LV2UI_Controller controller, LV2UI_Widget* widget,
                             const LV2_Feature* const* features);
+    // [main-thread] The same without a window yet, for a UI that has its window only later
+    // (a toolkit widget): the editor exists, so its size is known; place puts it in a window.
+    static EditorUi* createUnplaced(LV2UI_Write_Function write, LV2UI_Controller controller,
+                                    const LV2_Feature* const* features);
+    void setResize(const LV2UI_Resize* resize) { resize_ = resize; }
+    bool editorSize(uint32_t& width, uint32_t& height) const;
+    bool place(uintptr_t parent);
+    // [main-thread] Before the window it is in goes: the editor ends; a later place makes it anew.
+    void unplace();
     ~EditorUi();
     EditorUi(const EditorUi&) = delete;
     EditorUi& operator=(const EditorUi&) = delete;
@@ -30,7 +39,7 @@ public:
 
 private:
     EditorUi(Instance& instance, LV2UI_Write_Function write, LV2UI_Controller controller);
-    bool open(uintptr_t parent, const LV2UI_Resize* resize);
+    bool makeEditor();
     bool requestResize(uint32_t width, uint32_t height) override;
     void writeValue(clap_id id, double value);
     void touch(clap_id id, bool grabbed);

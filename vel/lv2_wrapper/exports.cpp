@@ -14,6 +14,12 @@ extern "C" __attribute__((visibility("default"))) const LV2_Descriptor* lv2_desc
 // [main-thread]
 extern "C" __attribute__((visibility("default"))) const LV2UI_Descriptor* lv2ui_descriptor(uint32_t index)
 {
-    const vel::lv2::PluginEntry* entry = vel::lv2::moduleEntry(index);
-    return entry ? &entry->ui : nullptr;
+    // The X11 UIs of all plug-ins, then their Gtk3 UIs.
+    uint32_t count = 0;
+    while (vel::lv2::moduleEntry(count))
+        ++count;
+    if (index < count)
+        return &vel::lv2::moduleEntry(index)->ui;
+    const vel::lv2::PluginEntry* entry = vel::lv2::moduleEntry(index - count);
+    return entry ? &entry->gtk3Ui : nullptr;
 }

@@ -48,6 +48,9 @@ Module& module()
         p->lv2.URI = p->uri.c_str();
         fillUiDescriptor(p->ui);
         p->ui.URI = p->uiUri.c_str();
+        p->gtk3UiUri = gtk3UiUri(*descriptor);
+        fillGtk3UiDescriptor(p->gtk3Ui);
+        p->gtk3Ui.URI = p->gtk3UiUri.c_str();
         m.plugins.push_back(std::move(p));
     }
     return m;

@@ -12,11 +12,12 @@
 namespace vel::lv2 {
 
 struct PluginEntry {
-    LV2_Descriptor lv2{}; // first, so that a descriptor the host hands back finds its entry
-    LV2UI_Descriptor ui{};
+    LV2_Descriptor lv2{};      // first, so that a descriptor the host hands back finds its entry
+    LV2UI_Descriptor ui{};     // the X11 UI
+    LV2UI_Descriptor gtk3Ui{}; // the same editor as a Gtk3 widget
     const clap_plugin_factory* factory = nullptr;
     const clap_plugin_descriptor* descriptor = nullptr;
-    std::string uri, uiUri, stateKey;
+    std::string uri, uiUri, gtk3UiUri, stateKey;
 
     static const PluginEntry& of(const LV2_Descriptor* d) { return *reinterpret_cast<const PluginEntry*>(d); }
 };
@@ -28,5 +29,6 @@ const PluginEntry* moduleEntry(uint32_t index);
 // The tables of the plug-in and of its editor, filled in by their own files.
 void fillPluginDescriptor(LV2_Descriptor& descriptor);
 void fillUiDescriptor(LV2UI_Descriptor& descriptor);
+void fillGtk3UiDescriptor(LV2UI_Descriptor& descriptor);
 
 } // namespace vel::lv2

@@ -10,8 +10,9 @@ namespace vel::lv2 {
 namespace {
 
 constexpr double kUnknown = std::numeric_limits<double>::quiet_NaN();
+constexpr float kUnread = std::numeric_limits<float>::quiet_NaN();
 // The audio thread takes no lock.
-static_assert(std::atomic<double>::is_always_lock_free && std::atomic<const float*>::is_always_lock_free);
+static_assert(std::atomic<float>::is_always_lock_free && std::atomic<const float*>::is_always_lock_free);
 
 clap_event_param_value valueEvent(const clap_param_info& info, double value)
 {
@@ -38,9 +39,11 @@ void PortRunner::attach(const clap_plugin* plugin, const clap_plugin_params* par
     infos_ = std::move(infos);
     layout_.controls = static_cast<uint32_t>(infos_.size());
     controls_ = std::vector<std::atomic<const float*>>(infos_.size());
-    lastValues_ = std::vector<std::atomic<double>>(infos_.size());
-    for (std::atomic<double>& value : lastValues_)
-        value.store(kUnknown, std::memory_order_relaxed);
+    portValues_ = std::vector<std::atomic<float>>(infos_.size());
+    for (std::atomic<float>& value : portValues_)
+        value.store(kUnread, std::memory_order_relaxed);
+    pendingEchoes_.assign(infos_.size(), PendingEchoes{});
+    hostMoved_.assign(infos_.size(), 0);
     given_.assign(infos_.size(), kUnknown);
     events_.assign(infos_.size() + 1, clap_event_param_value{});
     eventCount_ = 0;
@@ -61,8 +64,10 @@ void PortRunner::activate(double sampleRate, uint32_t maxFrames)
     sampleRate_ = sampleRate > 0.0 ? sampleRate : 48000.0;
     maxFrames_ = maxFrames > 0 ? maxFrames : kDefaultMaxFrames;
     silence_.assign(maxFrames_, 0.0f);
-    for (std::atomic<double>& value : lastValues_)
-        value.store(kUnknown, std::memory_order_relaxed);
+    for (std::atomic<float>& value : portValues_)
+        value.store(kUnread, std::memory_order_relaxed);
+    for (PendingEchoes& pending : pendingEchoes_)
+        pending.clear();
     std::fill(given_.begin(), given_.end(), kUnknown);
     std::fill(std::begin(readings_), std::end(readings_), kMeterFloorDb);
     fresh_ = true;
@@ -91,9 +96,12 @@ bool PortRunner::EditSink::operator()(const clap_event_header& event) const
         return false;
     if (event.type == CLAP_EVENT_PARAM_VALUE && event.size >= sizeof(clap_event_param_value)) {
         const auto* value = reinterpret_cast<const clap_event_param_value*>(&event);
-        // The host's control will come back with this value; it is no change then.
-        if (const int index = runner.indexOf(value->param_id); index >= 0)
-            runner.lastValues_[static_cast<size_t>(index)].store(value->value, std::memory_order_relaxed);
+        // The host's control will come back with this value, some runs later; no change then.
+        // An edit told in the same call as the host's change of that control was the plug-in's
+        // before the host's value replaced it: its echo, when it comes, is a change again.
+        if (const int index = runner.indexOf(value->param_id);
+            index >= 0 && !runner.hostMoved_[static_cast<size_t>(index)])
+            runner.pendingEchoes_[static_cast<size_t>(index)].add(static_cast<float>(value->value));
         return runner.edits_.push({EditEvent::Value, value->param_id, value->value});
     }
     if ((event.type == CLAP_EVENT_PARAM_GESTURE_BEGIN || event.type == CLAP_EVENT_PARAM_GESTURE_END) &&
@@ -106,8 +114,9 @@ bool PortRunner::EditSink::operator()(const clap_event_header& event) const
     return false;
 }
 
-// Compared as the host's floats: a value the editor set comes back from the host's control
-// rounded to a float, and is the same value.
+// A change is the port moving since the last run, not the port differing from the plug-in: a
+// host that never echoes an edit leaves the plug-in on it. Compared as the host's floats: a
+// value the editor set comes back from the host's control rounded to a float.
 void PortRunner::gatherChangedControls()
 {
     eventCount_ = 0;
@@ -118,9 +127,17 @@ void PortRunner::gatherChangedControls()
         const float* port = controls_[i].load(std::memory_order_relaxed);
         const float held = port ? *port : std::numeric_limits<float>::quiet_NaN();
         const double value = std::clamp(static_cast<double>(held), info.min_value, info.max_value);
-        if (!std::isnan(held) &&
-            static_cast<float>(value) != static_cast<float>(lastValues_[i].load(std::memory_order_relaxed))) {
-            lastValues_[i].store(value, std::memory_order_relaxed);
+        const auto read = static_cast<float>(value);
+        bool moved = false;
+        if (!std::isnan(held) && read != portValues_[i].load(std::memory_order_relaxed)) {
+            portValues_[i].store(read, std::memory_order_relaxed);
+            moved = !pendingEchoes_[i].takeEcho(read);
+        }
+        if (moved) {
+            // The host took the control over: echoes still under way are older than its value,
+            // and each that comes now is a move of the host's control like any other.
+            pendingEchoes_[i].clear();
+            hostMoved_[i] = 1;
             events_[eventCount_++] = valueEvent(info, value);
         } else if (!std::isnan(given)) {
             // The host's control stays as it was: the state's value stands beside it.
@@ -133,7 +150,13 @@ void PortRunner::handValuesOver()
 {
     if (pluginParams_)
         pluginParams_->flush(plugin_, inputList_.list(), outputList_.list());
+    eventsHandedOver();
+}
+
+void PortRunner::eventsHandedOver()
+{
     eventCount_ = 0;
+    std::fill(hostMoved_.begin(), hostMoved_.end(), 0);
 }
 
 void PortRunner::flushWhileInactive(clap_id id, double value)
@@ -161,10 +184,13 @@ void PortRunner::flushChangedControlsWhileInactive()
 void PortRunner::takeControlsAsHeld()
 {
     for (size_t i = 0; i < infos_.size(); ++i) {
+        // Echoes under way belong to the values before the state.
+        pendingEchoes_[i].clear();
         const float* port = controls_[i].load(std::memory_order_relaxed);
         if (port && !std::isnan(*port))
-            lastValues_[i].store(std::clamp(static_cast<double>(*port), infos_[i].min_value, infos_[i].max_value),
-                                 std::memory_order_relaxed);
+            portValues_[i].store(
+                static_cast<float>(std::clamp(static_cast<double>(*port), infos_[i].min_value, infos_[i].max_value)),
+                std::memory_order_relaxed);
     }
 }
 
@@ -179,7 +205,7 @@ std::vector<PortRunner::Pending> PortRunner::pendingControls() const
         if (std::isnan(held))
             continue;
         const double value = std::clamp(static_cast<double>(held), infos_[i].min_value, infos_[i].max_value);
-        if (static_cast<float>(value) != static_cast<float>(lastValues_[i].load(std::memory_order_relaxed)))
+        if (static_cast<float>(value) != portValues_[i].load(std::memory_order_relaxed))
             pending.push_back({static_cast<uint32_t>(i), value});
     }
     return pending;
@@ -243,7 +269,7 @@ void PortRunner::run(uint32_t frames)
         call.in_events = inputList_.list();
         call.out_events = outputList_.list();
         plugin_->process(plugin_, &call);
-        eventCount_ = 0; // the changes belong to the first piece only
+        eventsHandedOver(); // the changes belong to the first piece only
         steadyTime_ += length;
         pos += length;
     }

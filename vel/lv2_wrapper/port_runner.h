@@ -1,6 +1,8 @@
 // Ports as CLAP process calls. The host writes its control values into the control ports and
 // calls run; every value that changed since the last run becomes a CLAP value event at the
-// run's first frame. The values present at the first run after activate are handed over before
+// run's first frame, unless it is the host's echo of a value the plug-in sent it (an edit in
+// the editor), however late the echo comes: the plug-in has that value or a newer one already.
+// The values present at the first run after activate are handed over before
 // the first process call (a flush), so the sound starts at them instead of gliding from the
 // defaults. A run of any length is cut into pieces no longer than the block announced at
 // activate; a 0-frame run or one without output buffers only hands the values over. A NaN in
@@ -19,6 +21,7 @@
 #include "vel/clap/clap.h"
 #include "vel/clap/event_lists.h"
 #include "vel/core/edit_queue.h"
+#include "vel/lv2_wrapper/pending_echoes.h"
 #include "vel/lv2_wrapper/port_layout.h"
 
 namespace vel::lv2 {
@@ -86,6 +89,7 @@ private:
         bool operator()(const clap_event_header& event) const;
     };
     void gatherChangedControls();
+    void eventsHandedOver();
     void handValuesOver();
     int indexOf(clap_id id) const;
 
@@ -100,10 +104,12 @@ private:
     // host connects ports.
     std::vector<std::atomic<const float*>> controls_;
     float* meters_[PortLayout::kMeterCount] = {};
-    // What the plug-in holds as far as the ports know; NaN: unknown. Atomic because a state save
+    // Each control as the last run read it, clamped; NaN: unread. Atomic because a state save
     // may read them during a run.
-    std::vector<std::atomic<double>> lastValues_;
-    std::vector<double> given_; // what giveAtNextRun brought; NaN: nothing
+    std::vector<std::atomic<float>> portValues_;
+    std::vector<PendingEchoes> pendingEchoes_; // the plug-in's own values the host has not echoed yet
+    std::vector<uint8_t> hostMoved_;           // the host's change goes with the events at hand
+    std::vector<double> given_;                // what giveAtNextRun brought; NaN: nothing
 
     double sampleRate_ = 48000.0;
     uint32_t maxFrames_ = kDefaultMaxFrames;

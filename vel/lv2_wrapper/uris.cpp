@@ -17,6 +17,8 @@ std::string pluginUri(const clap_plugin_descriptor& descriptor)
 }
 
 std::string uiUri(const clap_plugin_descriptor& descriptor) { return pluginUri(descriptor) + "#ui"; }
+// Before "#ui" in URI order, which hosts that take the first UI they can show follow.
+std::string gtk3UiUri(const clap_plugin_descriptor& descriptor) { return pluginUri(descriptor) + "#gtk3ui"; }
 std::string stateKeyUri(const clap_plugin_descriptor& descriptor) { return pluginUri(descriptor) + "#state"; }
 
 } // namespace vel::lv2

@@ -13,6 +13,7 @@ namespace vel::lv2 {
 std::string pluginUri(const clap_plugin_descriptor& descriptor);
 // The editor, and the key under which the state text is saved.
 std::string uiUri(const clap_plugin_descriptor& descriptor);
+std::string gtk3UiUri(const clap_plugin_descriptor& descriptor); // the same editor as a Gtk3 widget
 std::string stateKeyUri(const clap_plugin_descriptor& descriptor);
 
 } // namespace vel::lv2
