@@ -19,22 +19,22 @@ namespace vel {
 // What a wrapper does not answer: nothing happens, and the plug-in hears no where it asks.
 class HostCallDefaults {
 protected:
-    void hostRequestRestart() {}                                        // [thread-safe]
-    void hostRequestProcess() {}                                        // [thread-safe]
-    void hostRequestCallback() {}                                       // [thread-safe]
-    void hostParamsRescan(clap_param_rescan_flags) {}                   // [main-thread]
-    void hostParamsClear(clap_id, clap_param_clear_flags) {}            // [main-thread]
-    void hostParamsRequestFlush() {}                                    // [thread-safe]
-    void hostLatencyChanged() {}                                        // [main-thread]
-    void hostTailChanged() {}                                           // [audio-thread]
-    void hostStateMarkDirty() {}                                        // [main-thread]
-    void hostGuiResizeHintsChanged() {}                                 // [thread-safe]
-    bool hostGuiRequestResize(uint32_t, uint32_t) { return false; }     // [thread-safe]
-    bool hostGuiRequestShow() { return false; }                         // [thread-safe]
-    bool hostGuiRequestHide() { return false; }                         // [thread-safe]
-    void hostGuiClosed(bool) {}                                         // [thread-safe]
-    bool hostRegisterTimer(uint32_t, clap_id*) { return false; }        // [main-thread]
-    bool hostUnregisterTimer(clap_id) { return false; }                 // [main-thread]
+    void hostRequestRestart() {}                                    // [thread-safe]
+    void hostRequestProcess() {}                                    // [thread-safe]
+    void hostRequestCallback() {}                                   // [thread-safe]
+    void hostParamsRescan(clap_param_rescan_flags) {}               // [main-thread]
+    void hostParamsClear(clap_id, clap_param_clear_flags) {}        // [main-thread]
+    void hostParamsRequestFlush() {}                                // [thread-safe]
+    void hostLatencyChanged() {}                                    // [main-thread]
+    void hostTailChanged() {}                                       // [audio-thread]
+    void hostStateMarkDirty() {}                                    // [main-thread]
+    void hostGuiResizeHintsChanged() {}                             // [thread-safe]
+    bool hostGuiRequestResize(uint32_t, uint32_t) { return false; } // [thread-safe]
+    bool hostGuiRequestShow() { return false; }                     // [thread-safe]
+    bool hostGuiRequestHide() { return false; }                     // [thread-safe]
+    void hostGuiClosed(bool) {}                                     // [thread-safe]
+    bool hostRegisterTimer(uint32_t, clap_id*) { return false; }    // [main-thread]
+    bool hostUnregisterTimer(clap_id) { return false; }             // [main-thread]
 };
 
 template <typename Owner> struct HostFace {

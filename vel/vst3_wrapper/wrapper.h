@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "vel/clap/clap.h"
+#include "vel/clap/guard.h"
 #include "vel/clap/host_face.h"
 #include "vel/clap/host_tables.h"
 #include "vel/platform/main_thread_timer.h"
@@ -39,7 +40,6 @@
 #include "vel/vst3_wrapper/host_values.h"
 #include "vel/vst3_wrapper/output_queue.h"
 #include "vel/vst3_wrapper/param_table.h"
-#include "vel/clap/guard.h"
 #include "vel/vst3_wrapper/process_adapter.h"
 #include "vel/vst3_wrapper/view_owner.h"
 
