@@ -18,9 +18,10 @@
 //   [thread-safe]            any thread, also at the same time as the others; since that includes
 //                            the audio thread, the real-time rules hold too.
 //
-// Below vel/ui (vel/ui, vel/gfx, vel/glyph, vel/platform's views and clipboard, vel/state's
-// preset store and history) everything is [main-thread] unless its tag says otherwise; the
-// parameter model and the shell tag each operation.
+// No folder has a default: a tag is written beside the operation, once above its class
+// ("[main-thread] every operation."), or once above a run of free functions and plain types
+// ("[main-thread] everything below."). An operation that its class's tag does not fit, such as
+// one the audio thread also calls, carries its own tag beside it.
 //
 // Where the host offers "clap.thread-check", builds with VEL_THREAD_CHECK (debug builds and
 // builds with the tests) check the tag of each CLAP entry point at run time

@@ -8,6 +8,7 @@
 
 namespace vel {
 
+// [main-thread] everything below.
 // 0x00RRGGBB to a NanoVG colour with alpha 1.
 inline NVGcolor rgbColour(uint32_t rgb)
 {

@@ -18,7 +18,7 @@ namespace vel {
 NVGcontext* createNanoVg();
 void deleteNanoVg(NVGcontext* context); // [main-thread]
 
-// The framebuffer bound now, to bind again after drawing offscreen.
+// The framebuffer bound now, to bind again after drawing offscreen. [main-thread] both.
 uint32_t boundFramebuffer();
 void bindFramebuffer(uint32_t framebuffer);
 

@@ -18,13 +18,13 @@ struct IconStroke {
     double opacity;
 };
 
-// 16 faint wide strokes narrowing from 72.96 to 18.96, then the line itself, 15.36 wide.
+// 16 faint wide strokes narrowing from 72.96 to 18.96, then the line itself, 15.36 wide. [main-thread]
 std::array<IconStroke, 17> iconStrokeStack();
 
-// The SVG document of a glyph in colour 0x00RRGGBB, traced into (32, 32, 192, 192).
+// The SVG document of a glyph in colour 0x00RRGGBB, traced into (32, 32, 192, 192). [main-thread]
 std::string iconSvg(glyph::Glyph glyph, uint32_t colour);
 
-// Turns premultiplied RGBA bytes back into straight alpha, in place.
+// Turns premultiplied RGBA bytes back into straight alpha, in place. [main-thread]
 void unpremultiply(std::span<uint8_t> rgba);
 
 // Draws the icon into the 256 by 256 framebuffer, reads it back and writes it as PNG to `path`.

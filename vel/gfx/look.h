@@ -18,6 +18,7 @@ inline constexpr float defaultTrails = 0.2f;
 // the midpoint of two levels still counts as a tie, so a value written halfway between them
 // (0.45 for trails) goes down although the levels themselves are not exact in binary. Beyond the
 // last midpoint, an infinity or a NaN included, the highest level wins.
+// [main-thread]
 inline float snapToLevel(const std::array<float, 3>& levels, double value)
 {
     for (size_t i = 0; i + 1 < levels.size(); ++i) {

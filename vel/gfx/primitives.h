@@ -11,6 +11,7 @@
 
 namespace vel {
 
+// [main-thread] everything below.
 // Only the bytes "a" to "z" change; every other byte, of UTF-8 sequences too, stays.
 std::string upperCase(std::string_view text);
 

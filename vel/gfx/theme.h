@@ -18,12 +18,13 @@ struct ThemeRow {
 
 enum class ThemeRole { Accent, BrightAccent, DimAccent, ValueText, OnAccent };
 
-// All 11 rows, `grey` first.
+// All 11 rows, `grey` first. [main-thread]
 std::span<const ThemeRow> themeTable();
 
-// The row whose key equals `key` as a whole string, or null.
+// The row whose key equals `key` as a whole string, or null. [main-thread]
 const ThemeRow* findTheme(std::string_view key);
 
+// [main-thread] both.
 const ThemeRow& greyTheme(); // the framework's default row
 const ThemeRow& tealTheme(); // Ivra's row
 

@@ -6,6 +6,7 @@
 
 namespace vel::glyph {
 
+// [main-thread] everything below.
 // Strokes the current path up to three times: two wide faint strokes for the glow when glow > 0,
 // then the line itself in `colour`. Opacities replace the colour's alpha.
 void glowStroke(NVGcontext* context, NVGcolor colour, float width, float glow);

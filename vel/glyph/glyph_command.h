@@ -3,6 +3,7 @@
 
 namespace vel::glyph {
 
+// [main-thread] everything below.
 // A point in glyph or target units.
 struct Point {
     float x = 0.0f;

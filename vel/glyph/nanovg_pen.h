@@ -6,6 +6,7 @@ struct NVGcontext;
 
 namespace vel::glyph {
 
+// [main-thread] every operation.
 class NanoVgPen final : public Pen {
 public:
     explicit NanoVgPen(NVGcontext* context) : context(context) {}

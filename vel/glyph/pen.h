@@ -4,6 +4,7 @@
 namespace vel::glyph {
 
 // Where a traced glyph goes: points arrive in target units.
+// [main-thread] every operation.
 class Pen {
 public:
     virtual ~Pen() = default;

@@ -8,6 +8,7 @@ namespace vel::glyph {
 
 // Each call appends one command: "M", "L", "Q" or "C", then " x y" with two decimals for every
 // point, commands separated by one space.
+// [main-thread] every operation.
 class SvgPen final : public Pen {
 public:
     void moveTo(Point point) override;

@@ -7,6 +7,7 @@
 
 namespace vel::glyph {
 
+// [main-thread] everything below.
 // A glyph is a table of commands in the unit square.
 using Glyph = std::span<const GlyphCommand>;
 

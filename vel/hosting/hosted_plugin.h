@@ -16,6 +16,7 @@
 namespace vel::hosting {
 
 // Input events for one process call, kept in time order.
+// [audio-thread] every operation: the thread that calls process fills it (a test host's; it allocates).
 class InputEvents {
 public:
     InputEvents() = default;
@@ -130,7 +131,7 @@ struct HostRecord {
     std::function<void()> onRequestFlush;
 };
 
-// A parameter by its name (any case), that name with underscores for spaces, or its id.
+// A parameter by its name (any case), that name with underscores for spaces, or its id. [main-thread]
 std::optional<clap_param_info> findParamIn(const std::vector<clap_param_info>& infos, std::string_view nameOrId);
 
 // One plug-in loaded from its file and created through clap_entry, as a host does it.

@@ -6,6 +6,7 @@ namespace vel::hosting {
 
 // True for a path that names an LV2 bundle: a folder whose name ends in ".lv2" (with or without
 // a slash after it). Apart from lilv, so that a build without it still knows what it refuses.
+// [main-thread]
 inline bool isLv2Path(const std::string& path)
 {
     std::string_view name = path;

@@ -16,6 +16,7 @@
 namespace vel::hosting {
 
 // One port as the bundle's data describes it.
+// [main-thread] every operation.
 struct Lv2Port {
     enum class Kind { AudioInput, AudioOutput, ControlInput, ControlOutput, Other };
     uint32_t index = 0;

@@ -24,6 +24,7 @@ private:
 };
 
 // An IBStream over bytes in memory.
+// [main-thread] every operation.
 class MemoryStream final : public HostObject<vst3::IBStream> {
 public:
     MemoryStream() = default;
@@ -100,6 +101,7 @@ private:
 
 // The frame around a plug-in's view: grants every resize the view asks for (and sizes the view
 // to it, as hosts do inside resizeView), and offers the run loop.
+// [main-thread] every operation.
 class HostPlugFrame final : public HostObject<vst3::IPlugFrame> {
 public:
     explicit HostPlugFrame(HostRunLoop* loop) : loop_(loop) {}
@@ -114,6 +116,7 @@ private:
 
 // The host application a plug-in is initialised with; it may offer the host's run loop too, as
 // some Linux hosts do, for a plug-in's timers while no editor is open.
+// [main-thread] every operation.
 class HostApplication final : public HostObject<vst3::IHostApplication> {
 public:
     void offerRunLoop(HostRunLoop* loop) { loop_ = loop; }

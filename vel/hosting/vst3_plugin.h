@@ -10,6 +10,7 @@
 
 namespace vel::hosting {
 
+// [main-thread] everything below, unless tagged otherwise.
 // The binary a VST3 host loads for a path: inside a bundle folder Contents/x86_64-linux/NAME.so
 // or Contents/x86_64-win/NAME.vst3; any other path is taken as the binary itself.
 std::string vst3BinaryPath(const std::string& path);
@@ -60,7 +61,8 @@ public:
     bool activate(double sampleRate, int32_t maxFrames);
     void deactivate();
 
-    // One 32-bit process call over the main buses; the result of process().
+    // [audio-thread & active] One 32-bit process call over the main buses; the result of
+    // process().
     vst3::tresult process(float* const* in, int32_t inChannels, float* const* out, int32_t outChannels, int32_t frames,
                           vst3::IParameterChanges* changes = nullptr, vst3::ProcessContext* context = nullptr);
 

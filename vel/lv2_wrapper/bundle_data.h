@@ -11,6 +11,7 @@
 
 namespace vel::lv2 {
 
+// [main-thread] everything below.
 struct PluginSummary {
     const clap_plugin_descriptor* descriptor = nullptr;
     std::string binary; // the binary's file name inside the bundle

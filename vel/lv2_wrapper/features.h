@@ -7,6 +7,7 @@
 
 namespace vel::lv2 {
 
+// [thread-safe]
 inline const void* findFeature(const LV2_Feature* const* features, const char* uri)
 {
     if (features)

@@ -4,15 +4,15 @@
 //
 // How the three common LV2 journeys travel through it:
 //
-// A host control change (audio thread). The host writes the control port and calls run; the
+// A host control change [audio-thread]. The host writes the control port and calls run; the
 // port runner (port_runner.h) turns the changed value into a CLAP value event at frame 0.
 //
-// An editor gesture (the UI's thread). The editor pushes begin, value and end into the plug-in's
+// An editor gesture [main-thread]. The editor pushes begin, value and end into the plug-in's
 // queue; the next run carries them out into the edit ring, and the UI's idle call writes each
 // value to the host through its write function (touching the port around a gesture where the
 // host offers touch), so the host's controls and automation follow.
 //
-// A state save or restore (main thread). The plug-in's own state text is stored under one key
+// A state save or restore [main-thread]. The plug-in's own state text is stored under one key
 // as a string; restore loads it back through clap.state. The control values the plug-in has not
 // taken yet are part of the state: a save while inactive hands them over first, so the text
 // holds them; one while active stores them beside the text.
@@ -86,7 +86,7 @@ public:
     // What the plug-in asked of the main thread: its callback, its timers.
     void serviceMainThread();
     void fireTimers();
-    // [main-thread, not active] A value the host set while nothing runs.
+    // [main-thread & !active] A value the host set while nothing runs.
     void setWhileInactive(clap_id id, double value) { runner_.flushWhileInactive(id, value); }
 
 private:

@@ -27,6 +27,7 @@ struct PluginEntry {
 const PluginEntry* moduleEntry(uint32_t index);
 
 // The tables of the plug-in and of its editor, filled in by their own files.
+// [main-thread] all three.
 void fillPluginDescriptor(LV2_Descriptor& descriptor);
 void fillUiDescriptor(LV2UI_Descriptor& descriptor);
 void fillGtk3UiDescriptor(LV2UI_Descriptor& descriptor);

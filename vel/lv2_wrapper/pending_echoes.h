@@ -12,6 +12,7 @@
 
 namespace vel::lv2 {
 
+// [active ? audio-thread : main-thread] every operation: the run and the flush's edits.
 class PendingEchoes {
 public:
     static constexpr size_t kCapacity = 32;

@@ -7,6 +7,7 @@
 
 namespace vel::lv2 {
 
+// [thread-safe] every operation (the run and the main thread read it).
 struct PortLayout {
     static constexpr uint32_t kInLeft = 0;
     static constexpr uint32_t kInRight = 1;
@@ -24,6 +25,7 @@ struct PortLayout {
 };
 
 // The meters, in port order: input left and right (before processing), output left and right.
+// [thread-safe] (constant data).
 struct MeterPort {
     const char* symbol;
     const char* name;

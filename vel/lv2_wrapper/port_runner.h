@@ -43,25 +43,25 @@ public:
     const PortLayout& layout() const { return layout_; }
     const std::vector<clap_param_info>& params() const { return infos_; }
 
-    // [audio-thread or main-thread, never during run] A port's buffer; ports past the layout
-    // are ignored.
+    // [audio-thread], or [main-thread] never during a run. A port's buffer; ports past the
+    // layout are ignored.
     void connect(uint32_t port, void* data);
 
     // [main-thread] After the plug-in's own activate: the rate and the longest piece it is given.
     void activate(double sampleRate, uint32_t maxFrames);
-    // [main-thread, nothing running] Before the plug-in's own deactivate.
+    // [main-thread & active] Never during a run. Before the plug-in's own deactivate.
     void deactivate();
 
     // [audio-thread] One run of the host.
     void run(uint32_t frames);
 
-    // [main-thread, not active] Values the host set while nothing runs, to the plug-in at once.
+    // [main-thread & !active] Values the host set while nothing runs, to the plug-in at once.
     void flushWhileInactive(clap_id id, double value);
-    // [main-thread, not active] The controls' values that changed since the plug-in last took
+    // [main-thread & !active] The controls' values that changed since the plug-in last took
     // them or was given a state, to the plug-in at once, so a state saved now holds them.
     void flushChangedControlsWhileInactive();
-    // [main-thread, nothing running] A state was just loaded: the controls' present values count
-    // as taken, so only a value the host sets after it changes what the state gave.
+    // [main-thread] Never during a run. A state was just loaded: the controls' present values
+    // count as taken, so only a value the host sets after it changes what the state gave.
     void takeControlsAsHeld();
 
     // A control value the host set that no run has taken yet: parameter index and value.
@@ -71,8 +71,8 @@ public:
     };
     // [thread-safe] Those values now (a state save may come during a run).
     std::vector<Pending> pendingControls() const;
-    // [main-thread, active, nothing running] A value a state brought along, to the plug-in at
-    // the next run's first frame unless the host moves that control before it.
+    // [main-thread & active] Never during a run. A value a state brought along, to the plug-in
+    // at the next run's first frame unless the host moves that control before it.
     void giveAtNextRun(uint32_t index, double value);
 
     // The meter readings of the last run, in dB, in meter port order.

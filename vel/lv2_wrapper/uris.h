@@ -10,6 +10,7 @@
 
 namespace vel::lv2 {
 
+// [main-thread] everything below.
 std::string pluginUri(const clap_plugin_descriptor& descriptor);
 // The editor, and the key under which the state text is saved.
 std::string uiUri(const clap_plugin_descriptor& descriptor);

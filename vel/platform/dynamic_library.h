@@ -5,6 +5,7 @@
 namespace vel::platform {
 
 // A loaded shared library (dlopen or LoadLibrary), closed when the object goes.
+// [main-thread] every operation.
 class DynamicLibrary {
 public:
     // Null with a one-line reason in error when the file cannot be loaded.

@@ -6,6 +6,7 @@
 
 namespace vel::platform {
 
+// [main-thread] everything below.
 // The local path a "file:" URI names: "file:///a%20b" and "file://localhost/a%20b" give "/a b".
 // None for another scheme, a remote host, a relative path, a broken escape or an escaped NUL:
 // a drop delivers exactly the files it names and nothing a crafted URI could slip in.

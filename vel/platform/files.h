@@ -11,7 +11,7 @@ namespace vel::platform {
 // File access for the settings the framework keeps on disk. Paths are narrow byte strings in
 // the system's code page. Nothing here throws; failures are results.
 
-// folder followed by name, with the system's separator between them.
+// folder followed by name, with the system's separator between them. [main-thread]
 std::string joinPath(std::string_view folder, std::string_view name);
 
 // [main-thread] Creates the folder and every missing parent; true when it exists afterwards.
@@ -37,10 +37,10 @@ std::vector<std::string> listPlainFiles(const std::string& folder);
 
 // True when stem (a file name without the folder) would address a device rather than a file
 // on this system: on Windows CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, CONIN$ and
-// CONOUT$ in any case, alone or before an extension. Always false elsewhere.
+// CONOUT$ in any case, alone or before an extension. Always false elsewhere. [main-thread]
 bool reservedFileName(std::string_view name);
 
-// The Windows rule of reservedFileName, on every system (for tests and portable checks).
+// The Windows rule of reservedFileName, on every system (for tests and portable checks). [main-thread]
 bool windowsDeviceName(std::string_view name);
 
 } // namespace vel::platform

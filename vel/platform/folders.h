@@ -9,10 +9,10 @@ std::optional<std::string> environmentValue(const char* name);
 
 // The folder where a user's own application data lives when APPDATA is not set: on Linux and
 // other POSIX systems XDG_DATA_HOME (when absolute) or else HOME/.local/share; empty on Windows,
-// where APPDATA is that folder. Empty when there is none.
+// where APPDATA is that folder. Empty when there is none. [main-thread]
 std::string userDataFolder();
 
-// The system's temporary folder without a trailing separator; empty when there is none.
+// The system's temporary folder without a trailing separator; empty when there is none. [main-thread]
 std::string temporaryFolder();
 
 } // namespace vel::platform

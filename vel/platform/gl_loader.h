@@ -97,7 +97,7 @@ extern GlFunctions glFunctions;
 // the table empty, when any of them is missing. [main-thread]
 bool loadGlFunctions();
 
-// Whether the last load succeeded.
+// Whether the last load succeeded. [main-thread]
 bool glFunctionsLoaded();
 
 } // namespace vel::platform

@@ -8,6 +8,7 @@ namespace vel::platform {
 
 // An OpenGL core context with no window and no display server (EGL surfaceless), drawing into
 // an offscreen framebuffer with 8 stencil bits. For tests and tools; never part of the plug-in.
+// [main-thread] every operation.
 class HeadlessGl {
 public:
     HeadlessGl() = default;

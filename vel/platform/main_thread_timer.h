@@ -7,6 +7,7 @@ namespace vel::platform {
 // offers no timer of its own (Windows): any number of them, through a message-only window of
 // the module's own. Where the platform has no such loop (Linux, where the host's run loop is
 // used), start() returns false.
+// [main-thread] every operation.
 class MainThreadTimer {
 public:
     using Callback = void (*)(void* context);

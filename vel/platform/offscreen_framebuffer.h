@@ -5,6 +5,7 @@
 
 namespace vel::platform {
 
+// [main-thread] every operation, with the GL context current.
 struct OffscreenFramebuffer {
     // With a context current and its functions loaded: makes the buffers width x height and
     // leaves the framebuffer bound. False, with nothing made, when the driver cannot.

@@ -3,6 +3,7 @@
 
 namespace vel::platform {
 
+// [main-thread] everything below.
 // The file of the module (shared library or executable) this code is linked into.
 std::string ownModulePath();
 

@@ -5,6 +5,7 @@
 // vel/platform.
 namespace vel::platform::detail {
 
+// [main-thread] everything below.
 // True for a character that ends a folder name on this system.
 bool isSeparator(char c);
 

@@ -3,6 +3,7 @@
 // outside: what a frame repainted and what the view puts on screen.
 namespace vel::platform {
 
+// [main-thread] every operation.
 struct PixelBox {
     int left = 0, top = 0, right = 0, bottom = 0;
     int width() const { return right - left; }

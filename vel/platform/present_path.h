@@ -8,6 +8,7 @@
 
 namespace vel::platform {
 
+// [main-thread] everything below.
 enum class PresentPath : uint8_t { WholeSwap, CopySubBuffer, FrontBuffer };
 
 // "whole-swap", "copy-sub-buffer" or "front-buffer", as the editor's statistics line names it.

@@ -8,6 +8,7 @@
 namespace vel {
 
 // The undo and redo steps of one A/B slot, limited in steps and in bytes.
+// [main-thread] every operation.
 class History {
 public:
     static constexpr size_t kMaxSteps = 64;

@@ -24,12 +24,12 @@ struct PresetEntry {
 
 inline constexpr std::string_view kUserCategory = "User";
 
-// The vendor's level of the preset folder: "hox/vel" for the vendor "hox", else the vendor.
+// The vendor's level of the preset folder: "hox/vel" for the vendor "hox", else the vendor. [main-thread]
 std::string vendorFolderFor(std::string_view vendor);
 
 // The file stem a preset name is saved under: printable ASCII only, none of < > : " / \ | ? *,
 // no spaces or full stops at either end, and nothing that the system takes for a device.
-// Empty when nothing usable is left.
+// Empty when nothing usable is left. [main-thread]
 std::string sanitizePresetName(std::string_view name);
 
 // User presets and favourites of one plug-in, in its folder on disk. Nothing here throws and

@@ -7,6 +7,7 @@
 
 namespace vel {
 
+// [main-thread] everything below.
 // A remembered setting: the parameters as a state text, the effect's text items and the
 // preset name it was taken with.
 struct Snapshot {

@@ -8,6 +8,7 @@ namespace vel {
 
 class Params;
 
+// [main-thread] everything below.
 // A numeric entry of a state text that names no parameter.
 struct StateExtra {
     std::string key;

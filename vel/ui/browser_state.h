@@ -6,6 +6,7 @@ namespace vel::ui {
 
 // What the preset browser shows, kept by the editor rather than by the browser widget, so the
 // search and the filters survive a rebuild of the widgets. The preset bar toggles `open`.
+// [main-thread] every operation.
 struct BrowserState {
     bool open = false;
     std::string search;   // the committed search text

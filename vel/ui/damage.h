@@ -8,6 +8,7 @@ namespace vel::ui {
 
 using platform::PixelBox;
 
+// [main-thread] every operation.
 class Damage {
 public:
     // How far antialiased edges and strokes may reach past a widget's bounds, in logical units.

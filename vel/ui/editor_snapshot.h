@@ -37,6 +37,7 @@ typedef struct vel_editor_snapshot {
 namespace vel::ui {
 
 // The editor layer's extensions beyond the window's: what a plug-in answers for `id`, or null.
+// [thread-safe] (get_extension)
 const void* editorExtension(const char* id);
 
 } // namespace vel::ui

@@ -5,7 +5,7 @@
 namespace vel::ui {
 
 // The "clap.gui" and "clap.timer-support" tables over vel::ui::Window, for a product's record
-// to name (Product::editor).
+// to name (Product::editor). [thread-safe]
 const EditorLink& editorLink();
 
 // The views of the windows that create makes from now on; empty for the system's child view.

@@ -28,7 +28,7 @@ Rect helpPanelBox(NVGcontext* context, const WidgetHost& host);
 
 // Where a panel of the given height goes in an editor of W by H: centred under the target, or
 // above it when it would reach within 8 of the bottom; without a target centred at the top.
-// Always 8 inside the left, right and bottom edges, and below the header when it fits.
+// Always 8 inside the left, right and bottom edges, and below the header when it fits. [main-thread]
 Rect helpPanelRect(float editorWidth, float editorHeight, float panelHeight, const std::optional<Rect>& target);
 
 } // namespace vel::ui

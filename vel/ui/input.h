@@ -8,6 +8,7 @@
 
 namespace vel::ui {
 
+// [main-thread] everything below.
 struct Point {
     float x = 0.0f;
     float y = 0.0f;

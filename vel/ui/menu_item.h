@@ -8,6 +8,7 @@ namespace vel::ui {
 
 // One entry of a popup menu; a submenu owns its children, so a whole menu is one value that
 // can be built anywhere and moved into the popup.
+// [main-thread] every operation.
 struct MenuItem {
     enum Kind : int32_t { Action = 0, Check = 1, Separator = 2, Title = 3, Submenu = 4 };
     int32_t kind = Action;

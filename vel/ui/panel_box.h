@@ -12,6 +12,7 @@
 
 namespace vel::ui {
 
+// [main-thread]
 inline void drawPanelBox(NVGcontext* vg, const Rect& r, uint32_t outline = palette::track)
 {
     roundedRectPath(vg, r, 4.0f);

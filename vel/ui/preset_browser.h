@@ -59,6 +59,7 @@ private:
 };
 
 // The browser's star, centred at (cx, cy): a ten-point outline, filled and glowing when `filled`.
+// [main-thread]
 void drawStar(NVGcontext* context, float cx, float cy, NVGcolor colour, bool filled);
 
 } // namespace vel::ui

@@ -14,6 +14,7 @@
 
 namespace vel::ui {
 
+// [main-thread] everything below.
 // The fixed parts of the browser's panel, for bounds (L, T, W, H) and the bottom B of its chips.
 struct BrowserGeometry {
     Rect bounds;

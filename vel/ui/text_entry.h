@@ -5,6 +5,7 @@
 
 namespace vel::ui {
 
+// [main-thread] everything below.
 // How a widget wants its text typed.
 struct EditOptions {
     uint64_t maxLength = 16;  // bytes

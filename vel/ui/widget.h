@@ -86,6 +86,7 @@ public:
 };
 
 // A widget bound to one parameter of the plug-in.
+// [main-thread] every operation.
 class Control : public Widget {
 public:
     // Looks the definition up by id (first match); a missing id leaves def null, and such a

@@ -9,7 +9,7 @@
 
 namespace vel::vst3 {
 
-// The VST3 sub-categories for a descriptor's features, joined by "|" ("Fx|Tools").
+// The VST3 sub-categories for a descriptor's features, joined by "|" ("Fx|Tools"). [main-thread]
 std::string subCategoriesFor(const char* const* features);
 
 class Factory final : public IPluginFactory3 {

@@ -15,7 +15,7 @@ namespace vel::vst3 {
 
 class HostValues {
 public:
-    // [main-thread, nothing processing] One slot a parameter, none waiting.
+    // [main-thread] While nothing processes: one slot a parameter, none waiting.
     void reset(size_t count);
 
     // [thread-safe] The host's word on a parameter, 0..1 (from the audio thread: the points of a
@@ -27,7 +27,7 @@ public:
     double waiting(size_t index) const { return values_[index].load(std::memory_order_acquire); }
     bool pending() const { return pending_.load(std::memory_order_acquire); }
 
-    // [main-thread, nothing processing] Hands every waiting value to use(index, value), and
+    // [main-thread] While nothing processes: hands every waiting value to use(index, value), and
     // forgets it.
     template <typename Use> void drain(Use use)
     {

@@ -9,6 +9,7 @@
 
 namespace vel::vst3 {
 
+// push: [active ? audio-thread : main-thread]; pop: [main-thread].
 using OutputQueue = SpscRing<EditEvent, 1024>;
 
 } // namespace vel::vst3

@@ -7,6 +7,7 @@
 
 namespace vel::vst3 {
 
+// [thread-safe] (process and the params flush)
 inline clap_event_param_value valueEvent(const clap_param_info& info, uint32_t time, double normalized)
 {
     return paramValueEvent(info.id, time, toPlain(info, normalized), info.cookie);

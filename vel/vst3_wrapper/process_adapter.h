@@ -47,12 +47,12 @@ public:
     // the outputs are silent, and the last of the block's points for each parameter waits for
     // the next block as a value the host set.
     tresult passOver(ProcessData& data);
-    // [audio-thread, or main-thread once processing stopped] Ends the plug-in's processing if
-    // a block began it.
+    // [audio-thread], or [main-thread] once processing stopped. Ends the plug-in's processing
+    // if a block began it.
     void stopProcessing();
 
-    // [main-thread, nothing processing] The waiting host values to the plug-in, its edits to
-    // the ring.
+    // [main-thread] While nothing processes: the waiting host values to the plug-in, its edits
+    // to the ring.
     void flush();
 
 private:

@@ -4,6 +4,7 @@
 namespace vel::ui {
 
 // One key per choice of a selection parameter; exactly one is lit.
+// [main-thread] every operation.
 class Choice : public KeyRow {
 public:
     Choice(Plugin* plugin, uint32_t paramId, Rect bounds);

@@ -4,6 +4,7 @@
 namespace vel::ui {
 
 // A plain dark panel, such as the well behind the meters.
+// [main-thread] every operation.
 class Display : public Widget {
 public:
     explicit Display(Rect bounds) : Widget(bounds) {}

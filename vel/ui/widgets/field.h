@@ -6,6 +6,7 @@
 namespace vel::ui {
 
 // A numbered section panel with a title; the layout places controls in its content area.
+// [main-thread] every operation.
 class Field : public Widget {
 public:
     Field(Rect bounds, std::string title, int number);

@@ -10,6 +10,7 @@ class WidgetHost;
 
 // The title strip: icon, brand word and product name on the left, the help and zoom buttons
 // on the right.
+// [main-thread] every operation.
 class Header : public Widget {
 public:
     Header(Plugin* plugin, WidgetHost* host, Rect bounds);

@@ -8,6 +8,7 @@ namespace vel::ui {
 
 // A strip of push keys, each with a lamp and an upper-case caption. Subclasses decide what a
 // key means; a click activates one key as a complete gesture of its own.
+// [main-thread] every operation.
 class KeyRow : public Widget {
 public:
     struct Key {

@@ -9,6 +9,7 @@ namespace vel::ui {
 // The rotary control: a 270-degree arc with a pointer, the value text in a box under the dial
 // and a caption under the box. Dragged vertically, nudged with the wheel, reset by a double
 // click on the dial, typed into after a double click on the value box.
+// [main-thread] every operation.
 class Knob : public Control {
 public:
     // An empty label shows the parameter's name.

@@ -6,6 +6,7 @@
 
 namespace vel::ui {
 
+// [main-thread] everything below.
 struct MeterStyle {
     int32_t segments = 24;      // n
     float segmentHeight = 6.0f; // pixels; segments are 2 pixels apart

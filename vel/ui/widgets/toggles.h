@@ -6,6 +6,7 @@
 namespace vel::ui {
 
 // One on/off parameter per key.
+// [main-thread] every operation.
 class Toggles : public KeyRow {
 public:
     // An empty caption shows the parameter's name.
