@@ -46,6 +46,7 @@ template <typename Owner> struct HostFace {
 
     static Owner* self(const clap_host* host) { return static_cast<Owner*>(host->host_data); }
 
+    // Each call below comes on the thread its member in HostCallDefaults is tagged with.
     static void requestRestart(const clap_host* host) { self(host)->hostRequestRestart(); }
     static void requestProcess(const clap_host* host) { self(host)->hostRequestProcess(); }
     static void requestCallback(const clap_host* host) { self(host)->hostRequestCallback(); }

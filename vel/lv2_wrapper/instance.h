@@ -97,16 +97,16 @@ private:
     std::string controlKey(uint32_t index) const;
     bool loadText(const std::string& text);
 
-    // What the plug-in asks of its host that the wrapper answers (vel/clap/host_face.h carries
-    // each one's thread). LV2 has no restart: a latency change waits for the host's next
-    // activation, which reads it. Nor a tail: a host runs the plug-in for as long as it runs at
-    // all. A process or flush request needs nothing: the next run hands the plug-in's edits over.
+    // What the plug-in asks of its host that the wrapper answers. LV2 has no restart: a latency
+    // change waits for the host's next activation, which reads it. Nor a tail: a host runs the
+    // plug-in for as long as it runs at all. A process or flush request needs nothing: the next
+    // run hands the plug-in's edits over.
     friend struct vel::HostFace<Instance>;
-    void hostRequestCallback();
-    void hostParamsRescan(clap_param_rescan_flags flags);
-    bool hostGuiRequestResize(uint32_t width, uint32_t height);
-    bool hostRegisterTimer(uint32_t periodMs, clap_id* timerId);
-    bool hostUnregisterTimer(clap_id timerId);
+    void hostRequestCallback();                                  // [thread-safe]
+    void hostParamsRescan(clap_param_rescan_flags flags);        // [main-thread]
+    bool hostGuiRequestResize(uint32_t width, uint32_t height);  // [thread-safe]
+    bool hostRegisterTimer(uint32_t periodMs, clap_id* timerId); // [main-thread]
+    bool hostUnregisterTimer(clap_id timerId);                   // [main-thread]
 
     const PluginEntry& entry_;
     double sampleRate_;

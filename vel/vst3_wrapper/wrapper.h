@@ -186,18 +186,17 @@ private:
 
     // The clap_host and its extensions, answered for the plug-in.
     void fillHostRecord();
-    // What the plug-in asks of its host that the wrapper answers (vel/clap/host_face.h carries
-    // each one's thread). A latency change needs no call: setActive reads the latency and
-    // compares it with what the host was told.
+    // What the plug-in asks of its host that the wrapper answers. A latency change needs no call:
+    // setActive reads the latency and compares it with what the host was told.
     friend struct vel::HostFace<Wrapper>;
-    void hostRequestRestart();
-    void hostRequestCallback();
-    void hostParamsRescan(clap_param_rescan_flags flags);
-    void hostParamsRequestFlush();
-    void hostTailChanged();
-    bool hostGuiRequestResize(uint32_t width, uint32_t height);
-    bool hostRegisterTimer(uint32_t periodMs, clap_id* timerId);
-    bool hostUnregisterTimer(clap_id timerId);
+    void hostRequestRestart();                                   // [thread-safe]
+    void hostRequestCallback();                                  // [thread-safe]
+    void hostParamsRescan(clap_param_rescan_flags flags);        // [main-thread]
+    void hostParamsRequestFlush();                               // [thread-safe]
+    void hostTailChanged();                                      // [audio-thread]
+    bool hostGuiRequestResize(uint32_t width, uint32_t height);  // [thread-safe]
+    bool hostRegisterTimer(uint32_t periodMs, clap_id* timerId); // [main-thread]
+    bool hostUnregisterTimer(clap_id timerId);                   // [main-thread]
 
     // One timer the plug-in registered, or the wrapper's own service timer (id kServiceTimer).
     class Timer final : public ITimerHandler {
