@@ -10,6 +10,7 @@
 
 #include "tests/support/state_plugin.h"
 #include "vel/clap/guard.h"
+#include "vel/clap/host_face.h"
 
 namespace {
 
@@ -103,6 +104,86 @@ TEST(CallbackGuard, ThrowingEffectGivesFailureValues)
                             return static_cast<int64_t>(n);
                         }};
     EXPECT_FALSE(state->load(clap, &reader));
+}
+
+// The host a wrapper shows its plug-in: every call lands in the owner, and one that throws there
+// gives the plug-in its failure value (false; nothing for a void call) instead of unwinding.
+class ThrowingHostOwner {
+    friend struct vel::HostFace<ThrowingHostOwner>;
+    [[noreturn]] static void fail() { throw std::runtime_error("host"); }
+    void hostRequestRestart() { fail(); }
+    void hostRequestProcess() { fail(); }
+    void hostRequestCallback() { fail(); }
+    void hostParamsRescan(clap_param_rescan_flags) { fail(); }
+    void hostParamsClear(clap_id, clap_param_clear_flags) { fail(); }
+    void hostParamsRequestFlush() { fail(); }
+    void hostLatencyChanged() { fail(); }
+    void hostTailChanged() { fail(); }
+    void hostStateMarkDirty() { fail(); }
+    void hostGuiResizeHintsChanged() { fail(); }
+    bool hostGuiRequestResize(uint32_t, uint32_t) { fail(); }
+    bool hostGuiRequestShow() { fail(); }
+    bool hostGuiRequestHide() { fail(); }
+    void hostGuiClosed(bool) { fail(); }
+    bool hostRegisterTimer(uint32_t, clap_id*) { fail(); }
+    bool hostUnregisterTimer(clap_id) { fail(); }
+};
+
+TEST(CallbackGuard, ThrowingWrapperGivesPluginFailureValues)
+{
+    ThrowingHostOwner owner;
+    vel::HostTables tables;
+    vel::fillHostTables(tables, &owner, "test wrapper");
+    const clap_host* host = &tables.host;
+    EXPECT_EQ(host->host_data, &owner);
+    EXPECT_STREQ(host->name, "test wrapper");
+    EXPECT_EQ(host->get_extension(host, CLAP_EXT_GUI), &tables.gui);
+    EXPECT_EQ(host->get_extension(host, "clap.unknown"), nullptr);
+
+    host->request_restart(host);
+    host->request_process(host);
+    host->request_callback(host);
+    tables.params.rescan(host, CLAP_PARAM_RESCAN_ALL);
+    tables.params.clear(host, 0, CLAP_PARAM_CLEAR_ALL);
+    tables.params.request_flush(host);
+    tables.latency.changed(host);
+    tables.tail.changed(host);
+    tables.state.mark_dirty(host);
+    tables.gui.resize_hints_changed(host);
+    tables.gui.closed(host, true);
+    EXPECT_FALSE(tables.gui.request_resize(host, 100, 100));
+    EXPECT_FALSE(tables.gui.request_show(host));
+    EXPECT_FALSE(tables.gui.request_hide(host));
+    clap_id timer = CLAP_INVALID_ID;
+    EXPECT_FALSE(tables.timers.register_timer(host, 10, &timer));
+    EXPECT_FALSE(tables.timers.unregister_timer(host, 0));
+}
+
+// A wrapper names only the calls it answers; the rest do nothing and say no.
+class AnsweringHostOwner : private vel::HostCallDefaults {
+public:
+    int callbacks = 0;
+
+private:
+    friend struct vel::HostFace<AnsweringHostOwner>;
+    void hostRequestCallback() { ++callbacks; }
+    bool hostRegisterTimer(uint32_t, clap_id* timerId) { return *timerId = 7, true; }
+};
+
+TEST(CallbackGuard, WrapperAnswersItsOwnCallsAndDefaultsTheRest)
+{
+    AnsweringHostOwner owner;
+    vel::HostTables tables;
+    vel::fillHostTables(tables, &owner, "test wrapper");
+    const clap_host* host = &tables.host;
+    host->request_callback(host);
+    host->request_restart(host);
+    EXPECT_EQ(owner.callbacks, 1);
+    clap_id timer = CLAP_INVALID_ID;
+    EXPECT_TRUE(tables.timers.register_timer(host, 10, &timer));
+    EXPECT_EQ(timer, 7u);
+    EXPECT_FALSE(tables.timers.unregister_timer(host, timer));
+    EXPECT_FALSE(tables.gui.request_show(host));
 }
 
 } // namespace

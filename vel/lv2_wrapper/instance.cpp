@@ -174,70 +174,26 @@ void Instance::fireTimers()
 
 // ---- The host as the plug-in sees it ---------------------------------------------------------
 
-// Every slot the plug-in may call goes through the guard: nothing thrown here unwinds into it.
-void Instance::fillHostRecord()
-{
-    host_.host = {CLAP_VERSION_INIT,
-                  this,
-                  "vel LV2 wrapper",
-                  "vel",
-                  "",
-                  "1.0.0",
-                  guard<&hostGetExtension, nullptr>,
-                  guard<&hostRequestRestart>,
-                  guard<&hostRequestProcess>,
-                  guard<&hostRequestCallback>};
-    host_.params = {guard<&hostParamsRescan>, guard<&hostParamsClear>, guard<&hostParamsRequestFlush>};
-    host_.latency = {guard<&hostLatencyChanged>};
-    host_.tail = {guard<&hostTailChanged>};
-    host_.state = {guard<&hostStateMarkDirty>};
-    host_.gui = {guard<&hostGuiResizeHintsChanged>, guard<&hostGuiRequestResize, false>,
-                 guard<&hostGuiRequestShow, false>, guard<&hostGuiRequestHide, false>, guard<&hostGuiClosed>};
-    host_.timers = {guard<&hostRegisterTimer, false>, guard<&hostUnregisterTimer, false>};
-}
+void Instance::fillHostRecord() { fillHostTables(host_, this, "vel LV2 wrapper"); }
 
-const void* Instance::hostGetExtension(const clap_host* host, const char* id)
-{
-    return self(host)->host_.extension(id);
-}
+void Instance::hostRequestCallback() { callbackWanted_.store(true); }
 
-// LV2 has no restart: a latency change waits for the host's next activation, which reads it.
-void Instance::hostRequestRestart(const clap_host*) {}
-// The host runs the plug-in whenever it runs at all.
-void Instance::hostRequestProcess(const clap_host*) {}
-void Instance::hostRequestCallback(const clap_host* host) { self(host)->callbackWanted_.store(true); }
-
-void Instance::hostParamsRescan(const clap_host* host, clap_param_rescan_flags flags)
+void Instance::hostParamsRescan(clap_param_rescan_flags flags)
 {
     if (flags & (CLAP_PARAM_RESCAN_VALUES | CLAP_PARAM_RESCAN_ALL))
-        self(host)->valuesChanged_.store(true);
+        valuesChanged_.store(true);
 }
 
-void Instance::hostParamsClear(const clap_host*, clap_id, clap_param_clear_flags) {}
-// The next run hands the plug-in's edits over.
-void Instance::hostParamsRequestFlush(const clap_host*) {}
-void Instance::hostLatencyChanged(const clap_host*) {}
-// LV2 has no tail to report: a host runs the plug-in for as long as it runs at all.
-void Instance::hostTailChanged(const clap_host*) {}
-void Instance::hostStateMarkDirty(const clap_host*) {}
-void Instance::hostGuiResizeHintsChanged(const clap_host*) {}
-
-bool Instance::hostGuiRequestResize(const clap_host* host, uint32_t width, uint32_t height)
+bool Instance::hostGuiRequestResize(uint32_t width, uint32_t height)
 {
-    Instance* i = self(host);
-    return i->ui_ && i->ui_->requestResize(width, height);
+    return ui_ && ui_->requestResize(width, height);
 }
 
-bool Instance::hostGuiRequestShow(const clap_host*) { return false; }
-bool Instance::hostGuiRequestHide(const clap_host*) { return false; }
-void Instance::hostGuiClosed(const clap_host*, bool) {}
-
-bool Instance::hostRegisterTimer(const clap_host* host, uint32_t periodMs, clap_id* timerId)
+bool Instance::hostRegisterTimer(uint32_t periodMs, clap_id* timerId)
 {
-    Instance* i = self(host);
-    for (Timer& timer : i->timers_)
+    for (Timer& timer : timers_)
         if (timer.id == CLAP_INVALID_ID) {
-            timer.id = i->nextTimerId_++;
+            timer.id = nextTimerId_++;
             timer.periodMs = periodMs;
             if (timerId)
                 *timerId = timer.id;
@@ -246,9 +202,9 @@ bool Instance::hostRegisterTimer(const clap_host* host, uint32_t periodMs, clap_
     return false;
 }
 
-bool Instance::hostUnregisterTimer(const clap_host* host, clap_id timerId)
+bool Instance::hostUnregisterTimer(clap_id timerId)
 {
-    for (Timer& timer : self(host)->timers_)
+    for (Timer& timer : timers_)
         if (timer.id == timerId) {
             timer.id = CLAP_INVALID_ID;
             return true;

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "vel/clap/clap.h"
+#include "vel/clap/host_face.h"
 #include "vel/clap/host_tables.h"
 #include "vel/lv2_wrapper/module.h"
 #include "vel/lv2_wrapper/port_runner.h"
@@ -44,7 +45,7 @@ protected:
     ~UiLink() = default;
 };
 
-class Instance {
+class Instance : private HostCallDefaults {
 public:
     // [main-thread] Null when the plug-in cannot be made.
     static Instance* create(const PluginEntry& entry, double sampleRate, const LV2_Feature* const* features);
@@ -96,24 +97,16 @@ private:
     std::string controlKey(uint32_t index) const;
     bool loadText(const std::string& text);
 
-    static Instance* self(const clap_host* host) { return static_cast<Instance*>(host->host_data); }
-    static const void* CLAP_ABI hostGetExtension(const clap_host* host, const char* id);
-    static void CLAP_ABI hostRequestRestart(const clap_host* host);
-    static void CLAP_ABI hostRequestProcess(const clap_host* host);
-    static void CLAP_ABI hostRequestCallback(const clap_host* host);
-    static void CLAP_ABI hostParamsRescan(const clap_host* host, clap_param_rescan_flags flags);
-    static void CLAP_ABI hostParamsClear(const clap_host* host, clap_id id, clap_param_clear_flags flags);
-    static void CLAP_ABI hostParamsRequestFlush(const clap_host* host);
-    static void CLAP_ABI hostLatencyChanged(const clap_host* host);
-    static void CLAP_ABI hostTailChanged(const clap_host* host);
-    static void CLAP_ABI hostStateMarkDirty(const clap_host* host);
-    static void CLAP_ABI hostGuiResizeHintsChanged(const clap_host* host);
-    static bool CLAP_ABI hostGuiRequestResize(const clap_host* host, uint32_t width, uint32_t height);
-    static bool CLAP_ABI hostGuiRequestShow(const clap_host* host);
-    static bool CLAP_ABI hostGuiRequestHide(const clap_host* host);
-    static void CLAP_ABI hostGuiClosed(const clap_host* host, bool wasDestroyed);
-    static bool CLAP_ABI hostRegisterTimer(const clap_host* host, uint32_t periodMs, clap_id* timerId);
-    static bool CLAP_ABI hostUnregisterTimer(const clap_host* host, clap_id timerId);
+    // What the plug-in asks of its host that the wrapper answers. LV2 has no restart: a latency
+    // change waits for the host's next activation, which reads it. Nor a tail: a host runs the
+    // plug-in for as long as it runs at all. A process or flush request needs nothing: the next
+    // run hands the plug-in's edits over.
+    friend struct vel::HostFace<Instance>;
+    void hostRequestCallback();                                  // [thread-safe]
+    void hostParamsRescan(clap_param_rescan_flags flags);        // [main-thread]
+    bool hostGuiRequestResize(uint32_t width, uint32_t height);  // [thread-safe]
+    bool hostRegisterTimer(uint32_t periodMs, clap_id* timerId); // [main-thread]
+    bool hostUnregisterTimer(clap_id timerId);                   // [main-thread]
 
     const PluginEntry& entry_;
     double sampleRate_;

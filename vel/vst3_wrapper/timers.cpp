@@ -105,30 +105,28 @@ void Wrapper::setFrameRunLoop(IRunLoop* runLoop)
     startTimers();
 }
 
-bool Wrapper::hostRegisterTimer(const clap_host* host, uint32_t periodMs, clap_id* timerId)
+bool Wrapper::hostRegisterTimer(uint32_t periodMs, clap_id* timerId)
 {
-    Wrapper* w = self(host);
     if (!timerId)
         return false;
-    for (Timer& timer : w->timers_) {
+    for (Timer& timer : timers_) {
         if (timer.used)
             continue;
         timer.used = true;
-        timer.id = w->nextTimerId_++;
+        timer.id = nextTimerId_++;
         timer.periodMs = std::max<uint32_t>(periodMs, 1);
         *timerId = timer.id;
-        w->startTimer(timer, w->timerLoop());
+        startTimer(timer, timerLoop());
         return true;
     }
     return false;
 }
 
-bool Wrapper::hostUnregisterTimer(const clap_host* host, clap_id timerId)
+bool Wrapper::hostUnregisterTimer(clap_id timerId)
 {
-    Wrapper* w = self(host);
-    for (Timer& timer : w->timers_)
+    for (Timer& timer : timers_)
         if (timer.used && timer.id == timerId) {
-            w->stopTimer(timer);
+            stopTimer(timer);
             timer.used = false;
             return true;
         }

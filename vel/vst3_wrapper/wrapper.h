@@ -32,13 +32,14 @@
 #include <vector>
 
 #include "vel/clap/clap.h"
+#include "vel/clap/guard.h"
+#include "vel/clap/host_face.h"
 #include "vel/clap/host_tables.h"
 #include "vel/platform/main_thread_timer.h"
 #include "vel/vst3/vst3.h"
 #include "vel/vst3_wrapper/host_values.h"
 #include "vel/vst3_wrapper/output_queue.h"
 #include "vel/vst3_wrapper/param_table.h"
-#include "vel/clap/guard.h"
 #include "vel/vst3_wrapper/process_adapter.h"
 #include "vel/vst3_wrapper/view_owner.h"
 
@@ -85,7 +86,8 @@ class Wrapper final : public ComponentSide,
                       public ControllerSide,
                       public IEditController2,
                       public IProcessContextRequirements,
-                      private ViewOwner {
+                      private ViewOwner,
+                      private HostCallDefaults {
 public:
     // `factoryContext` is what the host gave the factory (IPluginFactory3::setHostContext), or null.
     Wrapper(const clap_plugin_factory* factory, const clap_plugin_descriptor* descriptor, FUnknown* factoryContext);
@@ -184,24 +186,17 @@ private:
 
     // The clap_host and its extensions, answered for the plug-in.
     void fillHostRecord();
-    static Wrapper* self(const clap_host* host) { return static_cast<Wrapper*>(host->host_data); }
-    static const void* CLAP_ABI hostGetExtension(const clap_host* host, const char* id);
-    static void CLAP_ABI hostRequestRestart(const clap_host* host);
-    static void CLAP_ABI hostRequestProcess(const clap_host* host);
-    static void CLAP_ABI hostRequestCallback(const clap_host* host);
-    static void CLAP_ABI hostParamsRescan(const clap_host* host, clap_param_rescan_flags flags);
-    static void CLAP_ABI hostParamsClear(const clap_host* host, clap_id id, clap_param_clear_flags flags);
-    static void CLAP_ABI hostParamsRequestFlush(const clap_host* host);
-    static void CLAP_ABI hostLatencyChanged(const clap_host* host);
-    static void CLAP_ABI hostTailChanged(const clap_host* host);
-    static void CLAP_ABI hostStateMarkDirty(const clap_host* host);
-    static void CLAP_ABI hostGuiResizeHintsChanged(const clap_host* host);
-    static bool CLAP_ABI hostGuiRequestResize(const clap_host* host, uint32_t width, uint32_t height);
-    static bool CLAP_ABI hostGuiRequestShow(const clap_host* host);
-    static bool CLAP_ABI hostGuiRequestHide(const clap_host* host);
-    static void CLAP_ABI hostGuiClosed(const clap_host* host, bool wasDestroyed);
-    static bool CLAP_ABI hostRegisterTimer(const clap_host* host, uint32_t periodMs, clap_id* timerId);
-    static bool CLAP_ABI hostUnregisterTimer(const clap_host* host, clap_id timerId);
+    // What the plug-in asks of its host that the wrapper answers. A latency change needs no call:
+    // setActive reads the latency and compares it with what the host was told.
+    friend struct vel::HostFace<Wrapper>;
+    void hostRequestRestart();                                   // [thread-safe]
+    void hostRequestCallback();                                  // [thread-safe]
+    void hostParamsRescan(clap_param_rescan_flags flags);        // [main-thread]
+    void hostParamsRequestFlush();                               // [thread-safe]
+    void hostTailChanged();                                      // [audio-thread]
+    bool hostGuiRequestResize(uint32_t width, uint32_t height);  // [thread-safe]
+    bool hostRegisterTimer(uint32_t periodMs, clap_id* timerId); // [main-thread]
+    bool hostUnregisterTimer(clap_id timerId);                   // [main-thread]
 
     // One timer the plug-in registered, or the wrapper's own service timer (id kServiceTimer).
     class Timer final : public ITimerHandler {
