@@ -171,10 +171,24 @@ TEST(Lv2Info, ListsIvraWithItsClassVersionStateAndEditor)
     EXPECT_NE(report.find("Author:            Kavlo"), std::string::npos) << report;
     EXPECT_NE(report.find("Extension Data:    http://lv2plug.in/ns/ext/state#interface"), std::string::npos);
     EXPECT_NE(report.find("Binary:            file://"), std::string::npos);
-    const std::regex ui(
-        R"(UIs:\n\t\thttps://kavlo\.com/plugins/ivra#gtk3ui\n\t\t\tClass:  http://lv2plug\.in/ns/extensions/ui#Gtk3UI\n\t\t\tBinary: file://\S+/Ivra\.lv2/Ivra\.so\n)"
-        R"((.*\n)*\t\thttps://kavlo\.com/plugins/ivra#ui\n\t\t\tClass:  http://lv2plug\.in/ns/extensions/ui#X11UI\n\t\t\tBinary: file://\S+/Ivra\.lv2/Ivra\.so)");
-    EXPECT_TRUE(std::regex_search(report, ui)) << report;
+    // Both editors, the Gtk one first (the one a Gtk host takes), each from the bundle's binary.
+    // Searched, not matched by a pattern: a pattern over the whole report recurses per line.
+    const size_t uis = report.find("UIs:\n");
+    auto uiAt = [&](const std::string& uri, const std::string& type) {
+        const std::string entry =
+            "\t\t" + uri + "\n\t\t\tClass:  http://lv2plug.in/ns/extensions/ui#" + type + "\n\t\t\tBinary: file://";
+        const size_t at = report.find(entry, uis);
+        const size_t end = at == std::string::npos ? at : report.find('\n', at + entry.size());
+        const std::string binary = end == std::string::npos ? "" : report.substr(at + entry.size(), end - at - entry.size());
+        EXPECT_TRUE(binary.ends_with("/Ivra.lv2/Ivra.so")) << uri << "\n" << report;
+        return at;
+    };
+    ASSERT_NE(uis, std::string::npos) << report;
+    const size_t gtk = uiAt("https://kavlo.com/plugins/ivra#gtk3ui", "Gtk3UI");
+    const size_t x11 = uiAt("https://kavlo.com/plugins/ivra#ui", "X11UI");
+    ASSERT_NE(gtk, std::string::npos) << report;
+    ASSERT_NE(x11, std::string::npos) << report;
+    EXPECT_LT(gtk, x11) << report;
 }
 
 TEST(Lv2Info, ListsIvrasPortsAsItsParametersAndMeters)
