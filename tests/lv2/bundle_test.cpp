@@ -92,7 +92,9 @@ struct PortListing {
 // which name the classes) on the search path.
 std::string lv2info(const fs::path& bundle, const std::string& uri)
 {
-    const fs::path searchPath = vel::testing::scratchFolder("lv2_path_" + bundle.stem().string(), true);
+    // A folder of the running test's own: CTest runs the cases of this program side by side.
+    const fs::path searchPath =
+        vel::testing::scratchFolder(vel::testing::testFileName() + "_lv2_path_" + bundle.stem().string(), true);
     fs::create_directory_symlink(fs::absolute(bundle), searchPath / bundle.filename());
     const Output out = runCommand("LV2_PATH=" + quotedPath(searchPath) + ":/usr/lib/lv2 " + LV2INFO + " " + uri);
     EXPECT_EQ(out.status, 0) << out.text;

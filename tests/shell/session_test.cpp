@@ -35,7 +35,7 @@ class SessionAlone : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const std::filesystem::path folder = vel::testing::scratchFolder("session-alone", true);
+        const std::filesystem::path folder = vel::testing::scratchFolder(vel::testing::testFileName(), true);
         setenv("VEL_PRESETS", folder.string().c_str(), 1);
     }
 };

@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         // The instance reads its favourites when it is made: from a folder of this test only.
-        const std::string folder = vel::testing::scratchFolder("ivra-state").string();
+        const std::string folder = vel::testing::scratchFolder(vel::testing::testFileName(), true).string();
         ::setenv("VEL_PRESETS", folder.c_str(), 1);
         PluginFixture::SetUp();
         state = hosted->extension<clap_plugin_state>(CLAP_EXT_STATE);
