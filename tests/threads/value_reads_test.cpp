@@ -4,9 +4,7 @@
 // program) checks; in every build each read is a value of the parameter's range.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <atomic>
-#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,6 +12,7 @@
 #include "ivra/product.h"
 #include "ivra/param_table.h"
 #include "tests/support/wait_until.h"
+#include "vel/clap/text_streams.h"
 #include "vel/hosting/hosted_plugin.h"
 
 namespace {
@@ -23,24 +22,6 @@ using vel::hosting::InputEvents;
 
 constexpr uint32_t kBlock = 64;
 constexpr int kRounds = 2000;
-
-// A clap_istream over a text, as a host hands a saved state back.
-struct TextStream {
-    explicit TextStream(const std::string& text) : text(text)
-    {
-        stream.ctx = this;
-        stream.read = [](const clap_istream* s, void* buffer, uint64_t size) -> int64_t {
-            auto* self = static_cast<TextStream*>(s->ctx);
-            const size_t n = std::min<size_t>(size, self->text.size() - self->pos);
-            std::memcpy(buffer, self->text.data() + self->pos, n);
-            self->pos += n;
-            return static_cast<int64_t>(n);
-        };
-    }
-    const std::string& text;
-    size_t pos = 0;
-    clap_istream stream{};
-};
 
 TEST(ThreadStress, ValueReadsAndStateLoadsWhileAudioRuns)
 {
@@ -98,8 +79,8 @@ TEST(ThreadStress, ValueReadsAndStateLoadsWhileAudioRuns)
             ++reads;
         }
         if (round % 8 == 0) {
-            TextStream in(states[(round / 8) % 2]);
-            EXPECT_TRUE(state->load(clap, &in.stream));
+            const vel::TextInStream in(states[(round / 8) % 2]);
+            EXPECT_TRUE(state->load(clap, in.stream()));
         }
     }
     done.store(true, std::memory_order_release);
